@@ -1,0 +1,76 @@
+#pragma once
+// Console: the automation surface of the game (tests, bots, scripts).
+//
+// Line protocol, UTF-8, one command per line, exactly one reply line per
+// command: `ok <JSON value>` or `error: <message>`. Blank lines and lines
+// starting with `#` get no reply. Arguments are separated by spaces; an
+// argument holding spaces or quotes is written as a JSON string.
+// Commands register next to the code they drive, each with a one-line help
+// shown by `help`. A command never throws past the console: any failure
+// becomes an `error:` reply and changes nothing.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sr::console {
+
+using Args = std::vector<std::string>;
+using Json = nlohmann::json;
+
+struct Reply {
+    bool ok = true;
+    Json value;            ///< for ok
+    std::string message;   ///< for errors
+    static Reply success(Json v = nullptr) { return {true, std::move(v), {}}; }
+    static Reply failure(std::string m) { return {false, nullptr, std::move(m)}; }
+    /// The reply line without its newline.
+    std::string line() const;
+};
+
+class Console {
+public:
+    using Handler = std::function<Reply(const Args&)>;
+
+    /// Registers `name`; `usage` like "frames N", `help` one line.
+    void add(const std::string& name, std::string usage, std::string help, Handler handler);
+    bool has(const std::string& name) const { return commands_.count(name) != 0; }
+    /// Runs one line; no reply (nullopt) for a blank or comment line.
+    std::optional<std::string> handleLine(std::string_view line);
+    /// Splits a line into its command and arguments (JSON strings decoded).
+    static std::optional<Args> tokenize(std::string_view line, std::string& error);
+    std::vector<std::string> helpLines() const;
+
+    /// Set by `quit` (and end of input): the app exits after the reply.
+    bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+
+    static Console& instance();
+
+private:
+    struct Command {
+        std::string usage;
+        std::string help;
+        Handler handler;
+    };
+    std::map<std::string, Command> commands_;
+    bool quit_ = false;
+};
+
+// --- argument helpers --------------------------------------------------------
+/// Parses a whole decimal integer (32-bit); nullopt on anything else.
+std::optional<long long> parseInteger(std::string_view s, long long min, long long max);
+/// Parses a finite decimal number; nullopt otherwise.
+std::optional<double> parseNumber(std::string_view s);
+std::optional<bool> parseBool(std::string_view s);
+/// Text safe to echo in an error line (printable, one line, at most 60 chars).
+std::string printable(std::string_view s);
+/// Float as JSON, printed with float precision (0.25882354, not 0.2588235437...).
+Json floatJson(float f);
+
+}  // namespace sr::console
