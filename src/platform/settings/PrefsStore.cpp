@@ -1,0 +1,348 @@
+#include "platform/settings/PrefsStore.h"
+
+#include "platform/core/Log.h"
+#include "platform/settings/DataDir.h"
+#include "platform/settings/PrefsDatabase.h"
+#include "platform/settings/SyncCountingVfs.h"
+
+#include <algorithm>
+#include <limits>
+#include <system_error>
+
+namespace sr {
+
+namespace fs = std::filesystem;
+using settings::OpenFailure;
+using settings::PrefsDatabase;
+using settings::StoredPref;
+
+namespace {
+
+// Logging must not be the thing that throws out of a noexcept path.
+void logQuietly(const std::string& line) noexcept {
+    try {
+        Log::write(line);
+    } catch (...) {
+    }
+}
+
+std::int32_t clampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::size_t entryBytes(const PrefEntry& entry) {
+    return std::max(entry.key.size(), entry.stringValue.size());
+}
+
+// Failure classes of our own next to SQLite's primary codes (all below 256).
+constexpr int kFailureException = 200;
+constexpr int kFailureMaintenance = 201;
+
+}  // namespace
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::~PrefsStore() {
+    db_.reset();   // the connection closes (and checkpoints) before its VFS goes
+    vfs_.reset();
+}
+
+// ---------------------------------------------------------------- opening
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& dataDir) {
+    try {
+        return openUnguarded(dataDir);
+    } catch (const std::exception& e) {
+        logQuietly(std::string("settings: cannot open the settings store (") + e.what() +
+                   "); running on defaults, nothing will be saved");
+    } catch (...) {
+        logQuietly("settings: cannot open the settings store; running on defaults, nothing will be saved");
+    }
+    return inMemory();
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::inMemory() {
+    std::unique_ptr<PrefsStore> store(new PrefsStore());
+    store->useMemory(PrefsOpenStatus::InMemory);
+    return store;
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::openUnguarded(const fs::path& dataDir) {
+    std::unique_ptr<PrefsStore> store(new PrefsStore());
+    store->vfs_ = std::make_unique<settings::SyncCountingVfs>();
+    store->openDisk(dataDir);
+    return store;
+}
+
+bool PrefsStore::openDisk(const fs::path& dataDir) {
+    const settings::DirResult dir = settings::ensureDirectory(dataDir);
+    for (std::uint64_t i = 0; i < dir.syncs; ++i) vfs_->countSync();
+    if (!dir.ok) {
+        Log::write("settings: cannot create the data dir " + dataDir.string() + " (" + dir.error +
+                   "); nothing will be saved");
+        useMemory(PrefsOpenStatus::Unwritable);
+        return false;
+    }
+    file_ = dataDir / "prefs.db";
+    std::error_code ec;
+    const fs::file_status existing = fs::status(file_, ec);
+    if (fs::exists(existing) && !fs::is_regular_file(existing)) {
+        return recoverFromCorrupt("it is not a file");
+    }
+
+    PrefsDatabase::OpenResult writable = PrefsDatabase::openWritable(file_, *vfs_);
+    if (writable.db) {
+        db_ = std::move(writable.db);
+        status_ = PrefsOpenStatus::Ok;
+        diskBacked_ = true;
+        return true;
+    }
+    if (writable.failure == OpenFailure::Corrupt) return recoverFromCorrupt(writable.message);
+    if (!fs::exists(file_, ec)) {
+        Log::write("settings: cannot create " + file_.string() + " (" + writable.message +
+                   "); nothing will be saved");
+        useMemory(PrefsOpenStatus::Unwritable);
+        return false;
+    }
+
+    // The file is there but we may not write it: keep what it holds for this run.
+    PrefsDatabase::OpenResult readable = PrefsDatabase::openReadOnlyCopy(file_);
+    if (readable.db) {
+        db_ = std::move(readable.db);
+        status_ = PrefsOpenStatus::ReadOnly;
+        Log::write("settings: " + file_.string() + " cannot be written (" + writable.message +
+                   "); changes are kept in memory for this run");
+        return false;
+    }
+    if (readable.failure == OpenFailure::Corrupt || readable.failure == OpenFailure::Unreadable) {
+        return recoverFromCorrupt(readable.message);
+    }
+    Log::write("settings: cannot use " + file_.string() + " (" + readable.message +
+               "); running on defaults, nothing will be saved");
+    useMemory(PrefsOpenStatus::InMemory);
+    return false;
+}
+
+bool PrefsStore::recoverFromCorrupt(const std::string& reason) {
+    const settings::MoveAsideResult moved = settings::moveAside(file_);
+    for (std::uint64_t i = 0; i < moved.syncs; ++i) vfs_->countSync();
+    if (!moved.ok) {
+        Log::write("settings: " + file_.string() + " is unusable (" + reason + ") and cannot be moved aside (" +
+                   moved.error + "); running on defaults, nothing will be saved");
+        useMemory(PrefsOpenStatus::InMemory);
+        return false;
+    }
+    movedAsideTo_ = moved.movedTo;
+    Log::write("settings: " + file_.string() + " is unusable (" + reason + "); moved aside to " +
+               movedAsideTo_.string() + "; starting from defaults");
+    PrefsDatabase::OpenResult fresh = PrefsDatabase::openWritable(file_, *vfs_);
+    if (!fresh.db) {
+        Log::write("settings: cannot create a fresh " + file_.string() + " (" + fresh.message +
+                   "); nothing will be saved");
+        useMemory(PrefsOpenStatus::InMemory);
+        return false;
+    }
+    db_ = std::move(fresh.db);
+    status_ = PrefsOpenStatus::RecoveredFromCorrupt;
+    diskBacked_ = true;
+    return true;
+}
+
+void PrefsStore::useMemory(PrefsOpenStatus status) {
+    PrefsDatabase::OpenResult memory = PrefsDatabase::openMemory();
+    db_ = std::move(memory.db);  // null only when SQLite is out of memory: unsaved_ then holds everything
+    status_ = status;
+    diskBacked_ = false;
+}
+
+// ---------------------------------------------------------------- reads
+
+std::optional<PrefEntry> PrefsStore::lookup(std::string_view key, bool& usable) {
+    usable = true;
+    if (auto held = unsaved_.find(key); held != unsaved_.end()) return held->second;
+    if (!db_) return std::nullopt;
+    StoredPref row;
+    const int rc = db_->read(key, row);
+    if (rc == SQLITE_ROW) {
+        usable = row.usable;
+        return std::move(row.entry);
+    }
+    if (rc != SQLITE_DONE) {
+        logOnce(rc, "settings: cannot read a setting (" + db_->lastErrorMessage() + "); using its default");
+    }
+    return std::nullopt;
+}
+
+std::int32_t PrefsStore::getInt(std::string_view key, std::int32_t def) {
+    try {
+        bool usable = false;
+        const std::optional<PrefEntry> entry = lookup(key, usable);
+        if (!entry || !usable || entry->kind != PrefKind::Int) return def;
+        return clampToInt32(entry->intValue);
+    } catch (...) {
+        logOnce(kFailureException, "settings: reading a setting failed; using its default");
+        return def;
+    }
+}
+
+std::string PrefsStore::getString(std::string_view key, std::string_view def) {
+    try {
+        bool usable = false;
+        std::optional<PrefEntry> entry = lookup(key, usable);
+        if (!entry || !usable || entry->kind != PrefKind::String) return std::string(def);
+        return std::move(entry->stringValue);
+    } catch (...) {
+        logOnce(kFailureException, "settings: reading a setting failed; using its default");
+        try {
+            return std::string(def);
+        } catch (...) {
+            return {};
+        }
+    }
+}
+
+std::optional<PrefKind> PrefsStore::kindOf(std::string_view key) {
+    try {
+        bool usable = false;
+        const std::optional<PrefEntry> entry = lookup(key, usable);
+        if (!entry) return std::nullopt;
+        return entry->kind;
+    } catch (...) {
+        logOnce(kFailureException, "settings: reading a setting failed; using its default");
+        return std::nullopt;
+    }
+}
+
+std::vector<PrefEntry> PrefsStore::dump() {
+    try {
+        std::map<std::string, PrefEntry, std::less<>> merged;
+        std::vector<StoredPref> rows;
+        if (db_) {
+            const int rc = db_->dump(rows);
+            if (rc != SQLITE_OK) {
+                logOnce(rc, "settings: cannot read a setting (" + db_->lastErrorMessage() + "); using its default");
+            }
+        }
+        for (StoredPref& row : rows) merged.insert_or_assign(row.entry.key, std::move(row.entry));
+        for (const auto& [key, entry] : unsaved_) merged.insert_or_assign(key, entry);
+        std::vector<PrefEntry> out;
+        out.reserve(merged.size());
+        for (auto& [key, entry] : merged) out.push_back(std::move(entry));
+        return out;
+    } catch (...) {
+        logOnce(kFailureException, "settings: listing the settings failed");
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------- writes
+
+void PrefsStore::setInt(std::string_view key, std::int32_t value) {
+    try {
+        PrefEntry entry;
+        entry.key.assign(key);
+        entry.kind = PrefKind::Int;
+        entry.intValue = value;
+        set(std::move(entry));
+    } catch (...) {
+        logOnce(kFailureException, "settings: saving a setting failed");
+    }
+}
+
+void PrefsStore::setString(std::string_view key, std::string_view value) {
+    try {
+        PrefEntry entry;
+        entry.key.assign(key);
+        entry.kind = PrefKind::String;
+        entry.stringValue.assign(value);
+        set(std::move(entry));
+    } catch (...) {
+        logOnce(kFailureException, "settings: saving a setting failed");
+    }
+}
+
+void PrefsStore::set(PrefEntry entry) {
+    if (!db_) {
+        unsaved_.insert_or_assign(entry.key, std::move(entry));
+        return;
+    }
+    if (persist(entry)) {
+        unsaved_.erase(entry.key);
+        return;
+    }
+    unsaved_.insert_or_assign(entry.key, std::move(entry));
+}
+
+// Writes `entry`, together with any values held back by earlier failures, in
+// one commit (one sync). True when it reached the database.
+bool PrefsStore::persist(const PrefEntry& entry) {
+    const std::size_t limit = db_->maxValueBytes();
+    if (entryBytes(entry) > limit) {
+        logOnce(SQLITE_TOOBIG, "settings: a setting is too long to save; it is kept in memory for this run");
+        return false;
+    }
+    std::vector<PrefEntry> batch;
+    for (const auto& [key, held] : unsaved_) {
+        // Values too long for SQLite stay in memory and never block the rest.
+        if (key != entry.key && entryBytes(held) <= limit) batch.push_back(held);
+    }
+    int rc = SQLITE_OK;
+    if (batch.empty()) {
+        rc = db_->write(entry);
+    } else {
+        batch.push_back(entry);
+        rc = db_->writeAll(batch);
+    }
+    if (rc != SQLITE_OK) {
+        logOnce(rc, "settings: cannot save settings (" + db_->lastErrorMessage() +
+                        "); changes are kept in memory and saved again with the next change");
+        return false;
+    }
+    if (!batch.empty()) {
+        for (const PrefEntry& saved : batch) unsaved_.erase(saved.key);
+        Log::write("settings: saving works again; " + std::to_string(batch.size() - 1) +
+                   " held changes written");
+        loggedFailures_.reset();  // a later failure is news again
+    }
+    if (diskBacked_) {
+        const int maintenance = db_->maintainLog();
+        if (maintenance != SQLITE_OK) {
+            logOnce(kFailureMaintenance,
+                    "settings: cannot checkpoint the settings log (" + db_->lastErrorMessage() + ")");
+        }
+    }
+    return true;
+}
+
+void PrefsStore::logOnce(int failureCode, const std::string& line) {
+    const std::size_t failureClass = static_cast<std::size_t>(failureCode & 0xff);
+    if (loggedFailures_.test(failureClass)) return;
+    loggedFailures_.set(failureClass);
+    logQuietly(line);
+}
+
+std::uint64_t PrefsStore::syncCount() const { return vfs_ ? vfs_->syncCount() : 0; }
+
+std::size_t PrefsStore::unsavedCount() const { return unsaved_.size(); }
+
+// ---------------------------------------------------------------- the game's store
+
+namespace {
+std::unique_ptr<PrefsStore>& installedStore() {
+    static std::unique_ptr<PrefsStore> store;
+    return store;
+}
+}  // namespace
+
+PrefsStore& Prefs::get() {
+    std::unique_ptr<PrefsStore>& store = installedStore();
+    if (!store) store = PrefsStore::inMemory();
+    return *store;
+}
+
+void Prefs::install(std::unique_ptr<PrefsStore> store) {
+    installedStore() = store ? std::move(store) : PrefsStore::inMemory();
+}
+
+}  // namespace sr

@@ -1,0 +1,122 @@
+#pragma once
+// PrefsStore: the game's settings store, a typed key/value table in SQLite.
+//
+// Everything the game remembers between runs (coins, the highest open level,
+// the advertising switch, the mount unlocks) lives here as 32-bit integers or
+// strings under string keys. The store is <data dir>/prefs.db, one table
+// `prefs(key TEXT PRIMARY KEY, kind INTEGER, value)`, in WAL mode with
+// synchronous=FULL: a set is on disk when it returns, at the cost of exactly
+// one log sync (about the price of a raw 4 kB write + fdatasync).
+//
+// Contracts:
+//  - Reads of an absent key, or of a key stored with the other kind, give the
+//    caller's default. Integers stored outside 32 bits read clamped.
+//  - Nothing throws and nothing crashes. A damaged or unreadable prefs.db is
+//    moved aside to "prefs.db.corrupt-<UTC time>" (with its -wal and -shm),
+//    never deleted, and the store starts fresh. A file or dir that cannot be
+//    written leaves the store running read-only: sets hold in memory for the
+//    run. A write that fails later (a full disk) is logged once per kind of
+//    failure, kept in memory, and retried with the next set.
+//  - Main thread only (syncCount may be read from anywhere).
+//
+// The game reaches the one store through Prefs::get(); the app installs the
+// on-disk store at start-up.
+
+#include <bitset>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sr {
+
+namespace settings {
+class PrefsDatabase;
+class SyncCountingVfs;
+}  // namespace settings
+
+enum class PrefKind { Int = 1, String = 2 };
+
+struct PrefEntry {
+    std::string key;
+    PrefKind kind = PrefKind::Int;
+    std::int64_t intValue = 0;    ///< Int: the stored integer, as stored (not clamped)
+    std::string stringValue;      ///< String: the stored bytes
+};
+
+enum class PrefsOpenStatus {
+    Ok,                    ///< prefs.db opened for reading and writing
+    RecoveredFromCorrupt,  ///< the old file was moved aside (see movedAsideTo()); started fresh
+    ReadOnly,              ///< the stored values were read, but sets stay in memory for the run
+    InMemory,              ///< nothing on disk is used (inMemory(), or the file could not be used)
+    Unwritable,            ///< the data dir cannot be created or written: the app exits 2
+};
+
+class PrefsStore {
+public:
+    /// Opens (creating) <dataDir>/prefs.db. Creates dataDir if needed.
+    static std::unique_ptr<PrefsStore> open(const std::filesystem::path& dataDir);
+    /// An empty store that lives in memory only; for tests and fallbacks.
+    static std::unique_ptr<PrefsStore> inMemory();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    PrefsOpenStatus status() const { return status_; }
+    /// Where the damaged database was moved to (empty unless RecoveredFromCorrupt).
+    const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
+    /// The database file (empty for a store that never had one).
+    const std::filesystem::path& file() const { return file_; }
+
+    std::int32_t getInt(std::string_view key, std::int32_t def);
+    void setInt(std::string_view key, std::int32_t value);
+    std::string getString(std::string_view key, std::string_view def);
+    void setString(std::string_view key, std::string_view value);
+    /// The kind a key is stored with; nullopt when absent.
+    std::optional<PrefKind> kindOf(std::string_view key);
+    /// Every stored entry, sorted by key (byte order).
+    std::vector<PrefEntry> dump();
+    /// fsync-class calls this store has made (counted in its VFS shim).
+    std::uint64_t syncCount() const;
+    /// Sets accepted but not yet on disk (held in memory after a failed write).
+    std::size_t unsavedCount() const;
+
+private:
+    PrefsStore();
+
+    static std::unique_ptr<PrefsStore> openUnguarded(const std::filesystem::path& dataDir);
+    bool openDisk(const std::filesystem::path& dataDir);
+    bool recoverFromCorrupt(const std::string& reason);
+    void useMemory(PrefsOpenStatus status);
+
+    std::optional<PrefEntry> lookup(std::string_view key, bool& usable);
+    void set(PrefEntry entry);
+    bool persist(const PrefEntry& entry);
+    void logOnce(int failureCode, const std::string& line);
+
+    std::unique_ptr<settings::SyncCountingVfs> vfs_;
+    std::unique_ptr<settings::PrefsDatabase> db_;
+    PrefsOpenStatus status_ = PrefsOpenStatus::InMemory;
+    bool diskBacked_ = false;  // sets go to disk (Ok, RecoveredFromCorrupt)
+    std::filesystem::path file_;
+    std::filesystem::path movedAsideTo_;
+    // Values accepted while the disk refused them: read before the database
+    // and written together with the next set that gets through.
+    std::map<std::string, PrefEntry, std::less<>> unsaved_;
+    std::bitset<256> loggedFailures_;  // primary SQLite result codes already logged
+};
+
+/// The store the game uses: installed by the app at start-up; an in-memory
+/// one until then. Main thread only; install before anything holds get().
+struct Prefs {
+    static PrefsStore& get();
+    static void install(std::unique_ptr<PrefsStore> store);
+};
+
+}  // namespace sr
