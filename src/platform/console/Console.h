@@ -21,7 +21,7 @@
 namespace sr::console {
 
 using Args = std::vector<std::string>;
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 struct Reply {
     bool ok = true;

@@ -1,0 +1,31 @@
+// savanna-rider: the game executable. Window mode plays in a window with
+// sound; --headless plays the same game on a virtual clock, driven by the
+// console (stdin) or a script.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/Game.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    auto parsed = sr::app::parseOptions(argc, argv);
+    if (auto* code = std::get_if<int>(&parsed)) return *code;
+    sr::app::Options options = std::get<sr::app::Options>(parsed);
+    if (!options.headless) {
+        // The window arrives with the renderer; until then the game plays headless.
+        options.headless = true;
+    }
+    auto game = sr::app::Game::start(options);
+    if (!game) return 2;
+    if (options.script) {
+        std::ifstream in(*options.script);
+        if (!in) {
+            std::fprintf(stderr, "savanna-rider: cannot read %s\n", options.script->c_str());
+            return 2;
+        }
+        return sr::app::runConsole(*game, in);
+    }
+    return sr::app::runConsole(*game, std::cin);
+}

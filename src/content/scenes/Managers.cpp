@@ -1,0 +1,12 @@
+#include "content/Scenes.h"
+#include "hunt/EventManager.h"
+#include "platform/core/SceneObject.h"
+
+namespace sr::content {
+
+void buildManagers() {
+    auto hub = SceneObject::create("EventManager");
+    hub->addComponent<game::EventManager>();
+}
+
+}  // namespace sr::content

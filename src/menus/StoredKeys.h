@@ -1,0 +1,27 @@
+#pragma once
+// StoredKeys: everything the game remembers between runs, with its type and
+// default. Exactly four kinds of key; flags are the string "TRUE" (nothing
+// else counts as set, "FALSE" is never written).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sr::game::keys {
+
+inline constexpr const char* kTotalCoins = "TOTAL_COINS";      ///< integer, default 0
+inline constexpr const char* kUnlockLevels = "UNLOCK_LEVELS";  ///< integer, default 1
+inline constexpr const char* kShowAds = "SHOW_ADS";            ///< string, default "FALSE"
+inline constexpr std::int32_t kTotalCoinsDefault = 0;
+inline constexpr std::int32_t kUnlockLevelsDefault = 1;
+inline constexpr const char* kFlagDefault = "FALSE";
+inline constexpr const char* kTrue = "TRUE";
+inline constexpr int kMountCount = 8;
+
+/// "IS_GUN_" + n + "_UNLOCK": the unlock flag of mount n (1..8). Mounts, not guns.
+std::string mountUnlockKey(int mount);
+
+/// True only when the stored string is exactly "TRUE".
+bool isSet(std::string_view stored);
+
+}  // namespace sr::game::keys
