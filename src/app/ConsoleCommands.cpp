@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/commands/Commands.h"
 #include "menus/StoredKeys.h"
 #include "platform/console/Console.h"
 #include "platform/console/Registry.h"
@@ -175,6 +176,10 @@ void registerConsoleCommands(Game& game) {
         c.requestQuit();
         return Reply::success(nullptr);
     });
+    registerSoundCommands(game);
+    registerAdsCommands(game);
+    registerHuntCommands(game);
+    registerRenderCommands(game);
 }
 
 int runConsole(Game& game, std::istream& in) {

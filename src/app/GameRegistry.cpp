@@ -2,6 +2,7 @@
 // operations for `call`, editor values for `--set`. Registered here, not in
 // the game classes.
 #include "app/Game.h"
+#include "app/registry/Registries.h"
 #include "hunt/EventManager.h"
 #include "hunt/LevelInfo.h"
 #include "menus/Loading.h"
@@ -34,6 +35,10 @@ void registerGameMembers() {
     r.component<game::MainScene>("MainScene");
     r.component<game::Loading>("Loading");
     r.component<game::EventManager>("EventManager");
+    registerMenusMembers();
+    registerHuntMembers();
+    registerSoundMembers();
+    registerAdsMembers();
 }
 
 }  // namespace sr::app

@@ -5,6 +5,12 @@
 namespace sr::content {
 
 void buildManagers() {
+    buildEventHub();
+    buildSoundManager();
+    buildAdManager();
+}
+
+void buildEventHub() {
     auto hub = SceneObject::create("EventManager");
     hub->addComponent<game::EventManager>();
 }

@@ -1,0 +1,292 @@
+#include "content/art/ModelBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace sr::art {
+namespace {
+
+constexpr float kMinArea = 1e-9f;       // m²: faces smaller than this are dropped
+constexpr float kColorEdge = 0.06f;     // linear RGB difference that counts as a marking edge
+
+float superellipse(float v, float exponent) {
+    const float magnitude = std::pow(std::fabs(v), 2.0f / exponent);
+    return v < 0.0f ? -magnitude : magnitude;
+}
+
+glm::vec3 safeNormalize(glm::vec3 v, glm::vec3 fallback) {
+    const float len = glm::length(v);
+    return len > 1e-6f ? v / len : fallback;
+}
+
+bool differs(glm::vec3 x, glm::vec3 y) {
+    const glm::vec3 d = glm::abs(x - y);
+    return std::max(d.x, std::max(d.y, d.z)) > kColorEdge;
+}
+
+Ring catmullRom(const Ring& p0, const Ring& p1, const Ring& p2, const Ring& p3, float t) {
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    auto blend = [&](auto a, auto b, auto c, auto d) {
+        return 0.5f * ((2.0f * b) + (-a + c) * t + (2.0f * a - 5.0f * b + 4.0f * c - d) * t2 +
+                       (-a + 3.0f * b - 3.0f * c + d) * t3);
+    };
+    Ring r;
+    r.centre = blend(p0.centre, p1.centre, p2.centre, p3.centre);
+    r.halfWidth = std::max(0.0f, blend(p0.halfWidth, p1.halfWidth, p2.halfWidth, p3.halfWidth));
+    r.halfHeight = std::max(0.0f, blend(p0.halfHeight, p1.halfHeight, p2.halfHeight, p3.halfHeight));
+    return r;
+}
+
+}  // namespace
+
+Paint solid(glm::vec3 color) {
+    return [color](const glm::vec3&, const glm::vec3&) { return color; };
+}
+
+glm::vec3 faceNormal(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    return safeNormalize(glm::cross(c - a, b - a), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void appendMesh(render::MeshData& target, const render::MeshData& source) {
+    const auto base = static_cast<std::uint32_t>(target.positions.size());
+    target.positions.insert(target.positions.end(), source.positions.begin(), source.positions.end());
+    target.normals.insert(target.normals.end(), source.normals.begin(), source.normals.end());
+    target.colors.insert(target.colors.end(), source.colors.begin(), source.colors.end());
+    for (std::uint32_t i : source.indices) target.indices.push_back(base + i);
+}
+
+std::vector<Ring> smoothRings(std::span<const Ring> keys, float stepMetres, glm::vec3 alignAxis) {
+    std::vector<Ring> out;
+    if (keys.size() < 2 || stepMetres <= 0.0f) {
+        out.assign(keys.begin(), keys.end());
+        return out;
+    }
+    // A dense polyline through the keys, then rings picked off it at even
+    // steps of the chosen coordinate (arc length, or position along the axis).
+    constexpr int kDense = 24;
+    const std::size_t last = keys.size() - 1;
+    std::vector<Ring> dense;
+    for (std::size_t i = 0; i < last; ++i) {
+        const Ring& p0 = keys[i == 0 ? 0 : i - 1];
+        const Ring& p3 = keys[std::min(i + 2, last)];
+        for (int k = 0; k < kDense; ++k) {
+            dense.push_back(catmullRom(p0, keys[i], keys[i + 1], p3, static_cast<float>(k) / kDense));
+        }
+    }
+    dense.push_back(keys[last]);
+
+    const bool aligned = glm::length(alignAxis) > 1e-6f;
+    const glm::vec3 axis = aligned ? glm::normalize(alignAxis) : glm::vec3(0.0f);
+    std::vector<float> u(dense.size(), 0.0f);
+    for (std::size_t i = 0; i < dense.size(); ++i) {
+        u[i] = aligned ? glm::dot(dense[i].centre, axis)
+                       : (i == 0 ? 0.0f : u[i - 1] + glm::length(dense[i].centre - dense[i - 1].centre));
+    }
+    auto lerpRing = [](const Ring& a, const Ring& b, float t) {
+        return Ring{glm::mix(a.centre, b.centre, t), a.halfWidth + (b.halfWidth - a.halfWidth) * t,
+                    a.halfHeight + (b.halfHeight - a.halfHeight) * t};
+    };
+    // Keys are always kept (they carry the shape: a hoof's flare, a knee);
+    // stepped rings too close to a key are dropped to avoid sliver faces.
+    const float margin = stepMetres * 0.3f;
+    std::vector<float> keyU;
+    for (std::size_t i = 0; i <= last; ++i) keyU.push_back(u[i * kDense]);
+    auto nearKey = [&](float value) {
+        for (float k : keyU) {
+            if (std::fabs(value - k) < margin) return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i + 1 < dense.size(); ++i) {
+        if (i % kDense == 0) out.push_back(dense[i]);
+        const float a = u[i], b = u[i + 1];
+        if (std::fabs(b - a) < 1e-9f) continue;
+        const float lo = std::min(a, b), hi = std::max(a, b);
+        // Whole multiples of the step strictly inside (a, b], in walking order.
+        const float first = std::floor(lo / stepMetres) + 1.0f;
+        const float lastStep = std::ceil(hi / stepMetres) - 1.0f;
+        std::vector<float> crossings;
+        for (float m = first; m <= lastStep + 0.5f; m += 1.0f) crossings.push_back(m * stepMetres);
+        if (b < a) std::reverse(crossings.begin(), crossings.end());
+        for (float c : crossings) {
+            if (c <= lo || c >= hi || nearKey(c)) continue;
+            out.push_back(lerpRing(dense[i], dense[i + 1], (c - a) / (b - a)));
+        }
+    }
+    out.push_back(dense.back());
+    return out;
+}
+
+ModelBuilder::ModelBuilder(std::string modelName, std::uint64_t seed)
+    : name_(std::move(modelName)), random_(seed) {}
+
+int ModelBuilder::addPart(std::string name, int parent, glm::vec3 pivotModel) {
+    PartDraft part;
+    part.name = std::move(name);
+    part.parent = parent;
+    part.pivotModel = pivotModel;
+    parts_.push_back(std::move(part));
+    current_ = static_cast<int>(parts_.size()) - 1;
+    return current_;
+}
+
+void ModelBuilder::usePart(int index) { current_ = index; }
+
+void ModelBuilder::emit(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 normal, glm::vec3 color) {
+    const float jitter = 1.0f + colorJitter_ * (random_.unit() * 2.0f - 1.0f);
+    const glm::vec4 rgba(glm::clamp(color * jitter, 0.0f, 1.0f), 1.0f);
+    render::MeshData& mesh = parts_[static_cast<std::size_t>(current_)].mesh;
+    const auto base = static_cast<std::uint32_t>(mesh.positions.size());
+    for (const glm::vec3& p : {a, b, c}) {
+        mesh.positions.push_back(p);
+        mesh.normals.push_back(normal);
+        mesh.colors.push_back(rgba);
+    }
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+}
+
+void ModelBuilder::emitSplit(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 normal, const Paint& paint,
+                             int depth) {
+    const glm::vec3 centre = (a + b + c) / 3.0f;
+    const glm::vec3 color = paint(centre, normal);
+    if (depth < markingDetail_) {
+        // Split in four when the corners' colours disagree with the centre's:
+        // the face straddles a stripe or spot edge.
+        const glm::vec3 ab = (a + b) * 0.5f, bc = (b + c) * 0.5f, ca = (c + a) * 0.5f;
+        const bool edge = differs(color, paint((a + ab + ca) / 3.0f, normal)) ||
+                          differs(color, paint((b + bc + ab) / 3.0f, normal)) ||
+                          differs(color, paint((c + ca + bc) / 3.0f, normal));
+        if (edge) {
+            emitSplit(a, ab, ca, normal, paint, depth + 1);
+            emitSplit(ab, b, bc, normal, paint, depth + 1);
+            emitSplit(ca, bc, c, normal, paint, depth + 1);
+            emitSplit(ab, bc, ca, normal, paint, depth + 1);
+            return;
+        }
+    }
+    emit(a, b, c, normal, color);
+}
+
+void ModelBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, const Paint& paint, glm::vec3 inside) {
+    const glm::vec3 raw = glm::cross(c - a, b - a);
+    if (glm::length(raw) * 0.5f < kMinArea) return;
+    const glm::vec3 centre = (a + b + c) / 3.0f;
+    if (glm::dot(raw, centre - inside) < 0.0f) std::swap(b, c);  // wind it to face away from the inside
+    emitSplit(a, b, c, faceNormal(a, b, c), paint, 0);
+}
+
+void ModelBuilder::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, const Paint& paint,
+                        glm::vec3 inside) {
+    triangle(a, b, c, paint, inside);
+    triangle(a, c, d, paint, inside);
+}
+
+void ModelBuilder::loft(std::span<const Ring> rings, const LoftStyle& style, const Paint& paint) {
+    if (rings.size() < 2 || style.sides < 3) return;
+    const std::size_t count = rings.size();
+    const int sides = style.sides;
+
+    std::vector<glm::vec3> tangents(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec3 ahead = rings[std::min(i + 1, count - 1)].centre;
+        const glm::vec3 behind = rings[i == 0 ? 0 : i - 1].centre;
+        tangents[i] = safeNormalize(ahead - behind, glm::vec3(0.0f, 0.0f, 1.0f));
+    }
+
+    // Ring frames by parallel transport so the tube does not twist.
+    std::vector<std::vector<glm::vec3>> points(count, std::vector<glm::vec3>(static_cast<std::size_t>(sides)));
+    glm::vec3 side = style.sideHint - glm::dot(style.sideHint, tangents[0]) * tangents[0];
+    if (glm::length(side) < 1e-3f) side = glm::vec3(0.0f, 0.0f, -1.0f) - tangents[0].z * tangents[0];
+    if (glm::length(side) < 1e-3f) side = glm::vec3(0.0f, 1.0f, 0.0f) - tangents[0].y * tangents[0];
+    side = glm::normalize(side);
+    const float start = glm::radians(style.startAngleDegrees);
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec3 t = tangents[i];
+        side = safeNormalize(side - glm::dot(side, t) * t, side);
+        const glm::vec3 up = glm::cross(t, side);
+        for (int k = 0; k < sides; ++k) {
+            const float angle = start + 6.28318530718f * static_cast<float>(k) / static_cast<float>(sides);
+            const float x = superellipse(std::cos(angle), style.roundness) * rings[i].halfWidth;
+            const float y = superellipse(std::sin(angle), style.roundness) * rings[i].halfHeight;
+            points[i][static_cast<std::size_t>(k)] = rings[i].centre + side * x + up * y;
+        }
+    }
+
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const glm::vec3 inside = (rings[i].centre + rings[i + 1].centre) * 0.5f;
+        for (int k = 0; k < sides; ++k) {
+            const auto k0 = static_cast<std::size_t>(k);
+            const auto k1 = static_cast<std::size_t>((k + 1) % sides);
+            quad(points[i][k0], points[i][k1], points[i + 1][k1], points[i + 1][k0], paint, inside);
+        }
+    }
+
+    auto cap = [&](std::size_t ring, glm::vec3 inward) {
+        const auto& p = points[ring];
+        const glm::vec3 inside = rings[ring].centre + inward * 0.01f;
+        for (std::size_t k = 1; k + 1 < p.size(); ++k) triangle(p[0], p[k], p[k + 1], paint, inside);
+    };
+    if (style.capStart) cap(0, tangents[0]);
+    if (style.capEnd) cap(count - 1, -tangents[count - 1]);
+}
+
+void ModelBuilder::tube(glm::vec3 a, glm::vec3 b, float ra, float rb, const LoftStyle& style,
+                        const Paint& paint) {
+    const Ring rings[2] = {{a, ra, ra}, {b, rb, rb}};
+    loft(rings, style, paint);
+}
+
+void ModelBuilder::blob(glm::vec3 centre, glm::vec3 forward, glm::vec3 radii, int sides, int rings,
+                        const Paint& paint, glm::vec3 sideHint) {
+    forward = safeNormalize(forward, glm::vec3(0.0f, 0.0f, 1.0f));
+    rings = std::max(rings, 2);
+    std::vector<Ring> sections;
+    for (int j = 0; j <= rings; ++j) {
+        const float phi = 3.14159265359f * static_cast<float>(j) / static_cast<float>(rings);
+        const float along = -std::cos(phi) * radii.z;
+        const float scale = std::sin(phi);
+        sections.push_back({centre + forward * along, radii.x * scale, radii.y * scale});
+    }
+    LoftStyle style;
+    style.sides = sides;
+    style.capStart = false;
+    style.capEnd = false;
+    style.sideHint = sideHint;
+    // The poles are points: nudge them so the tangent there is well defined.
+    loft(sections, style, paint);
+}
+
+void ModelBuilder::box(glm::vec3 centre, glm::vec3 halfSize, const Paint& paint, const glm::mat3& basis) {
+    glm::vec3 corner[8];
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 local{(i & 1) ? halfSize.x : -halfSize.x, (i & 2) ? halfSize.y : -halfSize.y,
+                              (i & 4) ? halfSize.z : -halfSize.z};
+        corner[i] = centre + basis * local;
+    }
+    static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                         {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    for (const auto& f : kFaces) quad(corner[f[0]], corner[f[1]], corner[f[2]], corner[f[3]], paint, centre);
+}
+
+render::Model ModelBuilder::finish() {
+    render::Model model;
+    model.name = name_;
+    for (PartDraft& draft : parts_) {
+        render::ModelPart part;
+        part.name = draft.name;
+        part.parent = draft.parent;
+        const glm::vec3 parentPivot =
+            draft.parent >= 0 ? parts_[static_cast<std::size_t>(draft.parent)].pivotModel : glm::vec3(0.0f);
+        part.pivot = draft.pivotModel - parentPivot;
+        part.mesh = std::move(draft.mesh);
+        for (glm::vec3& p : part.mesh.positions) p -= draft.pivotModel;
+        model.parts.push_back(std::move(part));
+    }
+    parts_.clear();
+    current_ = -1;
+    return model;
+}
+
+}  // namespace sr::art

@@ -1,0 +1,110 @@
+// art_preview: renders the procedural models offline into PNGs (side, front
+// and three-quarter views, plus a to-scale line-up) so the art can be looked
+// at without the GPU renderer. Usage: art_preview OUTDIR [NAME...]
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/art/Color.h"
+#include "content/art/ModelStats.h"
+#include "content/art/Rasterizer.h"
+#include "content/art/SpeciesBuilders.h"
+
+namespace {
+
+using sr::art::Rasterizer;
+using sr::art::RasterView;
+
+struct Entry {
+    std::string name;
+    std::function<sr::render::Model()> build;
+};
+
+std::vector<Entry> catalogue() {
+    namespace sp = sr::art::species;
+    return {
+        {"Zebra", [] { return sp::zebra(1); }},
+    };
+}
+
+void drawViews(Rasterizer& r, const sr::render::Model& model, int cell) {
+    const sr::art::Bounds bounds = sr::art::modelBounds(model);
+    const glm::vec3 c = bounds.centre();
+    const glm::vec3 size = bounds.size();
+    const float extent = std::max({size.x, size.y, size.z}) * 0.6f + 0.05f;
+    const RasterView views[3] = {
+        {.eye = c + glm::vec3(extent * 4.0f, 0.0f, 0.0f), .target = c, .orthographic = true, .orthoHalfHeight = extent},
+        {.eye = c + glm::vec3(0.0f, 0.0f, extent * 4.0f), .target = c, .orthographic = true, .orthoHalfHeight = extent},
+        {.eye = c + glm::vec3(-extent * 2.2f, extent * 1.2f, extent * 2.4f), .target = c, .fovDegrees = 40.0f},
+    };
+    for (int i = 0; i < 3; ++i) {
+        r.setViewport(i * cell, 0, cell, cell);
+        r.setView(views[i]);
+        r.drawModel(model, glm::mat4(1.0f));
+    }
+}
+
+void lineup(const std::vector<std::pair<std::string, sr::render::Model>>& models, const std::string& path) {
+    float width = 0.0f, height = 0.0f;
+    for (const auto& [name, m] : models) {
+        const auto b = sr::art::modelBounds(m);
+        width += b.size().z + 0.4f;
+        height = std::max(height, b.max.y);
+    }
+    const float pixelsPerMetre = 60.0f;
+    const int w = static_cast<int>(width * pixelsPerMetre) + 20, h = static_cast<int>((height + 0.4f) * pixelsPerMetre);
+    Rasterizer r(w, h);
+    r.clearGradient(sr::art::rgb(0x9CC4E4), sr::art::rgb(0xE8D3A8));
+    float x = 0.2f;
+    for (const auto& [name, m] : models) {
+        const auto b = sr::art::modelBounds(m);
+        // Side view, orthographic, a metre is always the same number of pixels.
+        const float half = static_cast<float>(h) / pixelsPerMetre * 0.5f;
+        const float viewWidth = static_cast<float>(w) / pixelsPerMetre;
+        const glm::vec3 target(0.0f, half - 0.2f, viewWidth * 0.5f - (x - b.min.z));
+        r.setView({.eye = target + glm::vec3(20.0f, 0.0f, 0.0f), .target = target, .orthographic = true, .orthoHalfHeight = half});
+        r.drawModel(m, glm::mat4(1.0f));
+        x += b.size().z + 0.4f;
+    }
+    sr::art::writePng(path, r.resolve());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: art_preview OUTDIR [NAME...]\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    std::filesystem::create_directories(out);
+    std::vector<std::string> wanted(argv + 2, argv + argc);
+    std::vector<std::pair<std::string, sr::render::Model>> built;
+    for (const Entry& e : catalogue()) {
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), e.name) == wanted.end()) continue;
+        const auto start = std::chrono::steady_clock::now();
+        sr::render::Model model = e.build();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const auto bounds = sr::art::modelBounds(model);
+        std::printf("%-12s %5d tris  %.2f ms  size x%.2f y%.2f z%.2f m\n", e.name.c_str(), sr::art::triangleCount(model),
+                    ms, bounds.size().x, bounds.size().y, bounds.size().z);
+        if (std::getenv("ART_PARTS")) {
+            for (const auto& part : model.parts) std::printf("    %-10s %5zu\n", part.name.c_str(), part.mesh.indices.size() / 3);
+        }
+        const int cell = 360;
+        Rasterizer r(cell * 3, cell);
+        r.clearGradient(sr::art::rgb(0x9CC4E4), sr::art::rgb(0xE8D3A8));
+        drawViews(r, model, cell);
+        sr::art::writePng((out / ("preview_" + e.name + ".png")).string(), r.resolve());
+        built.emplace_back(e.name, std::move(model));
+    }
+    if (built.size() > 1) lineup(built, (out / "lineup.png").string());
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "content/Scenes.h"
+
+namespace sr::content {
+
+void buildAdManager() {}
+
+}  // namespace sr::content
