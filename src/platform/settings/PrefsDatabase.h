@@ -19,6 +19,11 @@
 // (SQLITE_FCNTL_PERSIST_WAL) and never truncated: its blocks are reused in
 // place, which keeps the one sync per set cheap (see SyncCountingVfs).
 //
+// Locking: the writable connection runs in EXCLUSIVE locking mode, so the
+// file is ours from open to close and no -shm index or per-transaction lock
+// call is needed. Another process opening the same prefs.db meanwhile gets
+// SQLITE_BUSY (the store then runs on defaults, saving nothing).
+//
 // Only the settings store uses this; it includes sqlite3.h.
 
 #include "platform/settings/PrefsStore.h"
@@ -54,8 +59,8 @@ struct StoredPref {
 
 class PrefsDatabase {
 public:
-    /// Frames (one per set at the 4 kB page) after which a commit is followed
-    /// by a checkpoint: about 4 MB of log.
+    /// Frames (one per set of a short value) after which a commit is followed
+    /// by a checkpoint: about 1 MB of log at the 1 kB page of a new database.
     static constexpr int kCheckpointFrames = 1000;
     static constexpr int kBusyTimeoutMilliseconds = 200;
 
