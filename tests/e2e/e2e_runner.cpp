@@ -93,9 +93,11 @@ int main(int argc, char** argv) {
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid;
     if (posix_spawn(&pid, argv[1], &fa, nullptr, cargs.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&fa);
         std::fprintf(stderr, "cannot start %s\n", argv[1]);
         return 2;
     }
+    posix_spawn_file_actions_destroy(&fa);
     int status = 0;
     waitpid(pid, &status, 0);
 
