@@ -1,0 +1,88 @@
+#pragma once
+// Dispatcher: when and on which thread the simulated SDKs' callbacks run.
+//
+// Every callback is scheduled with a delay on the simulation clock (seconds of
+// real time, virtual in headless mode) and a lane: the primary SDK's worker
+// thread, the secondary SDK's worker thread, or the game's main thread (through
+// the main-thread executor, for what the phone itself would tell the app).
+//
+// tick(now), called once per frame on the main thread, is the barrier that
+// makes threaded delivery deterministic: it hands every callback due by `now`
+// to its lane one at a time, in (due time, scheduling order), and returns only
+// when all of them have run. A callback scheduled during a tick, even with no
+// delay, waits for the next tick, so a network that fails every load at once
+// costs one request per tick at most, never a recursion.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/core/Executor.h"
+
+namespace sr::ads_sdk {
+
+enum class Lane { PrimaryWorker, SecondaryWorker, MainThread };
+
+class Dispatcher {
+public:
+    explicit Dispatcher(Executor& mainThread);
+    ~Dispatcher();  ///< stops and joins the workers
+    Dispatcher(const Dispatcher&) = delete;
+    Dispatcher& operator=(const Dispatcher&) = delete;
+
+    /// Schedules `callback` `delaySeconds` after the last tick's time (>= 0).
+    /// `target` tags the callback for cancelTarget (null: untagged). Any thread.
+    void schedule(Lane lane, double delaySeconds, std::function<void()> callback,
+                  const void* target = nullptr);
+    /// Drops every pending callback tagged `target`. Any thread.
+    void cancelTarget(const void* target);
+
+    /// Advances the clock to `nowSeconds` (never backwards) and runs what is due.
+    /// Main thread only; not from inside a callback.
+    void tick(double nowSeconds);
+    double now() const;
+    std::size_t pending() const;
+    /// True on the calling thread while it runs a callback of a worker lane.
+    static bool onWorkerThread();
+
+    /// Drops everything pending, stops and joins the workers. Idempotent.
+    void stop();
+
+private:
+    struct Item {
+        Lane lane;
+        std::uint64_t epoch;  // ticks finished when it was scheduled
+        const void* target;
+        std::function<void()> callback;
+    };
+    struct Worker {
+        std::thread thread;
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::function<void()> job;
+        bool busy = false;
+        bool stopping = false;
+    };
+    using Key = std::pair<double, std::uint64_t>;  // due time, scheduling order
+
+    bool popDue(Item& out);
+    void run(Item& item);
+    void runOnWorker(Worker& worker, std::function<void()> job);
+    static void workerLoop(Worker& worker);
+
+    Executor& mainThread_;
+    mutable std::mutex mutex_;
+    std::map<Key, Item> queue_;
+    double now_ = 0.0;
+    std::uint64_t epoch_ = 0;
+    std::uint64_t nextOrder_ = 0;
+    bool stopped_ = false;
+    Worker primary_;
+    Worker secondary_;
+};
+
+}  // namespace sr::ads_sdk
