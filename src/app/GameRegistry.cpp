@@ -39,6 +39,7 @@ void registerGameMembers() {
     registerHuntMembers();
     registerSoundMembers();
     registerAdsMembers();
+    registerGameplayMembers();
 }
 
 }  // namespace sr::app

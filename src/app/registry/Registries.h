@@ -5,4 +5,5 @@ void registerMenusMembers();   // registry/MenusRegistry.cpp
 void registerHuntMembers();    // registry/HuntRegistry.cpp
 void registerSoundMembers();   // registry/SoundRegistry.cpp
 void registerAdsMembers();     // registry/AdsRegistry.cpp
+void registerGameplayMembers(); // registry/GameplayRegistry.cpp
 }  // namespace sr::app

@@ -1,9 +1,12 @@
-#include "content/scenes/Placeholder.h"
+#include "content/Scenes.h"
+#include "content/scenes/HuntScene.h"
 
 namespace sr::content {
 
 void buildHunt(Scene&) {
-    placeholderScene();
+    buildManagers();
+    HuntWorld world = buildHuntWorld();
+    buildHuntController(world);
 }
 
 }  // namespace sr::content

@@ -1,0 +1,7 @@
+#include "content/scenes/HuntScene.h"
+
+namespace sr::content {
+
+HuntWorld buildHuntWorld() { return {}; }
+
+}  // namespace sr::content
