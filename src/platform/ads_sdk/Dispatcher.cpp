@@ -61,7 +61,7 @@ void Dispatcher::tick(double nowSeconds) {
 
 bool Dispatcher::popDue(Item& out) {
     std::lock_guard lock(mutex_);
-    if (stopped_ || queue_.empty()) return false;
+    if (stopped_ || queue_.empty() || hostPending_->load() > 0) return false;
     auto first = queue_.begin();
     // Items from this tick sort after every earlier one with the same due
     // time, so the first item that is not yet due ends the tick.
@@ -73,9 +73,14 @@ bool Dispatcher::popDue(Item& out) {
 
 void Dispatcher::run(Item& item) {
     switch (item.lane) {
-    case Lane::MainThread:
-        mainThread_.post(std::move(item.callback));
+    case Lane::MainThread: {
+        hostPending_->fetch_add(1);
+        mainThread_.post([pending = hostPending_, callback = std::move(item.callback)] {
+            callback();
+            pending->fetch_sub(1);
+        });
         break;
+    }
     case Lane::PrimaryWorker:
         runOnWorker(primary_, std::move(item.callback));
         break;

@@ -12,11 +12,18 @@
 // when all of them have run. A callback scheduled during a tick, even with no
 // delay, waits for the next tick, so a network that fails every load at once
 // costs one request per tick at most, never a recursion.
+//
+// A main-thread callback is a barrier too: nothing after it is delivered until
+// the executor has run it. So when an ad closes, the app's resume has run on
+// the main thread before the SDK thread reports the close, and whatever the
+// earlier callbacks posted to the executor runs before the resume.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -81,6 +88,9 @@ private:
     std::uint64_t epoch_ = 0;
     std::uint64_t nextOrder_ = 0;
     bool stopped_ = false;
+    // Main-thread callbacks posted and not yet run. Shared with the posted
+    // closures, which may run after the dispatcher is gone.
+    std::shared_ptr<std::atomic<int>> hostPending_ = std::make_shared<std::atomic<int>>(0);
     Worker primary_;
     Worker secondary_;
 };
