@@ -42,7 +42,7 @@ fs::path freeAsideName(const fs::path& file) {
         const std::string suffix = attempt == 1 ? base : base + "-" + std::to_string(attempt);
         const fs::path candidate = withSuffix(file, suffix);
         if (!existsNoFollow(candidate) && !existsNoFollow(withSuffix(candidate, "-wal")) &&
-            !existsNoFollow(withSuffix(candidate, "-shm"))) {
+            !existsNoFollow(withSuffix(candidate, "-shm")) && !existsNoFollow(withSuffix(candidate, "-journal"))) {
             return candidate;
         }
     }
@@ -94,7 +94,7 @@ MoveAsideResult moveAside(const fs::path& file) {
         return result;
     }
     moved.emplace_back(file, target);
-    for (const char* companion : {"-wal", "-shm"}) {
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
         const fs::path from = withSuffix(file, companion);
         if (!existsNoFollow(from)) continue;
         const fs::path to = withSuffix(target, companion);

@@ -26,9 +26,9 @@ struct MoveAsideResult {
     std::uint64_t syncs = 0;
 };
 
-/// Renames `file` to "<file>.corrupt-<UTC time>", and its "-wal" and "-shm"
-/// companions to the same name plus those suffixes, so the old log can never
-/// be replayed into a fresh database. All or nothing: if a companion cannot be
+/// Renames `file` to "<file>.corrupt-<UTC time>", and its "-wal", "-shm" and
+/// "-journal" companions to the same name plus those suffixes, so an old log
+/// or journal can never be replayed into a fresh database. All or nothing: if a companion cannot be
 /// moved, what was moved is put back.
 MoveAsideResult moveAside(const std::filesystem::path& file);
 

@@ -155,10 +155,41 @@ int checkIntegrity(sqlite3* db, std::string& problem) {
     return SQLITE_CORRUPT;
 }
 
-bool hasPrefsTable(sqlite3* db, int& rc) {
-    std::string found;
-    rc = pragmaText(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", found);
-    return rc == SQLITE_OK && found == "1";
+// SQLite deletes a write-ahead log when the last connection closes unless the
+// log is marked persistent. Marked before the first read, so that a damaged
+// database's log survives our look at it and is moved aside with it.
+void keepLogFile(sqlite3* db) {
+    int persist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+}
+
+// Whether something called "prefs" exists and, if so, whether it is a table
+// our statements can run on. Prepares only: nothing is written. SQLITE_OK
+// with `exists` set, SQLITE_ERROR (with `problem`) for an unusable shape, or
+// another error from reading the schema.
+int checkPrefsShape(sqlite3* db, bool wantWrites, bool& exists, std::string& problem) {
+    std::string type;
+    int rc = pragmaText(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE", type);
+    exists = rc == SQLITE_OK && !type.empty();
+    if (rc != SQLITE_OK || !exists) return rc;
+    if (type != "table") {
+        problem = "\"prefs\" is a " + type + ", not a table";
+        return SQLITE_ERROR;
+    }
+    for (const char* sql : {kSelectAll, wantWrites ? kUpsert : kSelectAll}) {
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK) {
+            problem = sqlite3_errmsg(db);
+            return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
+OpenFailure classifyShapeFailure(int code, OpenFailure (*classify)(int)) {
+    return (code & 0xff) == SQLITE_ERROR ? OpenFailure::Corrupt : classify(code);
 }
 
 }  // namespace
@@ -195,6 +226,7 @@ PrefsDatabase::OpenResult PrefsDatabase::openWritable(const std::filesystem::pat
     if (rc != SQLITE_OK) return failed(raw, classifyWritableFailure(rc), rc, {});
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+    keepLogFile(raw);
     if (sqlite3_db_readonly(raw, "main") == 1) {
         return failed(raw, OpenFailure::NotWritable, SQLITE_READONLY, "the file is read-only");
     }
@@ -216,6 +248,13 @@ PrefsDatabase::OpenResult PrefsDatabase::openWritable(const std::filesystem::pat
     if (rc != SQLITE_OK) {
         return failed(raw, classifyWritableFailure(rc), rc, rc == SQLITE_CORRUPT ? problem : "");
     }
+    // A table of another shape makes the file unusable to us; find out before
+    // switching it to WAL, so it is moved aside exactly as it was.
+    bool exists = false;
+    rc = checkPrefsShape(raw, true, exists, problem);
+    if (rc != SQLITE_OK) {
+        return failed(raw, classifyShapeFailure(rc, classifyWritableFailure), rc, problem);
+    }
     std::string mode;
     rc = pragmaText(raw, "PRAGMA journal_mode = WAL", mode);
     if (rc != SQLITE_OK) return failed(raw, classifyWritableFailure(rc), rc, {});
@@ -231,7 +270,7 @@ PrefsDatabase::OpenResult PrefsDatabase::openWritable(const std::filesystem::pat
         result.message = db->lastErrorMessage();
         // A clash with an object of another shape called "prefs" is as
         // unusable to us as damage.
-        result.failure = (rc & 0xff) == SQLITE_ERROR ? OpenFailure::Corrupt : classifyWritableFailure(rc);
+        result.failure = classifyShapeFailure(rc, classifyWritableFailure);
         return result;
     }
     rc = db->prepareStatements();
@@ -240,13 +279,11 @@ PrefsDatabase::OpenResult PrefsDatabase::openWritable(const std::filesystem::pat
         OpenResult result;
         result.code = rc;
         result.message = db->lastErrorMessage();
-        result.failure = (rc & 0xff) == SQLITE_ERROR ? OpenFailure::Corrupt : classifyWritableFailure(rc);
+        result.failure = classifyShapeFailure(rc, classifyWritableFailure);
         return result;
     }
     sqlite3_wal_autocheckpoint(raw, 0);
     sqlite3_wal_hook(raw, &PrefsDatabase::onWalCommit, db.get());
-    int persist = 1;
-    sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     // Fold in whatever an earlier run left in the log and restart it. A
     // failure here (a full disk) is not fatal: sets report their own errors.
     db->checkpointAndPrime();
@@ -263,19 +300,20 @@ PrefsDatabase::OpenResult PrefsDatabase::openReadOnlyCopy(const std::filesystem:
     if (rc != SQLITE_OK) return failed(raw, classifyReadFailure(rc), rc, {});
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+    keepLogFile(raw);
     std::string problem;
     rc = checkIntegrity(raw, problem);
     if (rc != SQLITE_OK) return failed(raw, classifyReadFailure(rc), rc, rc == SQLITE_CORRUPT ? problem : "");
-    if (!hasPrefsTable(raw, rc)) {
-        if (rc != SQLITE_OK) return failed(raw, classifyReadFailure(rc), rc, {});
+    bool exists = false;
+    rc = checkPrefsShape(raw, false, exists, problem);
+    if (rc != SQLITE_OK) return failed(raw, classifyShapeFailure(rc, classifyReadFailure), rc, problem);
+    if (!exists) {
         sqlite3_close(raw);
         return memory;  // a database without our table: nothing stored yet
     }
     sqlite3_stmt* rows = nullptr;
-    rc = sqlite3_prepare_v2(raw, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr);
-    if (rc != SQLITE_OK) {
-        return failed(raw, (rc & 0xff) == SQLITE_ERROR ? OpenFailure::Corrupt : classifyReadFailure(rc), rc, {});
-    }
+    rc = sqlite3_prepare_v2(raw, kSelectAll, -1, &rows, nullptr);
+    if (rc != SQLITE_OK) return failed(raw, classifyShapeFailure(rc, classifyReadFailure), rc, {});
     // Values are copied exactly as stored (types included), so what reads as
     // clamped or as a default on disk reads the same from the copy.
     PrefsDatabase& copy = *memory.db;

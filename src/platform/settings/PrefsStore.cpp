@@ -90,6 +90,12 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
     if (fs::exists(existing) && !fs::is_regular_file(existing)) {
         return recoverFromCorrupt("it is not a file");
     }
+    // SQLite treats an empty file as a new database and deletes any log
+    // beside it; that log is the player's file too, so both are kept aside.
+    const fs::path log = fs::path(file_.string() + "-wal");
+    if (fs::is_regular_file(existing) && fs::file_size(file_, ec) == 0 && fs::file_size(log, ec) > 0 && !ec) {
+        return recoverFromCorrupt("an empty database beside a non-empty log");
+    }
 
     PrefsDatabase::OpenResult writable = PrefsDatabase::openWritable(file_, *vfs_);
     if (writable.db) {
