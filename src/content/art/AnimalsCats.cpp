@@ -35,8 +35,7 @@ render::Model cheetah(std::uint64_t seed) {
     const glm::vec3 tan = rgb(0xD9A45A);
     const glm::vec3 spot = rgb(0x2A1F18);
     const glm::vec3 belly = rgb(0xF0E2C4);
-    const auto spotSeed = static_cast<std::uint32_t>(seed) * 13u + 3u;
-    const Paint coat = countershade(spots(solid(tan), spot, 0.09f, 0.032f, 0.85f, spotSeed), belly, -0.5f);
+    const Paint coat = countershade(solid(tan), belly, -0.5f);
 
     QuadrupedShape s;
     s.body = ringsAlongZ({{-0.58f, 0.68f, 0.08f, 0.09f},
@@ -46,7 +45,7 @@ render::Model cheetah(std::uint64_t seed) {
                           {0.28f, 0.68f, 0.15f, 0.19f},
                           {0.45f, 0.72f, 0.125f, 0.16f},
                           {0.55f, 0.75f, 0.08f, 0.1f}});
-    s.bodyStep = 0.08f;
+    s.bodyStep = 0.1f;
     s.bodyPaint = coat;
     s.neck = {{{0.0f, 0.77f, 0.45f}, 0.08f, 0.1f}, {{0.0f, 0.83f, 0.58f}, 0.065f, 0.075f}};
     s.neckSides = 7;
@@ -65,15 +64,14 @@ render::Model cheetah(std::uint64_t seed) {
     s.back = {.hip = {-0.08f, 0.66f, -0.45f}, .topHalfWidth = 0.07f, .topHalfDepth = 0.11f, .kneeHeight = 0.32f,
               .kneeHalf = 0.03f, .shinHalf = 0.024f, .footHalf = 0.03f, .footHeight = 0.025f, .kneeForward = -0.08f,
               .pawLength = 0.06f};
-    s.legStep = 0.1f;
-    s.legPaint = spots(solid(tan), spot, 0.07f, 0.022f, 0.8f, spotSeed + 1u);
+    s.legPaint = solid(tan);
     s.footPaint = solid(tan);
     s.tail = roundRings({{0.0f, 0.74f, -0.56f, 0.03f},
                          {0.0f, 0.62f, -0.78f, 0.027f},
                          {0.0f, 0.48f, -0.98f, 0.022f},
                          {0.0f, 0.42f, -1.18f, 0.018f},
                          {0.0f, 0.42f, -1.22f, 0.0f}});
-    s.tailStep = 0.06f;
+    s.tailStep = 0.1f;
     // Spotted, then black rings and a white tip.
     s.tailPaint = [=](const glm::vec3& p, const glm::vec3&) {
         if (p.z < -1.17f) return belly;
@@ -81,6 +79,20 @@ render::Model cheetah(std::uint64_t seed) {
         return tan;
     };
     const QuadrupedParts parts = buildQuadruped(b, s);
+    // Solid black spots all over, smaller on the legs and face.
+    const auto onFur = [](const glm::vec3&, const glm::vec3& n) { return n.y > -0.45f; };
+    b.usePart(parts.body);
+    b.scatterDecals({.count = 100, .radius = 0.026f, .spacing = 0.055f, .color = spot}, onFur);
+    b.usePart(parts.neck);
+    b.scatterDecals({.count = 16, .radius = 0.02f, .spacing = 0.045f, .color = spot}, onFur);
+    for (int leg : {parts.legFrontLeft, parts.legFrontRight, parts.legBackLeft, parts.legBackRight}) {
+        b.usePart(leg);
+        b.scatterDecals({.count = 9, .radius = 0.014f, .spacing = 0.04f, .color = spot, .sides = 4},
+                        [](const glm::vec3& p, const glm::vec3&) { return p.y > 0.12f; });
+    }
+    b.usePart(parts.tail);
+    b.scatterDecals({.count = 8, .radius = 0.016f, .spacing = 0.05f, .color = spot, .sides = 4},
+                    [](const glm::vec3& p, const glm::vec3&) { return p.z > -0.92f; });
     b.usePart(parts.head);
     roundEars(b, {-0.05f, 0.9f, 0.6f}, 0.028f, solid(shade(tan, 0.8f)));
     faceDetails(b, {0.0f, 0.83f, 0.765f}, 0.013f, {-0.038f, 0.875f, 0.69f}, 0.01f, spot);
@@ -104,20 +116,20 @@ render::Model lioness(std::uint64_t seed) {
                           {0.70f, 0.90f, 0.10f, 0.14f}});
     s.bodyPaint = coat;
     s.neck = {{{0.0f, 0.93f, 0.58f}, 0.13f, 0.16f}, {{0.0f, 0.99f, 0.78f}, 0.1f, 0.12f}};
-    s.head = {{{0.0f, 1.0f, 0.74f}, 0.1f, 0.1f},
-              {{0.0f, 1.01f, 0.84f}, 0.115f, 0.115f},
-              {{0.0f, 0.96f, 0.96f}, 0.08f, 0.075f},
-              {{0.0f, 0.93f, 1.02f}, 0.055f, 0.05f}};
+    s.head = {{{0.0f, 1.0f, 0.73f}, 0.11f, 0.11f},
+              {{0.0f, 1.02f, 0.85f}, 0.13f, 0.13f},
+              {{0.0f, 0.97f, 0.98f}, 0.09f, 0.085f},
+              {{0.0f, 0.94f, 1.05f}, 0.065f, 0.055f}};
     s.headStep = 0.05f;
     s.headPaint = [=](const glm::vec3& p, const glm::vec3& n) {
         if (p.z > 0.97f && n.y < 0.2f) return belly;  // pale muzzle
         return n.y < -0.4f ? belly : tawny;
     };
-    s.front = {.hip = {-0.12f, 0.82f, 0.48f}, .topHalfWidth = 0.08f, .topHalfDepth = 0.12f, .kneeHeight = 0.38f,
-               .kneeHalf = 0.045f, .shinHalf = 0.04f, .footHalf = 0.05f, .footHeight = 0.03f, .pawLength = 0.09f};
-    s.back = {.hip = {-0.12f, 0.80f, -0.58f}, .topHalfWidth = 0.1f, .topHalfDepth = 0.15f, .kneeHeight = 0.38f,
-              .kneeHalf = 0.045f, .shinHalf = 0.04f, .footHalf = 0.05f, .footHeight = 0.03f, .kneeForward = -0.1f,
-              .pawLength = 0.09f};
+    s.front = {.hip = {-0.12f, 0.82f, 0.48f}, .topHalfWidth = 0.095f, .topHalfDepth = 0.15f, .kneeHeight = 0.38f,
+               .kneeHalf = 0.058f, .shinHalf = 0.05f, .footHalf = 0.06f, .footHeight = 0.03f, .pawLength = 0.1f};
+    s.back = {.hip = {-0.12f, 0.80f, -0.58f}, .topHalfWidth = 0.115f, .topHalfDepth = 0.19f, .kneeHeight = 0.38f,
+              .kneeHalf = 0.055f, .shinHalf = 0.048f, .footHalf = 0.06f, .footHeight = 0.03f, .kneeForward = -0.1f,
+              .pawLength = 0.1f};
     s.footPaint = solid(belly);
     s.tail = roundRings({{0.0f, 0.92f, -0.76f, 0.035f},
                          {0.0f, 0.75f, -1.0f, 0.03f},
@@ -127,14 +139,13 @@ render::Model lioness(std::uint64_t seed) {
     s.tailPaint = [=](const glm::vec3& p, const glm::vec3&) { return p.z < -1.36f ? dark : tawny; };
     const QuadrupedParts parts = buildQuadruped(b, s);
     b.usePart(parts.head);
-    roundEars(b, {-0.075f, 1.09f, 0.79f}, 0.035f, solid(shade(tawny, 0.85f)));
-    faceDetails(b, {0.0f, 0.95f, 1.03f}, 0.02f, {-0.05f, 1.04f, 0.92f}, 0.013f, dark);
+    roundEars(b, {-0.08f, 1.11f, 0.79f}, 0.037f, solid(shade(tawny, 0.85f)));
+    faceDetails(b, {0.0f, 0.96f, 1.06f}, 0.02f, {-0.055f, 1.05f, 0.94f}, 0.013f, dark);
     return b.finish();
 }
 
 render::Model tiger(std::uint64_t seed) {
     ModelBuilder b("Tiger", seed);
-    b.setMarkingDetail(0);
     const glm::vec3 orange = rgb(0xE07A2A);
     const glm::vec3 stripe = rgb(0x1C1410);
     const glm::vec3 white = rgb(0xF3EBDD);
@@ -160,6 +171,7 @@ render::Model tiger(std::uint64_t seed) {
                           {0.68f, 0.90f, 0.20f, 0.24f},
                           {0.82f, 0.92f, 0.11f, 0.15f}});
     s.bodyStep = 0.08f;
+    s.bodySides = 9;
     s.bodyAlign = {0.0f, 0.0f, 1.0f};
     s.bodyPaint = striped(s.bodyAlign, 0.24f);
     s.neck = {{{0.0f, 0.96f, 0.68f}, 0.15f, 0.18f}, {{0.0f, 1.01f, 0.9f}, 0.12f, 0.14f}};
@@ -179,18 +191,19 @@ render::Model tiger(std::uint64_t seed) {
     s.back = {.hip = {-0.14f, 0.82f, -0.7f}, .topHalfWidth = 0.11f, .topHalfDepth = 0.17f, .kneeHeight = 0.4f,
               .kneeHalf = 0.055f, .shinHalf = 0.048f, .footHalf = 0.06f, .footHeight = 0.035f, .kneeForward = -0.11f,
               .pawLength = 0.11f};
-    s.legStep = 0.08f;
+    s.legStep = 0.1f;
     s.legAlign = {0.0f, 1.0f, 0.0f};
-    s.legPaint = striped(s.legAlign, 0.24f);
+    s.legPaint = striped(s.legAlign, 0.3f);
     s.footPaint = solid(white);
     s.tail = roundRings({{0.0f, 0.94f, -0.9f, 0.045f},
                          {0.0f, 0.78f, -1.15f, 0.04f},
                          {0.0f, 0.58f, -1.42f, 0.035f},
                          {0.0f, 0.52f, -1.7f, 0.03f},
                          {0.0f, 0.54f, -1.78f, 0.0f}});
-    s.tailStep = 0.07f;
+    s.tailStep = 0.1f;
+    s.tailAlign = {0.0f, 0.0f, 1.0f};
     s.tailPaint = [=](const glm::vec3& p, const glm::vec3&) {
-        return p.z < -1.66f || std::fmod(-p.z, 0.14f) < 0.05f ? stripe : orange;
+        return p.z < -1.66f || std::fmod(-p.z, 0.2f) < 0.1f ? stripe : orange;
     };
     const QuadrupedParts parts = buildQuadruped(b, s);
     b.usePart(parts.head);
@@ -204,8 +217,7 @@ render::Model hyena(std::uint64_t seed) {
     const glm::vec3 fur = rgb(0xB59F78);
     const glm::vec3 spot = rgb(0x4A3A2A);
     const glm::vec3 dark = rgb(0x2B2320);
-    const auto spotSeed = static_cast<std::uint32_t>(seed) * 7u + 1u;
-    const Paint coat = countershade(spots(solid(fur), spot, 0.12f, 0.042f, 0.75f, spotSeed), shade(fur, 1.15f), -0.6f);
+    const Paint coat = countershade(solid(fur), shade(fur, 1.15f), -0.6f);
 
     QuadrupedShape s;
     // The back falls from high shoulders to low hips.
@@ -220,10 +232,10 @@ render::Model hyena(std::uint64_t seed) {
     s.bodyPaint = coat;
     s.neck = {{{0.0f, 0.88f, 0.45f}, 0.13f, 0.16f}, {{0.0f, 0.91f, 0.62f}, 0.1f, 0.12f}};
     s.neckPaint = coat;
-    s.head = {{{0.0f, 0.93f, 0.6f}, 0.1f, 0.1f},
-              {{0.0f, 0.91f, 0.7f}, 0.11f, 0.1f},
-              {{0.0f, 0.85f, 0.82f}, 0.07f, 0.07f},
-              {{0.0f, 0.82f, 0.89f}, 0.05f, 0.05f}};
+    s.head = {{{0.0f, 0.93f, 0.59f}, 0.11f, 0.11f},
+              {{0.0f, 0.92f, 0.7f}, 0.125f, 0.115f},
+              {{0.0f, 0.86f, 0.82f}, 0.085f, 0.08f},
+              {{0.0f, 0.83f, 0.9f}, 0.06f, 0.055f}};
     s.headStep = 0.05f;
     s.headPaint = [=](const glm::vec3& p, const glm::vec3&) { return p.z > 0.8f ? dark : fur; };
     s.front = {.hip = {-0.1f, 0.8f, 0.38f}, .topHalfWidth = 0.07f, .topHalfDepth = 0.1f, .kneeHeight = 0.38f,
@@ -231,7 +243,7 @@ render::Model hyena(std::uint64_t seed) {
     s.back = {.hip = {-0.1f, 0.6f, -0.42f}, .topHalfWidth = 0.08f, .topHalfDepth = 0.12f, .kneeHeight = 0.3f,
               .kneeHalf = 0.04f, .shinHalf = 0.035f, .footHalf = 0.04f, .footHeight = 0.03f, .kneeForward = -0.07f,
               .pawLength = 0.06f};
-    s.legPaint = spots(solid(shade(fur, 0.95f)), spot, 0.09f, 0.03f, 0.7f, spotSeed + 1u);
+    s.legPaint = solid(shade(fur, 0.95f));
     s.footPaint = solid(dark);
     s.tail = roundRings({{0.0f, 0.66f, -0.54f, 0.03f},
                          {0.0f, 0.5f, -0.64f, 0.035f},
@@ -241,19 +253,28 @@ render::Model hyena(std::uint64_t seed) {
     s.tailPaint = splitAtHeight(0.47f, solid(dark), solid(fur));
     const QuadrupedParts parts = buildQuadruped(b, s);
 
+    // Irregular dark spots on the flanks, haunches and legs.
+    const auto onFlank = [](const glm::vec3&, const glm::vec3& n) { return n.y > -0.4f && n.y < 0.75f; };
+    b.usePart(parts.body);
+    b.scatterDecals({.count = 38, .radius = 0.036f, .spacing = 0.09f, .color = spot, .sides = 6, .irregularity = 0.3f},
+                    onFlank);
+    for (int leg : {parts.legFrontLeft, parts.legFrontRight, parts.legBackLeft, parts.legBackRight}) {
+        b.usePart(leg);
+        b.scatterDecals({.count = 5, .radius = 0.02f, .spacing = 0.06f, .color = spot, .sides = 4},
+                        [](const glm::vec3& p, const glm::vec3&) { return p.y > 0.2f; });
+    }
     // A dark bristly crest along the neck and shoulders.
     b.usePart(parts.neck);
-    const std::vector<Ring> crest = {{{0.0f, 1.02f, 0.3f}, 0.02f, 0.05f},
-                                     {{0.0f, 1.05f, 0.48f}, 0.02f, 0.06f},
-                                     {{0.0f, 1.02f, 0.62f}, 0.015f, 0.04f}};
+    const std::vector<Ring> crest = {{{0.0f, 0.97f, 0.32f}, 0.015f, 0.035f},
+                                     {{0.0f, 1.01f, 0.48f}, 0.015f, 0.045f},
+                                     {{0.0f, 0.99f, 0.62f}, 0.012f, 0.03f}};
     LoftStyle crestStyle;
     crestStyle.sides = 4;
     b.loft(crest, crestStyle, solid(dark));
     b.usePart(parts.head);
     // Big round ears.
     bothSides([&](float side) {
-        b.blob({0.075f * side, 1.03f, 0.64f}, {0, 1, 0}, {0.045f, 0.02f, 0.04f}, 6, 3, solid(shade(fur, 0.8f)),
-               {0, 0, 1});
+        b.blob({0.075f * side, 1.03f, 0.64f}, {0, 1, 0}, {0.045f, 0.02f, 0.045f}, 6, 3, solid(shade(fur, 0.8f)));
     });
     faceDetails(b, {0.0f, 0.83f, 0.9f}, 0.02f, {-0.05f, 0.96f, 0.76f}, 0.012f, rgb(0x141010));
     return b.finish();

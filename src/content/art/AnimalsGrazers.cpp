@@ -11,7 +11,6 @@ namespace sr::art::species {
 
 render::Model zebra(std::uint64_t seed) {
     ModelBuilder b("Zebra", seed);
-    b.setMarkingDetail(0);
     const glm::vec3 white = rgb(0xEDE6D6);
     const glm::vec3 black = rgb(0x1E1B1A);
     const Paint base = solid(white);
@@ -99,11 +98,12 @@ render::Model buffalo(std::uint64_t seed) {
     s.neck = {{{0.0f, 1.18f, 0.85f}, 0.30f, 0.36f},
               {{0.0f, 1.10f, 1.12f}, 0.23f, 0.28f},
               {{0.0f, 1.06f, 1.28f}, 0.19f, 0.23f}};
-    s.head = {{{0.0f, 1.12f, 1.22f}, 0.17f, 0.20f},
-              {{0.0f, 1.02f, 1.44f}, 0.155f, 0.18f},
-              {{0.0f, 0.84f, 1.60f}, 0.115f, 0.12f},
-              {{0.0f, 0.74f, 1.68f}, 0.09f, 0.09f}};
-    s.headPaint = where([](const glm::vec3& p, const glm::vec3&) { return p.y < 0.8f; }, solid(rgb(0x1A1513)),
+    s.head = {{{0.0f, 1.14f, 1.22f}, 0.17f, 0.20f},
+              {{0.0f, 1.06f, 1.40f}, 0.16f, 0.19f},
+              {{0.0f, 0.88f, 1.52f}, 0.13f, 0.14f},
+              {{0.0f, 0.78f, 1.58f}, 0.12f, 0.11f}};
+    s.headRoundness = 2.8f;
+    s.headPaint = where([](const glm::vec3& p, const glm::vec3&) { return p.y < 0.84f; }, solid(rgb(0x1A1513)),
                         solid(hide));
     s.front = {.hip = {-0.26f, 1.02f, 0.65f}, .topHalfWidth = 0.16f, .topHalfDepth = 0.22f, .kneeHeight = 0.4f,
                .kneeHalf = 0.09f, .shinHalf = 0.07f, .footHalf = 0.08f, .footHeight = 0.07f};
@@ -119,16 +119,17 @@ render::Model buffalo(std::uint64_t seed) {
 
     // The heavy horns: a boss across the brow, then down, out and up to the tips.
     b.usePart(parts.head);
-    b.blob({0.0f, 1.28f, 1.30f}, {1.0f, 0.0f, 0.0f}, {0.1f, 0.07f, 0.22f}, 6, 4, solid(horn), {0.0f, 0.0f, 1.0f});
+    b.blob({0.0f, 1.31f, 1.30f}, {1.0f, 0.0f, 0.0f}, {0.12f, 0.08f, 0.24f}, 6, 4, solid(horn), {0.0f, 0.0f, 1.0f});
     bothSides([&](float side) {
-        const std::vector<Ring> hornRings = roundRings({{0.12f * side, 1.28f, 1.30f, 0.08f},
-                                                        {0.32f * side, 1.17f, 1.30f, 0.065f},
-                                                        {0.46f * side, 1.20f, 1.26f, 0.045f},
-                                                        {0.50f * side, 1.36f, 1.20f, 0.0f}});
+        const std::vector<Ring> hornRings = roundRings({{0.14f * side, 1.31f, 1.30f, 0.1f},
+                                                        {0.36f * side, 1.16f, 1.34f, 0.075f},
+                                                        {0.54f * side, 1.14f, 1.36f, 0.055f},
+                                                        {0.62f * side, 1.32f, 1.30f, 0.03f},
+                                                        {0.58f * side, 1.46f, 1.22f, 0.0f}});
         LoftStyle style;
         style.sides = 6;
         style.sideHint = {0.0f, 0.0f, 1.0f};
-        b.loft(smoothRings(hornRings, 0.08f), style, solid(horn));
+        b.loft(smoothRings(hornRings, 0.12f), style, solid(horn));
         // Drooping ears below the horns.
         LoftStyle ear;
         ear.sides = 4;
@@ -147,10 +148,10 @@ render::Model gazelle(std::uint64_t seed) {
     const glm::vec3 white = rgb(0xF2EBDD);
     const glm::vec3 horn = rgb(0x3A3028);
     // Tan back, a dark band along the flank, white belly and rump.
+    // The flank band is exactly the lower side row of faces.
     const Paint coat = [=](const glm::vec3& p, const glm::vec3& n) {
-        if (n.y < -0.45f || p.y < 0.56f) return white;
-        if (p.z < -0.38f) return white;
-        if (std::fabs(n.x) > 0.55f && p.y < 0.64f && p.y > 0.575f) return stripe;
+        if (n.y < -0.5f || p.z < -0.38f) return white;
+        if (n.y < -0.1f && p.z < 0.3f) return stripe;
         return tan;
     };
 
@@ -174,17 +175,15 @@ render::Model gazelle(std::uint64_t seed) {
               {{0.0f, 1.07f, 0.55f}, 0.055f, 0.06f},
               {{0.0f, 1.00f, 0.65f}, 0.038f, 0.042f},
               {{0.0f, 0.96f, 0.71f}, 0.028f, 0.028f}};
-    s.headStep = 0.05f;
+    s.headStep = 0.07f;
     s.headPaint = [=](const glm::vec3& p, const glm::vec3& n) {
         if (p.z > 0.69f) return stripe;
-        if (std::fabs(n.x) > 0.6f && p.y > 1.02f && p.y < 1.05f) return white;  // eye stripe
         return n.y < -0.3f ? white : tan;
     };
     s.front = {.hip = {-0.075f, 0.62f, 0.28f}, .topHalfWidth = 0.045f, .topHalfDepth = 0.07f, .kneeHeight = 0.3f,
                .kneeHalf = 0.022f, .shinHalf = 0.015f, .footHalf = 0.018f, .footHeight = 0.03f};
     s.back = {.hip = {-0.08f, 0.64f, -0.33f}, .topHalfWidth = 0.05f, .topHalfDepth = 0.09f, .kneeHeight = 0.3f,
               .kneeHalf = 0.022f, .shinHalf = 0.015f, .footHalf = 0.018f, .footHeight = 0.03f, .kneeForward = -0.06f};
-    s.legStep = 0.1f;
     s.legPaint = splitAtHeight(0.45f, solid(shade(tan, 0.9f)), coat);
     s.footPaint = solid(rgb(0x1E1814));
     s.tail = roundRings({{0.0f, 0.72f, -0.44f, 0.02f}, {0.0f, 0.62f, -0.49f, 0.018f}, {0.0f, 0.55f, -0.5f, 0.0f}});
@@ -213,11 +212,10 @@ render::Model gazelle(std::uint64_t seed) {
 
 render::Model giraffe(std::uint64_t seed) {
     ModelBuilder b("Giraffe", seed);
-    b.setMarkingDetail(0);
     const glm::vec3 cream = rgb(0xEAD7A8);
     const glm::vec3 patch = rgb(0x9A5A2C);
     const glm::vec3 dark = rgb(0x3A2A1E);
-    const Paint coat = patches(cream, patch, 0.36f, 0.06f, static_cast<std::uint32_t>(seed) * 31u + 5u);
+    const Paint coat = solid(cream);
 
     QuadrupedShape s;
     s.body = ringsAlongZ({{-0.95f, 2.25f, 0.10f, 0.12f},
@@ -227,27 +225,27 @@ render::Model giraffe(std::uint64_t seed) {
                           {0.35f, 2.50f, 0.35f, 0.44f},
                           {0.70f, 2.58f, 0.29f, 0.41f},
                           {0.88f, 2.60f, 0.17f, 0.27f}});
-    s.bodyStep = 0.16f;
-    s.bodySides = 9;
+    s.bodyStep = 0.25f;
+    s.bodySides = 8;
     s.bodyPaint = coat;
     s.neck = {{{0.0f, 2.70f, 0.60f}, 0.22f, 0.32f},
               {{0.0f, 3.30f, 0.86f}, 0.15f, 0.20f},
               {{0.0f, 4.00f, 1.08f}, 0.11f, 0.14f},
               {{0.0f, 4.55f, 1.20f}, 0.09f, 0.11f}};
-    s.neckStep = 0.18f;
+    s.neckStep = 0.24f;
     s.neckSides = 7;
     s.neckPaint = coat;
     s.head = {{{0.0f, 4.60f, 1.15f}, 0.085f, 0.10f},
               {{0.0f, 4.63f, 1.30f}, 0.10f, 0.12f},
               {{0.0f, 4.55f, 1.50f}, 0.075f, 0.08f},
               {{0.0f, 4.50f, 1.60f}, 0.055f, 0.055f}};
-    s.headPaint = where([](const glm::vec3& p, const glm::vec3&) { return p.z > 1.55f; }, solid(dark),
-                        patches(cream, patch, 0.14f, 0.03f, 77u));
+    s.headStep = 0.12f;
+    s.headPaint = where([](const glm::vec3& p, const glm::vec3&) { return p.z > 1.55f; }, solid(dark), solid(cream));
     s.front = {.hip = {-0.2f, 2.30f, 0.55f}, .topHalfWidth = 0.11f, .topHalfDepth = 0.16f, .kneeHeight = 1.05f,
                .kneeHalf = 0.07f, .shinHalf = 0.05f, .footHalf = 0.07f, .footHeight = 0.1f};
     s.back = {.hip = {-0.2f, 2.20f, -0.65f}, .topHalfWidth = 0.13f, .topHalfDepth = 0.22f, .kneeHeight = 1.1f,
               .kneeHalf = 0.07f, .shinHalf = 0.05f, .footHalf = 0.07f, .footHeight = 0.1f, .kneeForward = -0.12f};
-    s.legStep = 0.25f;
+    s.legStep = 0.45f;
     s.legPaint = splitAtHeight(0.9f, solid(cream), coat);
     s.footPaint = solid(dark);
     s.tail = roundRings({{0.0f, 2.45f, -0.93f, 0.035f},
@@ -257,6 +255,11 @@ render::Model giraffe(std::uint64_t seed) {
                          {0.0f, 1.25f, -0.99f, 0.0f}});
     s.tailStep = 0.3f;
     s.tailPaint = splitAtHeight(1.5f, solid(dark), solid(cream));
+    // Each face carries one brown patch, the cream between them the net of
+    // lines of a reticulated coat; the lower legs stay plain.
+    s.patchInset = 0.16f;
+    s.patchColor = patch;
+    s.patchWhere = [](const glm::vec3& p, const glm::vec3& n) { return p.y > 1.3f && n.y > -0.7f; };
     const QuadrupedParts parts = buildQuadruped(b, s);
 
     b.usePart(parts.neck);

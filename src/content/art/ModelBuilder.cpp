@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <utility>
 
 namespace sr::art {
@@ -23,6 +25,27 @@ glm::vec3 safeNormalize(glm::vec3 v, glm::vec3 fallback) {
 bool differs(glm::vec3 x, glm::vec3 y) {
     const glm::vec3 d = glm::abs(x - y);
     return std::max(d.x, std::max(d.y, d.z)) > kColorEdge;
+}
+
+glm::vec3 closestOnTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    // Region tests on the triangle's Voronoi regions (vertices, edges, face).
+    const glm::vec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0.0f && d2 <= 0.0f) return a;
+    const glm::vec3 bp = p - b;
+    const float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0.0f && d4 <= d3) return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) return a + ab * (d1 / (d1 - d3));
+    const glm::vec3 cp = p - c;
+    const float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0.0f && d5 <= d6) return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denom = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
 }
 
 Ring catmullRom(const Ring& p0, const Ring& p1, const Ring& p2, const Ring& p3, float t) {
@@ -179,8 +202,97 @@ void ModelBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, const Paint& 
 
 void ModelBuilder::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, const Paint& paint,
                         glm::vec3 inside) {
-    triangle(a, b, c, paint, inside);
-    triangle(a, c, d, paint, inside);
+    if (markingDetail_ > 0) {
+        triangle(a, b, c, paint, inside);
+        triangle(a, c, d, paint, inside);
+        return;
+    }
+    // One colour for the whole quad, taken at its centre.
+    const glm::vec3 centre = (a + b + c + d) * 0.25f;
+    glm::vec3 normal = glm::cross(c - a, b - a) + glm::cross(d - a, c - a);
+    if (glm::dot(normal, centre - inside) < 0.0f) normal = -normal;
+    const Paint one = solid(paint(centre, safeNormalize(normal, glm::vec3(0.0f, 1.0f, 0.0f))));
+    triangle(a, b, c, one, inside);
+    triangle(a, c, d, one, inside);
+}
+
+void ModelBuilder::scatterDecals(const DecalStyle& style,
+                                 const std::function<bool(const glm::vec3&, const glm::vec3&)>& accept) {
+    if (current_ < 0 || style.count <= 0 || style.sides < 3) return;
+    // Copy the faces first: the decals are appended to the same mesh.
+    const render::MeshData surface = parts_[static_cast<std::size_t>(current_)].mesh;
+    const std::size_t faces = surface.indices.size() / 3;
+    if (faces == 0) return;
+    auto corner = [&](std::size_t f, int k) { return surface.positions[surface.indices[f * 3 + static_cast<std::size_t>(k)]]; };
+    std::vector<float> cumulative(faces);
+    float total = 0.0f;
+    for (std::size_t f = 0; f < faces; ++f) {
+        total += glm::length(glm::cross(corner(f, 1) - corner(f, 0), corner(f, 2) - corner(f, 0))) * 0.5f;
+        cumulative[f] = total;
+    }
+    constexpr float kLift = 0.004f;  // metres above the skin, enough to win the depth test
+    // Nearest point of the surface and its face normal, for wrapping corners.
+    auto wrap = [&](glm::vec3 p) {
+        float best = std::numeric_limits<float>::max();
+        glm::vec3 out = p;
+        for (std::size_t f = 0; f < faces; ++f) {
+            const glm::vec3 q = closestOnTriangle(p, corner(f, 0), corner(f, 1), corner(f, 2));
+            const float d = glm::dot(q - p, q - p);
+            if (d < best) {
+                best = d;
+                out = q + surface.normals[surface.indices[f * 3]] * kLift;
+            }
+        }
+        return out;
+    };
+    std::vector<glm::vec3> placed;
+    const int attempts = style.count * 8;
+    for (int attempt = 0; attempt < attempts && static_cast<int>(placed.size()) < style.count; ++attempt) {
+        const float pick = random_.unit() * total;
+        const auto it = std::lower_bound(cumulative.begin(), cumulative.end(), pick);
+        const std::size_t f = std::min<std::size_t>(static_cast<std::size_t>(it - cumulative.begin()), faces - 1);
+        float u = random_.unit(), v = random_.unit();
+        if (u + v > 1.0f) {
+            u = 1.0f - u;
+            v = 1.0f - v;
+        }
+        const glm::vec3 point = corner(f, 0) + (corner(f, 1) - corner(f, 0)) * u + (corner(f, 2) - corner(f, 0)) * v;
+        const glm::vec3 normal = surface.normals[surface.indices[f * 3]];
+        // Every draw happens whether or not the spot is kept, so the pattern
+        // depends on the seed alone.
+        const float angle = random_.unit() * 6.28318530718f;
+        const float size = style.radius * (0.75f + 0.5f * random_.unit());
+        std::vector<float> reach(static_cast<std::size_t>(style.sides));
+        for (float& r : reach) r = size * (1.0f + style.irregularity * (random_.unit() * 2.0f - 1.0f));
+        if (!accept(point, normal)) continue;
+        bool crowded = false;
+        for (const glm::vec3& other : placed) crowded = crowded || glm::length(other - point) < style.spacing;
+        if (crowded) continue;
+        placed.push_back(point);
+        const glm::vec3 helper = std::fabs(normal.y) < 0.9f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
+        const glm::vec3 tu = glm::normalize(glm::cross(normal, helper));
+        const glm::vec3 tv = glm::cross(normal, tu);
+        const glm::vec3 centre = point + normal * kLift;
+        std::vector<glm::vec3> ring;
+        for (int k = 0; k < style.sides; ++k) {
+            const float t = angle + 6.28318530718f * static_cast<float>(k) / static_cast<float>(style.sides);
+            const glm::vec3 p = centre + (tu * std::cos(t) + tv * std::sin(t)) * reach[static_cast<std::size_t>(k)];
+            ring.push_back(style.conform ? wrap(p) : p);
+        }
+        const Paint paint = solid(style.color);
+        const glm::vec3 inside = centre - normal;
+        if (style.conform) {
+            // A fan from the centre follows the curve better than one from a corner.
+            for (int k = 0; k < style.sides; ++k) {
+                triangle(centre, ring[static_cast<std::size_t>(k)], ring[static_cast<std::size_t>((k + 1) % style.sides)],
+                         paint, inside);
+            }
+        } else {
+            for (int k = 1; k + 1 < style.sides; ++k) {
+                triangle(ring[0], ring[static_cast<std::size_t>(k)], ring[static_cast<std::size_t>(k + 1)], paint, inside);
+            }
+        }
+    }
 }
 
 void ModelBuilder::loft(std::span<const Ring> rings, const LoftStyle& style, const Paint& paint) {
@@ -219,7 +331,9 @@ void ModelBuilder::loft(std::span<const Ring> rings, const LoftStyle& style, con
         for (int k = 0; k < sides; ++k) {
             const auto k0 = static_cast<std::size_t>(k);
             const auto k1 = static_cast<std::size_t>((k + 1) % sides);
-            quad(points[i][k0], points[i][k1], points[i + 1][k1], points[i + 1][k0], paint, inside);
+            const glm::vec3 q[4] = {points[i][k0], points[i][k1], points[i + 1][k1], points[i + 1][k0]};
+            quad(q[0], q[1], q[2], q[3], paint, inside);
+            if (style.patchInset > 0.0f) patch(q, inside, style);
         }
     }
 
@@ -230,6 +344,23 @@ void ModelBuilder::loft(std::span<const Ring> rings, const LoftStyle& style, con
     };
     if (style.capStart) cap(0, tangents[0]);
     if (style.capEnd) cap(count - 1, -tangents[count - 1]);
+}
+
+void ModelBuilder::patch(const glm::vec3 (&q)[4], glm::vec3 inside, const LoftStyle& style) {
+    constexpr float kLift = 0.004f;  // metres above the base quad
+    const glm::vec3 centre = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+    glm::vec3 normal = safeNormalize(glm::cross(q[2] - q[0], q[1] - q[0]) + glm::cross(q[3] - q[0], q[2] - q[0]),
+                                     glm::vec3(0.0f, 1.0f, 0.0f));
+    if (glm::dot(normal, centre - inside) < 0.0f) normal = -normal;
+    // The random draws come first so the pattern depends on the seed alone.
+    glm::vec3 corners[4];
+    for (int k = 0; k < 4; ++k) {
+        const float shrink = style.patchInset * (0.7f + 0.6f * random_.unit());
+        corners[k] = centre + (q[k] - centre) * (1.0f - std::min(shrink, 0.95f)) + normal * kLift;
+    }
+    if (glm::length(q[2] - q[0]) < 1e-5f) return;
+    if (style.patchWhere && !style.patchWhere(centre, normal)) return;
+    quad(corners[0], corners[1], corners[2], corners[3], solid(style.patchColor), inside);
 }
 
 void ModelBuilder::tube(glm::vec3 a, glm::vec3 b, float ra, float rb, const LoftStyle& style,

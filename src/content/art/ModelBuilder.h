@@ -9,8 +9,8 @@
 // winding (counter-clockwise seen from outside in our left-handed frame, the
 // order the renderer culls by). Colours come from a Paint evaluated at the
 // face centre, so markings (stripes, spots, patches) follow the body across
-// parts; faces that straddle a marking edge are split a few times so the
-// edge reads cleaner without raising the triangle count everywhere.
+// parts. A loft's quads take one colour from their centre, so patterns
+// read as tidy face blocks; round spots are laid on top as small decals.
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +46,13 @@ struct LoftStyle {
     bool capStart = true;            ///< close the first ring with a flat face
     bool capEnd = true;              ///< close the last ring
     glm::vec3 sideHint{1.0f, 0.0f, 0.0f};  ///< preferred side axis of the first ring
+    /// Tiled patches: when > 0, every quad of the tube gets a raised copy of
+    /// itself shrunk by this fraction (0..1) in `patchColor`, so the base
+    /// colour shows as a net of lines between them (a giraffe's coat).
+    float patchInset = 0.0f;
+    glm::vec3 patchColor{0.0f};
+    /// Which quads get a patch (by quad centre and normal); all when empty.
+    std::function<bool(const glm::vec3&, const glm::vec3&)> patchWhere;
 };
 
 /// Catmull-Rom resampling of key rings every `stepMetres` along the path:
@@ -54,6 +61,16 @@ struct LoftStyle {
 /// painted with period 2 × step along the same axis follow the face rows
 /// exactly (crisp stripes without extra triangles).
 std::vector<Ring> smoothRings(std::span<const Ring> keys, float stepMetres, glm::vec3 alignAxis = glm::vec3(0.0f));
+
+struct DecalStyle {
+    int count = 50;
+    float radius = 0.03f;        ///< metres (each spot ±25 %)
+    float spacing = 0.06f;       ///< minimum distance between spot centres, metres
+    glm::vec3 color{0.0f};
+    int sides = 5;               ///< corners per spot [Limit: >= 3]
+    float irregularity = 0.0f;   ///< 0..0.5: per-corner radius variation, for ragged patches
+    bool conform = false;        ///< wrap the corners onto the surface (large spots on curved parts)
+};
 
 class ModelBuilder {
 public:
@@ -66,7 +83,8 @@ public:
     int currentPart() const { return current_; }
     glm::vec3 pivotOf(int index) const { return parts_[static_cast<std::size_t>(index)].pivotModel; }
 
-    /// How many times a face straddling a colour edge may be split (0 = never).
+    /// How many times a face straddling a colour edge may be split (0 = never,
+    /// the default: splitting leaves T-junctions that can sparkle on the GPU).
     void setMarkingDetail(int depth) { markingDetail_ = depth; }
     /// Random brightness variation per face (0.04 = ±4 %), for the hand-made look.
     void setColorJitter(float fraction) { colorJitter_ = fraction; }
@@ -84,6 +102,11 @@ public:
     /// A box; `basis` columns are its local X, Y, Z axes in model space.
     void box(glm::vec3 centre, glm::vec3 halfSize, const Paint& paint, const glm::mat3& basis = glm::mat3(1.0f));
 
+    /// Lays up to `style.count` small polygons (spots, patches) on the current
+    /// part's existing faces, area-weighted, where `accept(position, normal)` agrees.
+    void scatterDecals(const struct DecalStyle& style,
+                       const std::function<bool(const glm::vec3&, const glm::vec3&)>& accept);
+
     ArtRandom& random() { return random_; }
 
     /// The finished model: each part's vertices relative to its pivot, and
@@ -98,13 +121,14 @@ private:
         render::MeshData mesh;
     };
 
+    void patch(const glm::vec3 (&quadCorners)[4], glm::vec3 inside, const LoftStyle& style);
     void emitSplit(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 normal, const Paint& paint, int depth);
     void emit(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 normal, glm::vec3 color);
 
     std::string name_;
     std::vector<PartDraft> parts_;
     int current_ = -1;
-    int markingDetail_ = 1;
+    int markingDetail_ = 0;
     float colorJitter_ = 0.04f;
     ArtRandom random_;
 };

@@ -23,7 +23,7 @@ Paint splitAtHeight(float y, Paint below, Paint above) {
 }
 
 int addLeg(ModelBuilder& builder, const std::string& name, int parent, const LegShape& s, float side, float step,
-           glm::vec3 align, const Paint& legPaint, const Paint& footPaint) {
+           glm::vec3 align, const Paint& legPaint, const Paint& footPaint, const LoftStyle* patches) {
     const glm::vec3 hip{s.hip.x * side, s.hip.y, s.hip.z};
     const int part = builder.addPart(name, parent, hip);
     const float out = s.footOutward * side;
@@ -46,7 +46,7 @@ int addLeg(ModelBuilder& builder, const std::string& name, int parent, const Leg
         {along(0.0f, s.footForward), s.footHalf * 1.1f, s.footHalf * 1.1f},
     };
     const Paint paint = splitAtHeight(s.footHeight * 0.999f, footPaint, legPaint);
-    LoftStyle style;
+    LoftStyle style = patches ? *patches : LoftStyle{};
     style.sides = s.sides;
     style.capStart = false;
     const std::vector<Ring> rings = smoothRings(keys, step, align);
@@ -67,7 +67,11 @@ QuadrupedParts buildQuadruped(ModelBuilder& b, const QuadrupedShape& s) {
     bodyCentre /= static_cast<float>(std::max<std::size_t>(1, s.body.size()));
     bodyCentre.x = 0.0f;
     parts.body = b.addPart("body", -1, bodyCentre);
-    LoftStyle bodyStyle;
+    LoftStyle patchStyle;
+    patchStyle.patchInset = s.patchInset;
+    patchStyle.patchColor = s.patchColor;
+    patchStyle.patchWhere = s.patchWhere;
+    LoftStyle bodyStyle = patchStyle;
     bodyStyle.sides = s.bodySides;
     bodyStyle.roundness = s.bodyRoundness;
     b.loft(smoothRings(s.body, s.bodyStep, s.bodyAlign), bodyStyle, s.bodyPaint);
@@ -75,7 +79,7 @@ QuadrupedParts buildQuadruped(ModelBuilder& b, const QuadrupedShape& s) {
     int headParent = parts.body;
     if (!s.neck.empty()) {
         parts.neck = b.addPart("neck", parts.body, s.neck.front().centre);
-        LoftStyle neckStyle;
+        LoftStyle neckStyle = patchStyle;
         neckStyle.sides = s.neckSides;
         b.loft(smoothRings(s.neck, s.neckStep, s.neckAlign), neckStyle, s.neckPaint ? s.neckPaint : s.bodyPaint);
         headParent = parts.neck;
@@ -90,10 +94,10 @@ QuadrupedParts buildQuadruped(ModelBuilder& b, const QuadrupedShape& s) {
     }
     const Paint& leg = s.legPaint ? s.legPaint : s.bodyPaint;
     const Paint& foot = s.footPaint ? s.footPaint : leg;
-    parts.legFrontLeft = addLeg(b, "leg_fl", parts.body, s.front, -1.0f, s.legStep, s.legAlign, leg, foot);
-    parts.legFrontRight = addLeg(b, "leg_fr", parts.body, s.front, 1.0f, s.legStep, s.legAlign, leg, foot);
-    parts.legBackLeft = addLeg(b, "leg_bl", parts.body, s.back, -1.0f, s.legStep, s.legAlign, leg, foot);
-    parts.legBackRight = addLeg(b, "leg_br", parts.body, s.back, 1.0f, s.legStep, s.legAlign, leg, foot);
+    parts.legFrontLeft = addLeg(b, "leg_fl", parts.body, s.front, -1.0f, s.legStep, s.legAlign, leg, foot, &patchStyle);
+    parts.legFrontRight = addLeg(b, "leg_fr", parts.body, s.front, 1.0f, s.legStep, s.legAlign, leg, foot, &patchStyle);
+    parts.legBackLeft = addLeg(b, "leg_bl", parts.body, s.back, -1.0f, s.legStep, s.legAlign, leg, foot, &patchStyle);
+    parts.legBackRight = addLeg(b, "leg_br", parts.body, s.back, 1.0f, s.legStep, s.legAlign, leg, foot, &patchStyle);
     if (!s.tail.empty()) {
         parts.tail = b.addPart("tail", parts.body, s.tail.front().centre);
         LoftStyle tailStyle;

@@ -58,10 +58,15 @@ struct QuadrupedShape {
 
     LegShape front;
     LegShape back;
-    float legStep = 0.12f;
+    float legStep = 0.3f;         ///< legs are thin on screen: few rings unless striped
     glm::vec3 legAlign{0.0f};
 
     Paint bodyPaint, neckPaint, headPaint, legPaint, footPaint, tailPaint;
+
+    /// Tiled patches on body, neck and legs (see LoftStyle::patchInset); 0 = none.
+    float patchInset = 0.0f;
+    glm::vec3 patchColor{0.0f};
+    std::function<bool(const glm::vec3&, const glm::vec3&)> patchWhere;
 };
 
 /// Part indices of a built quadruped (-1 where absent).
@@ -74,7 +79,8 @@ QuadrupedParts buildQuadruped(ModelBuilder& builder, const QuadrupedShape& shape
 
 /// A leg as its own part named `name`, pivoted at the hip; `side` -1 = left, +1 = right.
 int addLeg(ModelBuilder& builder, const std::string& name, int parent, const LegShape& shape, float side,
-           float step, glm::vec3 align, const Paint& legPaint, const Paint& footPaint);
+           float step, glm::vec3 align, const Paint& legPaint, const Paint& footPaint,
+           const LoftStyle* patches = nullptr);
 
 /// Rings from a table of {z, y, halfWidth, halfHeight} on the centre line (x = 0).
 std::vector<Ring> ringsAlongZ(std::initializer_list<glm::vec4> zyWidthHeight);

@@ -30,11 +30,17 @@ struct Entry {
 std::vector<Entry> catalogue() {
     namespace sp = sr::art::species;
     return {
-        {"Zebra", [] { return sp::zebra(1); }},
+        {"Zebra", [] { return sp::zebra(1); }},       {"Buffalo", [] { return sp::buffalo(1); }},
+        {"cheetah", [] { return sp::cheetah(1); }},   {"Giraffe", [] { return sp::giraffe(1); }},
+        {"Rhino", [] { return sp::rhino(1); }},       {"lioness", [] { return sp::lioness(1); }},
+        {"Gazelle", [] { return sp::gazelle(1); }},   {"Gorilla", [] { return sp::gorilla(1); }},
+        {"Elephant", [] { return sp::elephant(1); }}, {"Hyena", [] { return sp::hyena(1); }},
+        {"crocodile", [] { return sp::crocodile(1); }}, {"Tiger", [] { return sp::tiger(1); }},
+        {"Hippo", [] { return sp::hippo(1); }},       {"Dromader", [] { return sp::dromader(1); }},
     };
 }
 
-void drawViews(Rasterizer& r, const sr::render::Model& model, int cell) {
+void drawViews(Rasterizer& r, const sr::render::Model& model, int cell, int top = 0) {
     const sr::art::Bounds bounds = sr::art::modelBounds(model);
     const glm::vec3 c = bounds.centre();
     const glm::vec3 size = bounds.size();
@@ -45,7 +51,7 @@ void drawViews(Rasterizer& r, const sr::render::Model& model, int cell) {
         {.eye = c + glm::vec3(-extent * 2.2f, extent * 1.2f, extent * 2.4f), .target = c, .fovDegrees = 40.0f},
     };
     for (int i = 0; i < 3; ++i) {
-        r.setViewport(i * cell, 0, cell, cell);
+        r.setViewport(i * cell, top, cell, cell);
         r.setView(views[i]);
         r.drawModel(model, glm::mat4(1.0f));
     }
@@ -105,6 +111,16 @@ int main(int argc, char** argv) {
         sr::art::writePng((out / ("preview_" + e.name + ".png")).string(), r.resolve());
         built.emplace_back(e.name, std::move(model));
     }
-    if (built.size() > 1) lineup(built, (out / "lineup.png").string());
+    if (built.size() > 1) {
+        lineup(built, (out / "lineup.png").string());
+        // All the chosen models' views stacked in one sheet.
+        const int cell = 300;
+        Rasterizer sheet(cell * 3, cell * static_cast<int>(built.size()));
+        sheet.clearGradient(sr::art::rgb(0x9CC4E4), sr::art::rgb(0xE8D3A8));
+        for (std::size_t i = 0; i < built.size(); ++i) {
+            drawViews(sheet, built[i].second, cell, static_cast<int>(i) * cell);
+        }
+        sr::art::writePng((out / "sheet.png").string(), sheet.resolve());
+    }
     return 0;
 }
