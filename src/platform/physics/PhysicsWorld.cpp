@@ -91,15 +91,44 @@ struct RaySegment {
     float length = 0.0f;          // metres from `from` to `to`
 };
 
-struct ClosestFiltered final : btCollisionWorld::ClosestRayResultCallback {
+// Nearest hit among everything but terrains (the terrain walk runs first, on its own).
+struct ClosestShapeFiltered final : btCollisionWorld::ClosestRayResultCallback {
     LayerMask mask;
     bool hitTriggers;
-    ClosestFiltered(const RaySegment& s, LayerMask m, bool t)
+    ClosestShapeFiltered(const RaySegment& s, LayerMask m, bool t)
         : ClosestRayResultCallback(s.from, s.to), mask(m), hitTriggers(t) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return rayWanted(proxy, mask, hitTriggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) return false;
+        return rayWanted(proxy, mask, hitTriggers);
+    }
 };
+
+// One terrain piece's nearest triangle, in the terrain's local space.
+struct TerrainRayCallback final : btTriangleRaycastCallback {
+    btVector3 normalLocal{0, 0, 0};
+    bool hit = false;
+    TerrainRayCallback(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int, int) override {
+        if (fraction >= m_hitFraction) return m_hitFraction;
+        normalLocal = normal;
+        hit = true;
+        return fraction;
+    }
+};
+
+// Bullet's heightfield walk visits every cell under the ray even after a hit.
+// Walking the ray in pieces that double in length (8 m, 16 m, 32 m...) ends
+// the walk at the first piece that hits: an aim ray that meets the ground at
+// 20 m pays for about 24 m of cells instead of the whole ray.
+constexpr float kFirstTerrainPiece = 8.0f;   // metres
+
+// Cells per side of a chunk of the heightfield ray accelerator. Small chunks
+// have tight height bounds, so a low aim ray skips more of them (measured
+// on the hunt terrain: 8 beats Bullet's default of 16).
+constexpr int kTerrainChunkCells = 8;
 
 float safeAbs(float v) { return std::max(std::abs(v), 1e-4f); }
 glm::vec3 safeAbs(const glm::vec3& v) { return {safeAbs(v.x), safeAbs(v.y), safeAbs(v.z)}; }
@@ -123,6 +152,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeColliders;
     std::vector<BodySlot> bodies;
     std::vector<int> freeBodies;
+    std::vector<int> terrains;   // collider slots holding a heightfield
     int colliderCount = 0;
     int bodyCount = 0;
     int dynamicCount = 0;
@@ -253,7 +283,7 @@ struct PhysicsWorld::Impl {
                 auto terrain = std::make_unique<btHeightfieldTerrainShape>(
                     hf.columns, hf.rows, hf.heights.data(), lo, hi, /*upAxis Y*/ 1, /*flipQuadEdges*/ false);
                 terrain->setLocalScaling(btVector3(hf.cellSize * scale.x, scale.y, hf.cellSize * scale.z));
-                terrain->buildAccelerator();   // chunked min/max: rays skip empty sky
+                terrain->buildAccelerator(kTerrainChunkCells);   // per-chunk min/max: rays skip sky and rock
                 // Bullet centres the grid on its local origin; move it to where the data says.
                 glm::vec3 centre = hf.origin + glm::vec3(0.5f * hf.widthMetres(), 0.5f * (lo + hi),
                                                          0.5f * hf.depthMetres());
@@ -425,6 +455,36 @@ struct PhysicsWorld::Impl {
         return out->length > 0.0f;
     }
 
+    // Nearest terrain hit along `seg` within `*limit` metres of seg.from;
+    // on a hit, `*limit` becomes its distance.
+    bool terrainRaycast(const RaySegment& seg, LayerMask mask, bool triggers, float* limit, RayHit* out) const {
+        bool found = false;
+        btVector3 dir = (seg.to - seg.from) / seg.length;
+        for (int index : terrains) {
+            const ColliderSlot& s = colliders[std::size_t(index)];
+            if ((layerBit(s.desc.layer) & mask) == 0 || (!triggers && s.desc.isTrigger)) continue;
+            const btTransform& toWorld = s.object->getWorldTransform();
+            btTransform toLocal = toWorld.inverse();
+            auto* shape = static_cast<const btHeightfieldTerrainShape*>(s.shape);
+            float start = 0.0f, piece = kFirstTerrainPiece;
+            while (start < *limit) {
+                float end = std::min(start + piece, *limit);
+                TerrainRayCallback cb(toLocal * (seg.from + dir * start), toLocal * (seg.from + dir * end));
+                shape->performRaycast(&cb, cb.m_from, cb.m_to);
+                if (cb.hit) {
+                    *limit = start + float(cb.m_hitFraction) * (end - start);
+                    *out = makeHit(s.object, seg.from + dir * *limit, toWorld.getBasis() * cb.normalLocal,
+                                   seg.startDistance + *limit);
+                    found = true;
+                    break;
+                }
+                start = end;
+                piece *= 2.0f;
+            }
+        }
+        return found;
+    }
+
     bool hitTriggers(TriggerQuery q) const {
         return q == TriggerQuery::Collide || (q == TriggerQuery::UseGlobal && desc.queriesHitTriggers);
     }
@@ -501,6 +561,7 @@ Status PhysicsWorld::addCollider(const ColliderDesc& desc, ColliderHandle* out) 
     s.desc = desc;
     impl_->buildShape(s, desc.scale);
     impl_->addStaticToWorld(s, index, toBt(desc.position, desc.rotation) * s.shapeOffset);
+    if (desc.shape == ShapeKind::Terrain) impl_->terrains.push_back(index);
     ++impl_->colliderCount;
     if (out) *out = impl_->colliderHandle(index);
     return Status::Ok;
@@ -523,6 +584,7 @@ Status PhysicsWorld::removeCollider(ColliderHandle h) {
         impl_->insertBody(b);
     }
     impl_->removeStaticFromWorld(*s);
+    std::erase(impl_->terrains, int(h.index));
     Impl::release(impl_->colliders, impl_->freeColliders, int(h.index));
     --impl_->colliderCount;
     return Status::Ok;
@@ -900,11 +962,22 @@ RayHit PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction
                              LayerMask layerMask, TriggerQuery triggers) const {
     RaySegment seg;
     if (layerMask == 0 || !impl_->clipRay(origin, direction, maxDistance, &seg)) return {};
-    ClosestFiltered cb(seg, layerMask, impl_->hitTriggers(triggers));
-    impl_->world.rayTest(seg.from, seg.to, cb);
-    if (!cb.hasHit()) return {};
-    return impl_->makeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-                          seg.startDistance + float(cb.m_closestHitFraction) * seg.length);
+    const bool hitTriggers = impl_->hitTriggers(triggers);
+    // The terrain first, with an early end; then the shapes, only as far as the ground.
+    RayHit ground;
+    float limit = seg.length;
+    impl_->terrainRaycast(seg, layerMask, hitTriggers, &limit, &ground);
+    RaySegment shapes = seg;
+    shapes.length = std::min(seg.length, limit + 1e-3f);
+    shapes.to = seg.from + (seg.to - seg.from) * (shapes.length / seg.length);
+    if (shapes.length > 1e-6f) {
+        ClosestShapeFiltered cb(shapes, layerMask, hitTriggers);
+        impl_->world.rayTest(shapes.from, shapes.to, cb);
+        if (cb.hasHit() && float(cb.m_closestHitFraction) * shapes.length <= limit)
+            return impl_->makeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                                  seg.startDistance + float(cb.m_closestHitFraction) * shapes.length);
+    }
+    return ground;
 }
 
 int PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
