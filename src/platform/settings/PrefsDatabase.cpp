@@ -230,40 +230,11 @@ PrefsDatabase::OpenResult PrefsDatabase::openWritable(const std::filesystem::pat
     if (sqlite3_db_readonly(raw, "main") == 1) {
         return failed(raw, OpenFailure::NotWritable, SQLITE_READONLY, "the file is read-only");
     }
-    // One connection owns the file for the whole run. Besides keeping a
-    // second copy of the game out, this skips the shared-memory index and its
-    // lock syscalls on every transaction (a read drops from ~5 µs to ~0.7 µs,
-    // a set by ~20 µs). It must precede the first read.
-    rc = sqlite3_exec(raw, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failed(raw, classifyWritableFailure(rc), rc, {});
-    // A new database gets 1 kB pages: a set then logs a 1,048-byte frame that
-    // mostly fits one disk block, where a 4 kB page's 4,120-byte frame always
-    // spans two (about 0.07 of the raw-fsync ratio). The table is a dozen short
-    // keys, so nothing is lost. No effect on an existing database.
-    rc = sqlite3_exec(raw, "PRAGMA page_size = 1024", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failed(raw, classifyWritableFailure(rc), rc, {});
-    // Check before writing anything: a damaged file is moved aside untouched.
-    std::string problem;
-    rc = checkIntegrity(raw, problem);
-    if (rc != SQLITE_OK) {
-        return failed(raw, classifyWritableFailure(rc), rc, rc == SQLITE_CORRUPT ? problem : "");
-    }
-    // A table of another shape makes the file unusable to us; find out before
-    // switching it to WAL, so it is moved aside exactly as it was.
-    bool exists = false;
-    rc = checkPrefsShape(raw, true, exists, problem);
-    if (rc != SQLITE_OK) {
-        return failed(raw, classifyShapeFailure(rc, classifyWritableFailure), rc, problem);
-    }
-    std::string mode;
-    rc = pragmaText(raw, "PRAGMA journal_mode = WAL", mode);
-    if (rc != SQLITE_OK) return failed(raw, classifyWritableFailure(rc), rc, {});
-    if (mode != "wal") {
-        return failed(raw, OpenFailure::NotWritable, SQLITE_READONLY, "cannot create the write-ahead log");
-    }
+    OpenResult checked = checkBeforeWriting(raw);
+    if (checked.failure != OpenFailure::None) return checked;
+
     std::unique_ptr<PrefsDatabase> db(new PrefsDatabase(raw));
-    rc = db->exec("PRAGMA synchronous = FULL");
-    if (rc == SQLITE_OK) rc = db->exec(kCreateTable);
+    rc = db->setUpForWrites();
     if (rc != SQLITE_OK) {
         OpenResult result;
         result.code = rc;
@@ -273,23 +244,56 @@ PrefsDatabase::OpenResult PrefsDatabase::openWritable(const std::filesystem::pat
         result.failure = classifyShapeFailure(rc, classifyWritableFailure);
         return result;
     }
-    rc = db->prepareStatements();
-    if (rc == SQLITE_OK) rc = prepare(raw, kPrime, &db->prime_);
-    if (rc != SQLITE_OK) {
-        OpenResult result;
-        result.code = rc;
-        result.message = db->lastErrorMessage();
-        result.failure = classifyShapeFailure(rc, classifyWritableFailure);
-        return result;
-    }
-    sqlite3_wal_autocheckpoint(raw, 0);
-    sqlite3_wal_hook(raw, &PrefsDatabase::onWalCommit, db.get());
     // Fold in whatever an earlier run left in the log and restart it. A
     // failure here (a full disk) is not fatal: sets report their own errors.
     db->checkpointAndPrime();
     OpenResult result;
     result.db = std::move(db);
     return result;
+}
+
+// Connection settings, then the checks that must come before anything is
+// written, so that a damaged or foreign file is moved aside exactly as it
+// was. On failure the connection is closed and the result says why.
+PrefsDatabase::OpenResult PrefsDatabase::checkBeforeWriting(sqlite3* raw) {
+    // One connection owns the file for the whole run. Besides keeping a
+    // second copy of the game out, this skips the shared-memory index and its
+    // lock syscalls on every transaction (a read drops from ~5 µs to ~0.7 µs,
+    // a set by ~20 µs). It must precede the first read.
+    int rc = sqlite3_exec(raw, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(raw, classifyWritableFailure(rc), rc, {});
+    // A new database gets 1 kB pages: a set then logs a 1,048-byte frame that
+    // mostly fits one disk block, where a 4 kB page's 4,120-byte frame always
+    // spans two (about 0.07 of the raw-fsync ratio). The table is a dozen short
+    // keys, so nothing is lost. No effect on an existing database.
+    rc = sqlite3_exec(raw, "PRAGMA page_size = 1024", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(raw, classifyWritableFailure(rc), rc, {});
+    std::string problem;
+    rc = checkIntegrity(raw, problem);
+    if (rc != SQLITE_OK) {
+        return failed(raw, classifyWritableFailure(rc), rc, rc == SQLITE_CORRUPT ? problem : "");
+    }
+    bool exists = false;
+    rc = checkPrefsShape(raw, true, exists, problem);
+    if (rc != SQLITE_OK) return failed(raw, classifyShapeFailure(rc, classifyWritableFailure), rc, problem);
+    std::string mode;
+    rc = pragmaText(raw, "PRAGMA journal_mode = WAL", mode);
+    if (rc != SQLITE_OK) return failed(raw, classifyWritableFailure(rc), rc, {});
+    if (mode != "wal") {
+        return failed(raw, OpenFailure::NotWritable, SQLITE_READONLY, "cannot create the write-ahead log");
+    }
+    return {};
+}
+
+int PrefsDatabase::setUpForWrites() {
+    int rc = exec("PRAGMA synchronous = FULL");
+    if (rc == SQLITE_OK) rc = exec(kCreateTable);
+    if (rc == SQLITE_OK) rc = prepareStatements();
+    if (rc == SQLITE_OK) rc = prepare(db_, kPrime, &prime_);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_wal_autocheckpoint(db_, 0);
+    sqlite3_wal_hook(db_, &PrefsDatabase::onWalCommit, this);
+    return SQLITE_OK;
 }
 
 PrefsDatabase::OpenResult PrefsDatabase::openReadOnlyCopy(const std::filesystem::path& file) {

@@ -98,6 +98,8 @@ public:
 private:
     explicit PrefsDatabase(sqlite3* db) : db_(db) {}
 
+    static OpenResult checkBeforeWriting(sqlite3* raw);
+    int setUpForWrites();
     int prepareStatements();
     int upsert(const PrefEntry& entry);
     int exec(const char* sql);

@@ -112,12 +112,16 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
         return false;
     }
 
-    // The file is there but we may not write it: keep what it holds for this run.
+    return openReadOnly(writable.message);
+}
+
+// The file is there but we may not write it: keep what it holds for this run.
+bool PrefsStore::openReadOnly(const std::string& whyNotWritable) {
     PrefsDatabase::OpenResult readable = PrefsDatabase::openReadOnlyCopy(file_);
     if (readable.db) {
         db_ = std::move(readable.db);
         status_ = PrefsOpenStatus::ReadOnly;
-        Log::write("settings: " + file_.string() + " cannot be written (" + writable.message +
+        Log::write("settings: " + file_.string() + " cannot be written (" + whyNotWritable +
                    "); changes are kept in memory for this run");
         return false;
     }

@@ -92,6 +92,7 @@ private:
 
     static std::unique_ptr<PrefsStore> openUnguarded(const std::filesystem::path& dataDir);
     bool openDisk(const std::filesystem::path& dataDir);
+    bool openReadOnly(const std::string& whyNotWritable);
     bool recoverFromCorrupt(const std::string& reason);
     void useMemory(PrefsOpenStatus status);
 
