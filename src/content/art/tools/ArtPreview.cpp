@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/art/Color.h"
+#include "content/art/Horses.h"
 #include "content/art/ModelStats.h"
 #include "content/art/Rasterizer.h"
 #include "content/art/SpeciesBuilders.h"
@@ -29,7 +30,7 @@ struct Entry {
 
 std::vector<Entry> catalogue() {
     namespace sp = sr::art::species;
-    return {
+    std::vector<Entry> list = {
         {"Zebra", [] { return sp::zebra(1); }},       {"Buffalo", [] { return sp::buffalo(1); }},
         {"cheetah", [] { return sp::cheetah(1); }},   {"Giraffe", [] { return sp::giraffe(1); }},
         {"Rhino", [] { return sp::rhino(1); }},       {"lioness", [] { return sp::lioness(1); }},
@@ -38,6 +39,10 @@ std::vector<Entry> catalogue() {
         {"crocodile", [] { return sp::crocodile(1); }}, {"Tiger", [] { return sp::tiger(1); }},
         {"Hippo", [] { return sp::hippo(1); }},       {"Dromader", [] { return sp::dromader(1); }},
     };
+    for (sr::art::HorseCoat coat : sr::art::kHorseCoats) {
+        list.push_back({"Horse" + std::string(sr::art::horseCoatName(coat)), [coat] { return sr::art::buildHorse(coat, 1); }});
+    }
+    return list;
 }
 
 void drawViews(Rasterizer& r, const sr::render::Model& model, int cell, int top = 0) {
