@@ -1,0 +1,106 @@
+#pragma once
+// DrawBatcher: turns a frame's mesh draws into a few instanced GPU calls.
+//
+// Every drawMesh / drawModel / drawInstanced lands in a group keyed by
+// (mesh, draw options); each copy becomes an instance whose part matrices
+// are appended to the frame's matrix palette. At the end of the frame a
+// group draws as one instanced call per pass, whatever the poses of its
+// copies, so draw calls grow with the number of distinct meshes on screen,
+// not with the number of animals, trees or grass clumps.
+//
+// CPU only (no GL): the renderer uploads `palette()` and the instance lists.
+// Storage is reused frame to frame; nothing allocates once sizes settle.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Handle.h"
+
+namespace sr::render {
+
+struct DrawOptions {
+    bool castShadow = true;
+    float windSway = 0.0f;  ///< metres of sideways sway per metre of height (grass ≈ 0.06); 0 = rigid
+
+    friend bool operator==(const DrawOptions&, const DrawOptions&) = default;
+};
+
+/// What the batcher needs to know of an uploaded mesh.
+struct BatchMesh {
+    MeshHandle handle;
+    std::span<const glm::mat4> restOffsets;  ///< per part: its origin in model space (the bind pose)
+    glm::vec3 boundsCentre{0.0f};            ///< bind pose, model space, metres
+    float boundsRadius = 0.0f;
+};
+
+/// One instance as the GPU reads it (per-instance vertex attributes).
+struct GpuInstance {
+    glm::vec4 tint{1.0f};
+    std::int32_t paletteBase = 0;
+};
+static_assert(sizeof(GpuInstance) == 20);
+
+/// A run of one group's visible instances inside an instance list.
+struct DrawRange {
+    int group = 0;
+    int first = 0;  ///< index into the instance list
+    int count = 0;
+};
+
+class DrawBatcher {
+public:
+    /// Palette capacity (matrices). Beyond it instances are dropped and counted.
+    static constexpr int kMaxMatrices = 512 * 128;
+    /// Posed parts may swing out of the bind-pose sphere: cull with this slack.
+    static constexpr float kPosedBoundsSlack = 1.3f;
+
+    /// Starts a frame: empties every group (keeping storage of groups in use).
+    void clear();
+
+    /// A copy in its bind pose at `model`.
+    void addRest(const BatchMesh& mesh, const glm::mat4& model, const glm::vec4& tint, const DrawOptions& options);
+    /// A posed copy: `partWorld` holds one world matrix per part (short spans are padded with the bind pose).
+    void addPosed(const BatchMesh& mesh, std::span<const glm::mat4> partWorld, const glm::vec4& tint,
+                  const DrawOptions& options);
+
+    /// Appends the instances of every group that intersect `frustum` (only
+    /// shadow-casting groups when `castersOnly`) to `out`, one range per group.
+    /// Returns the number of instances culled.
+    int collect(const Frustum& frustum, bool castersOnly, std::vector<GpuInstance>& out,
+                std::vector<DrawRange>& ranges) const;
+
+    struct Instance {
+        std::int32_t paletteBase;
+        glm::vec4 tint;
+        glm::vec3 centre;  ///< world bounding sphere
+        float radius;
+    };
+    struct Group {
+        MeshHandle mesh;
+        DrawOptions options;
+        std::vector<Instance> instances;
+    };
+
+    std::span<const glm::mat4> palette() const { return palette_; }
+    std::span<const Group> groups() const { return groups_; }
+    int droppedInstances() const { return dropped_; }
+
+private:
+    Group& groupFor(MeshHandle mesh, const DrawOptions& options);
+    /// Reserves `count` palette slots; −1 when full.
+    std::int32_t reserve(std::size_t count);
+
+    std::vector<glm::mat4> palette_;
+    std::vector<Group> groups_;
+    std::size_t lastGroup_ = 0;
+    int dropped_ = 0;
+};
+
+/// Largest axis scale of an affine matrix (for bounding spheres).
+float maxAxisScale(const glm::mat4& m);
+
+}  // namespace sr::render

@@ -1,0 +1,162 @@
+#include "platform/render/GpuMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/DrawBatcher.h"
+
+namespace sr::render {
+
+namespace {
+
+// 36 bytes: position, normal, colour as unorm16 (linear colours need more
+// than 8 bits in the darks), part number.
+struct PackedVertex {
+    float position[3];
+    float normal[3];
+    std::uint16_t color[4];
+    float part;
+};
+static_assert(sizeof(PackedVertex) == 36);
+
+std::uint16_t unorm16(float v) {
+    return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
+}
+
+}  // namespace
+
+Status validateMesh(const MeshData& mesh) {
+    const std::size_t n = mesh.positions.size();
+    if (mesh.normals.size() != n)
+        return Status::failure(fmt::format("{} positions but {} normals", n, mesh.normals.size()));
+    if (mesh.colors.size() != n)
+        return Status::failure(fmt::format("{} positions but {} colours", n, mesh.colors.size()));
+    if (mesh.indices.size() % 3 != 0)
+        return Status::failure(fmt::format("{} indices is not whole triangles", mesh.indices.size()));
+    for (std::size_t i = 0; i < mesh.indices.size(); ++i)
+        if (mesh.indices[i] >= n)
+            return Status::failure(fmt::format("index {} at {} is out of range ({} vertices)", mesh.indices[i], i, n));
+    for (const glm::vec3& p : mesh.positions)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return Status::failure("a position is not finite");
+    return Status::success();
+}
+
+Status validateModel(const Model& model) {
+    if (model.parts.empty()) return Status::failure("model has no parts");
+    if (model.parts.size() > static_cast<std::size_t>(kMaxModelParts))
+        return Status::failure(fmt::format("{} parts, at most {}", model.parts.size(), kMaxModelParts));
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        const ModelPart& part = model.parts[i];
+        if (part.parent >= static_cast<int>(i) || part.parent < -1)
+            return Status::failure(fmt::format("part {} '{}' has parent {} (parents come first)", i, part.name, part.parent));
+        if (Status s = validateMesh(part.mesh); !s)
+            return Status::failure(fmt::format("part {} '{}': {}", i, part.name, s.message));
+    }
+    return Status::success();
+}
+
+std::vector<glm::mat4> bindPose(const Model& model) {
+    std::vector<glm::vec3> origin(model.parts.size(), glm::vec3(0.0f));
+    std::vector<glm::mat4> pose(model.parts.size());
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        const ModelPart& part = model.parts[i];
+        origin[i] = part.pivot + (part.parent >= 0 ? origin[static_cast<std::size_t>(part.parent)] : glm::vec3(0.0f));
+        pose[i] = glm::translate(glm::mat4(1.0f), origin[i]);
+    }
+    return pose;
+}
+
+void bindInstanceRange(unsigned int instanceBuffer, int firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const auto offset = static_cast<std::uintptr_t>(firstInstance) * sizeof(GpuInstance);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+                          reinterpret_cast<const void*>(offset + offsetof(GpuInstance, tint)));
+    glVertexAttribIPointer(5, 1, GL_INT, sizeof(GpuInstance),
+                           reinterpret_cast<const void*>(offset + offsetof(GpuInstance, paletteBase)));
+}
+
+Status uploadModel(const Model& model, unsigned int instanceBuffer, GpuMesh& out) {
+    if (Status s = validateModel(model); !s) return s;
+    out.name = model.name;
+    out.restOffsets = bindPose(model);
+
+    std::vector<PackedVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (std::size_t p = 0; p < model.parts.size(); ++p) {
+        const MeshData& mesh = model.parts[p].mesh;
+        const auto first = static_cast<std::uint32_t>(vertices.size());
+        const glm::vec3 origin = glm::vec3(out.restOffsets[p][3]);
+        for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+            const glm::vec3& pos = mesh.positions[v];
+            const glm::vec3& nrm = mesh.normals[v];
+            const glm::vec4& col = mesh.colors[v];
+            vertices.push_back({{pos.x, pos.y, pos.z},
+                                {nrm.x, nrm.y, nrm.z},
+                                {unorm16(col.r), unorm16(col.g), unorm16(col.b), unorm16(col.a)},
+                                static_cast<float>(p)});
+            lo = glm::min(lo, pos + origin);
+            hi = glm::max(hi, pos + origin);
+        }
+        for (std::uint32_t index : mesh.indices) indices.push_back(first + index);
+    }
+    if (indices.empty()) return Status::failure("model has no triangles");
+
+    out.boundsCentre = (lo + hi) * 0.5f;
+    out.boundsRadius = 0.0f;
+    for (std::size_t p = 0; p < model.parts.size(); ++p) {
+        const glm::vec3 origin = glm::vec3(out.restOffsets[p][3]);
+        for (const glm::vec3& pos : model.parts[p].mesh.positions)
+            out.boundsRadius = std::max(out.boundsRadius, glm::distance(pos + origin, out.boundsCentre));
+    }
+
+    glGenVertexArrays(1, &out.vertexArray);
+    glGenBuffers(1, &out.vertexBuffer);
+    glGenBuffers(1, &out.indexBuffer);
+    glBindVertexArray(out.vertexArray);
+
+    glBindBuffer(GL_ARRAY_BUFFER, out.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(PackedVertex),
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, part)));
+
+    glEnableVertexAttribArray(4);
+    glEnableVertexAttribArray(5);
+    glVertexAttribDivisor(4, 1);
+    glVertexAttribDivisor(5, 1);
+    bindInstanceRange(instanceBuffer, 0);
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    out.indexCount = static_cast<std::int32_t>(indices.size());
+
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return Status::success();
+}
+
+void releaseMesh(GpuMesh& mesh) {
+    if (mesh.indexBuffer) glDeleteBuffers(1, &mesh.indexBuffer);
+    if (mesh.vertexBuffer) glDeleteBuffers(1, &mesh.vertexBuffer);
+    if (mesh.vertexArray) glDeleteVertexArrays(1, &mesh.vertexArray);
+    mesh = GpuMesh{};
+}
+
+}  // namespace sr::render

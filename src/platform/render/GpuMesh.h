@@ -1,0 +1,52 @@
+#pragma once
+// GpuMesh: a MeshData or a whole Model uploaded into one vertex array.
+//
+// A model's parts share one vertex buffer; each vertex carries its part
+// number so the vertex shader picks the part's matrix from the palette. The
+// bind pose (each part's origin in model space, the sum of the pivots up its
+// chain) and a bounding sphere are kept for batching and culling.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/MeshData.h"
+#include "platform/render/Status.h"
+
+namespace sr::render {
+
+/// Parts per model the palette indexing and the vertex format allow.
+inline constexpr int kMaxModelParts = 255;
+
+/// The checks an upload makes: matching attribute counts, whole triangles,
+/// indices in range, finite positions. Pure CPU.
+Status validateMesh(const MeshData& mesh);
+/// Also: at most kMaxModelParts parts, each parent before its child.
+Status validateModel(const Model& model);
+
+/// Model-space origin of every part in the bind pose (translation matrices).
+std::vector<glm::mat4> bindPose(const Model& model);
+
+struct GpuMesh {
+    unsigned int vertexArray = 0;
+    unsigned int vertexBuffer = 0;
+    unsigned int indexBuffer = 0;
+    std::int32_t indexCount = 0;
+    std::vector<glm::mat4> restOffsets;  ///< one per part; a plain mesh has one identity
+    glm::vec3 boundsCentre{0.0f};
+    float boundsRadius = 0.0f;
+    std::string name;
+};
+
+/// Uploads; `instanceBuffer` is the renderer's shared per-instance buffer,
+/// bound to attributes 4 (tint) and 5 (palette base) of the new vertex array.
+Status uploadModel(const Model& model, unsigned int instanceBuffer, GpuMesh& out);
+void releaseMesh(GpuMesh& mesh);
+
+/// Points the per-instance attributes at `firstInstance` of the bound instance buffer
+/// (ES 3.0 has no base-instance draw).
+void bindInstanceRange(unsigned int instanceBuffer, int firstInstance);
+
+}  // namespace sr::render

@@ -1,0 +1,354 @@
+#include "platform/render/Shaders.h"
+
+namespace sr::render::shaders {
+
+// [SECTION] palette: every mesh instance's part matrices live in one RGBA32F
+// texture, a matrix as four texels (its columns). A vertex finds its matrix
+// at the instance's base index plus its part number, so every pose of every
+// copy of a mesh draws in one instanced call.
+const char* const kPaletteChunk = R"(
+uniform sampler2D uPalette;
+const int kMatricesPerRow = 512;
+
+mat4 paletteMatrix(int index) {
+    ivec2 at = ivec2((index % kMatricesPerRow) * 4, index / kMatricesPerRow);
+    return mat4(texelFetch(uPalette, at, 0),
+                texelFetch(uPalette, at + ivec2(1, 0), 0),
+                texelFetch(uPalette, at + ivec2(2, 0), 0),
+                texelFetch(uPalette, at + ivec2(3, 0), 0));
+}
+
+// Wind: sway grows with the vertex's height above its part's origin, phased
+// by where the instance stands so a field of grass ripples instead of nodding.
+uniform vec4 uWind;  // xy: sway (metres per metre of height) along world x/z, z: rate (rad/s), w: time (s)
+
+vec3 windOffset(vec3 anchor, float heightMetres) {
+    float phase = uWind.w * uWind.z + anchor.x * 0.23 + anchor.z * 0.19;
+    float sway = sin(phase) * 0.65 + sin(phase * 2.7 + 1.3) * 0.35;
+    return vec3(uWind.x, 0.0, uWind.y) * (sway * max(heightMetres, 0.0));
+}
+
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aPart;
+layout(location = 4) in vec4 aTint;
+layout(location = 5) in int aBase;
+)";
+
+// [SECTION] lighting, fog, sky colour and the tone curve, shared by every
+// lit pass so the far land, the water's reflection and the sky agree.
+const char* const kLightingChunk = R"(
+uniform vec3 uSunDir;          // unit, toward the sun
+uniform vec3 uSunColor;        // linear, intensity included
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+uniform vec4 uFogParams;       // start m, 1 / (end - start) per m, max opacity, sun-glow share
+uniform vec3 uCameraPos;
+uniform float uExposure;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunGlow;
+
+vec3 hemisphereAmbient(vec3 n) {
+    return mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+}
+
+float sunGlowFactor(vec3 dir) {
+    float c = max(dot(dir, uSunDir), 0.0);
+    return pow(c, 6.0) * 0.55 + pow(c, 48.0) * 0.6;
+}
+
+// The sky's colour along a view direction, without the sun's disc.
+vec3 skyColor(vec3 dir) {
+    float h = dir.y;
+    vec3 above = mix(uSkyHorizon, uSkyZenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    vec3 below = mix(uSkyHorizon, uSkyGround, clamp(-h * 5.0, 0.0, 1.0));
+    vec3 base = h >= 0.0 ? above : below;
+    // The glow hugs the horizon: strongest low in the sky, where golden hour lives.
+    float nearHorizon = 1.0 - clamp(abs(h) * 1.6, 0.0, 1.0);
+    return base + uSunGlow * sunGlowFactor(dir) * (0.35 + 0.65 * nearHorizon);
+}
+
+vec3 applyFog(vec3 color, vec3 worldPos) {
+    vec3 toPoint = worldPos - uCameraPos;
+    float dist = length(toPoint);
+    float f = clamp((dist - uFogParams.x) * uFogParams.y, 0.0, 1.0);
+    f = f * f * (3.0 - 2.0 * f) * uFogParams.z;
+    vec3 dir = toPoint / max(dist, 1e-4);
+    vec3 fogColor = uFogColor + uSunGlow * sunGlowFactor(dir) * uFogParams.w;
+    return mix(color, fogColor, f);
+}
+
+// Filmic curve (ACES fit) then display gamma: bright sun stays warm, shadows keep colour.
+vec3 toDisplay(vec3 c) {
+    c *= uExposure;
+    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
+    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+}
+)";
+
+// [SECTION] mesh: flat-shaded, per-vertex colour, sun + shadow + hemisphere ambient + fog.
+const char* const kMeshVertex = R"(
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;        // world -> shadow map (0..1 texture space, depth 0..1)
+uniform float uShadowNormalOffset; // metres along the normal, against acne on slopes
+
+out vec3 vWorldPos;
+flat out vec3 vNormal;
+out vec4 vColor;
+out vec3 vShadowCoord;
+
+void main() {
+    mat4 model = paletteMatrix(aBase + int(aPart + 0.5));
+    vec4 world = model * vec4(aPosition, 1.0);
+    world.xyz += windOffset(model[3].xyz, aPosition.y);
+    vec3 n = normalize(mat3(model) * aNormal);
+    vWorldPos = world.xyz;
+    vNormal = n;
+    vColor = aColor * aTint;
+    vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;     // 1 / map size
+uniform float uShadowStrength; // 0 = no shadows
+
+in vec3 vWorldPos;
+flat in vec3 vNormal;
+in vec4 vColor;
+in vec3 vShadowCoord;
+out vec4 fragColor;
+
+// Four hardware-filtered taps (each a bilinear 2x2 compare): soft edges for little cost.
+float sunVisibility(vec3 coord) {
+    if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0) return 1.0;
+    vec2 o = uShadowTexel * 0.75;
+    float lit = texture(uShadowMap, vec3(coord.xy + vec2(-o.x, -o.y), coord.z))
+              + texture(uShadowMap, vec3(coord.xy + vec2( o.x, -o.y), coord.z))
+              + texture(uShadowMap, vec3(coord.xy + vec2(-o.x,  o.y), coord.z))
+              + texture(uShadowMap, vec3(coord.xy + vec2( o.x,  o.y), coord.z));
+    return mix(1.0, lit * 0.25, uShadowStrength);
+}
+
+void main() {
+    vec3 n = vNormal;
+    float facing = dot(n, uSunDir);
+    float direct = max(facing, 0.0);
+    float visibility = direct > 0.0 ? sunVisibility(vShadowCoord) : 0.0;
+    vec3 light = hemisphereAmbient(n) + uSunColor * (direct * visibility);
+    vec3 color = vColor.rgb * light;
+    fragColor = vec4(toDisplay(applyFog(color, vWorldPos)), 1.0);
+}
+)";
+
+// [SECTION] shadow: depth only, from the sun.
+const char* const kShadowVertex = R"(
+uniform mat4 uLightViewProj;
+
+void main() {
+    mat4 model = paletteMatrix(aBase + int(aPart + 0.5));
+    vec4 world = model * vec4(aPosition, 1.0);
+    world.xyz += windOffset(model[3].xyz, aPosition.y);
+    gl_Position = uLightViewProj * world;
+}
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
+)";
+
+// [SECTION] sky: one full-screen triangle at the far plane, drawn after the
+// opaque meshes so only uncovered pixels pay for it.
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uSunDisc;        // linear colour of the disc
+uniform float uSunDiscCos;    // cos of the disc's angular radius
+in vec2 vNdc;
+out vec4 fragColor;
+
+void main() {
+    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - uCameraPos);
+    vec3 color = skyColor(dir);
+    float c = dot(dir, uSunDir);
+    float edge = fwidth(c) * 1.5 + 1e-5;
+    float disc = smoothstep(uSunDiscCos - edge, uSunDiscCos + edge, c);
+    color = mix(color, uSunDisc, disc * smoothstep(-0.02, 0.01, dir.y));
+    fragColor = vec4(toDisplay(color), 1.0);
+}
+)";
+
+// [SECTION] water: a flat disc with moving ripples, sky reflection, sun glint.
+const char* const kWaterVertex = R"(
+layout(location = 0) in vec2 aDisc;   // unit disc
+uniform vec3 uCentre;                 // metres
+uniform float uRadius;                // metres
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vWorldPos;
+out vec2 vLocal;
+out vec3 vShadowCoord;
+void main() {
+    vec3 world = uCentre + vec3(aDisc.x * uRadius, 0.0, aDisc.y * uRadius);
+    vWorldPos = world;
+    vLocal = aDisc;
+    vShadowCoord = (uShadowMatrix * vec4(world, 1.0)).xyz;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kWaterFragment = R"(
+uniform vec3 uDeepColor;
+uniform vec3 uShallowColor;
+uniform float uTime;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+in vec3 vWorldPos;
+in vec2 vLocal;
+in vec3 vShadowCoord;
+out vec4 fragColor;
+
+vec2 rippleSlope(vec2 p, float t) {
+    // Three travelling waves; their gradients tilt the normal.
+    vec2 d1 = vec2(0.8, 0.6), d2 = vec2(-0.5, 0.85), d3 = vec2(0.15, -0.99);
+    float k1 = 1.7, k2 = 2.9, k3 = 5.3;
+    vec2 s = d1 * (k1 * 0.030 * cos(dot(d1, p) * k1 + t * 1.3))
+           + d2 * (k2 * 0.018 * cos(dot(d2, p) * k2 + t * 1.9))
+           + d3 * (k3 * 0.008 * cos(dot(d3, p) * k3 + t * 2.6));
+    return s;
+}
+
+void main() {
+    vec2 slope = rippleSlope(vWorldPos.xz, uTime);
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    vec3 toEye = normalize(uCameraPos - vWorldPos);
+    float fresnel = 0.03 + 0.97 * pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
+    vec3 reflected = skyColor(reflect(-toEye, n));
+    float r = length(vLocal);
+    vec3 body = mix(uDeepColor, uShallowColor, smoothstep(0.35, 1.0, r));
+    float visibility = 1.0;
+    if (vShadowCoord.x > 0.0 && vShadowCoord.x < 1.0 && vShadowCoord.y > 0.0 && vShadowCoord.y < 1.0 && vShadowCoord.z < 1.0)
+        visibility = mix(1.0, texture(uShadowMap, vShadowCoord), uShadowStrength);
+    vec3 lit = body * (hemisphereAmbient(n) + uSunColor * max(dot(n, uSunDir), 0.0) * visibility * 0.6);
+    vec3 h = normalize(uSunDir + toEye);
+    vec3 glint = uSunColor * pow(max(dot(n, h), 0.0), 220.0) * 2.5 * visibility;
+    vec3 color = mix(lit, reflected, fresnel * 0.85) + glint;
+    float alpha = mix(0.80, 0.97, fresnel) * (1.0 - smoothstep(0.93, 1.0, r) * 0.55);
+    fragColor = vec4(toDisplay(applyFog(color, vWorldPos)), alpha);
+}
+)";
+
+// [SECTION] effects: camera-facing quads built on the CPU (blood, bullet
+// streak, muzzle glow). Premultiplied output so one blend mode covers both
+// "over" (blood) and additive (streak) quads.
+const char* const kEffectsVertex = R"(
+layout(location = 0) in vec3 aPosition;  // world, metres
+layout(location = 1) in vec2 aUv;        // -1..1 across, 0..1 along a streak
+layout(location = 2) in vec4 aColor;     // linear rgb, straight alpha
+layout(location = 3) in vec2 aShape;     // x: 0 soft dot, 1 streak; y: additive share 0..1
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vShape;
+void main() {
+    vWorldPos = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kEffectsFragment = R"(
+in vec3 vWorldPos;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vShape;
+out vec4 fragColor;
+void main() {
+    float mask;
+    if (vShape.x < 0.5) {
+        float d = dot(vUv, vUv);
+        mask = clamp(1.0 - d, 0.0, 1.0);
+        mask = mask * mask * (3.0 - 2.0 * mask);
+    } else {
+        float across = clamp(1.0 - abs(vUv.x), 0.0, 1.0);
+        mask = across * across * vUv.y * vUv.y;
+    }
+    float a = vColor.a * mask;
+    vec3 rgb = toDisplay(applyFog(vColor.rgb, vWorldPos));
+    fragColor = vec4(rgb * a, a * (1.0 - vShape.y));
+}
+)";
+
+// [SECTION] ui: screen-space quads in pixels. Mode 0 samples the atlas
+// (glyphs, sprites); modes 1 and 2 draw a rounded box or its outline from a
+// signed distance, so corners, anti-aliasing and soft shadows cost no texture.
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;     // pixels, origin top-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;   // pixels from the shape's centre
+layout(location = 4) in vec4 aShape;   // half width, half height, corner radius, edge softness (pixels)
+layout(location = 5) in vec2 aMode;    // x: 0 textured, 1 box, 2 outline; y: outline width (pixels)
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+out vec2 vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    vMode = aMode;
+    vec2 ndc = aPos / uScreen * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+in vec2 vMode;
+out vec4 fragColor;
+
+float roundBox(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + radius;
+    return min(max(q.x, q.y), 0.0) + length(max(q, 0.0)) - radius;
+}
+
+void main() {
+    if (vMode.x < 0.5) {
+        fragColor = vColor * texture(uAtlas, vUv);
+        return;
+    }
+    float d = roundBox(vLocal, vShape.xy, vShape.z);
+    if (vMode.x > 1.5) d = abs(d + vMode.y * 0.5) - vMode.y * 0.5;
+    float soft = max(vShape.w, 0.5);
+    float coverage = 1.0 - smoothstep(-soft, soft, d);
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+}  // namespace sr::render::shaders

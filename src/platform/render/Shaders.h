@@ -1,0 +1,31 @@
+#pragma once
+// GLSL sources of every pass, written once for ES 3.0 and GL 3.3 core (the
+// version header is prepended at run time). Chunks are concatenated:
+//   mesh:    kPaletteChunk + kMeshVertex | kLightingChunk + kMeshFragment
+//   shadow:  kPaletteChunk + kShadowVertex | kShadowFragment
+//   sky:     kSkyVertex | kLightingChunk + kSkyFragment
+//   water:   kWaterVertex | kLightingChunk + kWaterFragment
+//   effects: kEffectsVertex | kLightingChunk + kEffectsFragment
+//   ui:      kUiVertex | kUiFragment
+
+namespace sr::render::shaders {
+
+/// Matrices per row of the palette texture (4 RGBA32F texels each).
+inline constexpr int kPaletteMatricesPerRow = 512;
+
+extern const char* const kPaletteChunk;
+extern const char* const kLightingChunk;
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kWaterVertex;
+extern const char* const kWaterFragment;
+extern const char* const kEffectsVertex;
+extern const char* const kEffectsFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace sr::render::shaders
