@@ -18,20 +18,20 @@ namespace {
 
 using testing::TempDir;
 
-// Reads whole int32 values from a pipe until `wanted` arrive or it closes.
-// Returns the last one read (or `last` if none).
-std::int32_t readReports(int fd, int wanted, std::int32_t last) {
+// Reads whole int32 values from a pipe until `wanted` more arrive (all, when
+// negative) or it closes; `last` becomes the last one read, `count` counts them.
+void readReports(int fd, int wanted, std::int32_t& last, int& count) {
     for (int got = 0; wanted < 0 || got < wanted; ++got) {
         std::int32_t value = 0;
         std::size_t filled = 0;
         while (filled < sizeof value) {
             const ssize_t n = read(fd, reinterpret_cast<char*>(&value) + filled, sizeof value - filled);
-            if (n <= 0) return last;
+            if (n <= 0) return;
             filled += static_cast<std::size_t>(n);
         }
         last = value;
+        ++count;
     }
-    return last;
 }
 
 void spinMicroseconds(int us) {
@@ -47,6 +47,7 @@ TEST(PrefsDurability, AReturnedSetSurvivesSigkillAtAnyMoment) {
     TempDir dir;
     std::mt19937 random(20240611);
     std::int32_t balance = 0;
+    std::int32_t lastSetString = 0;  // LAST_SET as the previous round found it
     for (int round = 0; round < 30; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -63,13 +64,15 @@ TEST(PrefsDurability, AReturnedSetSurvivesSigkillAtAnyMoment) {
             }
         }
         close(fds[1]);
-        std::int32_t reported = readReports(fds[0], std::uniform_int_distribution<int>(0, 12)(random), balance);
+        std::int32_t reported = balance;  // the child's first value is balance + 1
+        int reports = 0;
+        readReports(fds[0], std::uniform_int_distribution<int>(0, 12)(random), reported, reports);
         spinMicroseconds(std::uniform_int_distribution<int>(0, 600)(random));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, code " << WEXITSTATUS(status);
-        reported = readReports(fds[0], -1, reported);  // what it managed to report before dying
+        readReports(fds[0], -1, reported, reports);  // what it managed to report before dying
         close(fds[0]);
 
         auto store = PrefsStore::open(dir.path());
@@ -77,9 +80,11 @@ TEST(PrefsDurability, AReturnedSetSurvivesSigkillAtAnyMoment) {
         const std::int32_t stored = store->getInt("TOTAL_COINS", 0);
         EXPECT_GE(stored, reported) << "round " << round << ": a set that had returned was lost";
         EXPECT_LE(stored, reported + 1) << "round " << round;
+        // LAST_SET is written after the balance, so it may trail it by the one set in flight.
         const std::int32_t lastString = std::stoi(store->getString("LAST_SET", "0"));
-        EXPECT_GE(lastString, reported) << "round " << round;
+        EXPECT_GE(lastString, reports > 0 ? reported : lastSetString) << "round " << round;
         balance = stored;
+        lastSetString = lastString;
     }
 }
 
