@@ -16,6 +16,7 @@
 #include "content/art/Horses.h"
 #include "content/art/ModelStats.h"
 #include "content/art/Rasterizer.h"
+#include "content/art/Rider.h"
 #include "content/art/SpeciesBuilders.h"
 
 namespace {
@@ -42,6 +43,23 @@ std::vector<Entry> catalogue() {
     for (sr::art::HorseCoat coat : sr::art::kHorseCoats) {
         list.push_back({"Horse" + std::string(sr::art::horseCoatName(coat)), [coat] { return sr::art::buildHorse(coat, 1); }});
     }
+    list.push_back({"Rider", [] { return sr::art::buildRider(1); }});
+    list.push_back({"Rifle", [] { return sr::art::buildRifle(1); }});
+    list.push_back({"Bow", [] { return sr::art::buildBow(1); }});
+    list.push_back({"Arrow", [] { return sr::art::buildArrow(1); }});
+    list.push_back({"Bullet", [] { return sr::art::buildBullet(1); }});
+    list.push_back({"Mounted", [] {
+        // The rider seated on a horse, to check the fit.
+        sr::render::Model horse = sr::art::buildHorse(sr::art::HorseCoat::Bay, 1);
+        sr::render::Model rider = sr::art::buildRider(1);
+        const int saddle = sr::art::findPart(horse, "saddle");
+        const int base = static_cast<int>(horse.parts.size());
+        for (auto& part : rider.parts) {
+            part.parent = part.parent < 0 ? saddle : part.parent + base;
+            horse.parts.push_back(std::move(part));
+        }
+        return horse;
+    }});
     return list;
 }
 
