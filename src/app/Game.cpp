@@ -52,6 +52,9 @@ std::unique_ptr<Game> Game::start(const Options& options) {
 
 Game::~Game() = default;
 
+// The engine (and every scene) goes first, then the store closes with a final checkpoint.
+Game::StoreCloser::~StoreCloser() { Prefs::install(nullptr); }
+
 void Game::headlessFrame() { engine_.frame(kHeadlessFrame); }
 
 }  // namespace sr::app

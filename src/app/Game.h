@@ -23,7 +23,11 @@ public:
 
 private:
     explicit Game(const Options& options) : options_(options) {}
+    struct StoreCloser {
+        ~StoreCloser();
+    };
     Options options_;
+    StoreCloser storeCloser_;  // declared before the engine: destroyed after it
     Engine engine_;
 };
 
