@@ -13,6 +13,8 @@ thread_local bool tlsOnWorker = false;
 // Due times are sums of float seconds; a hair of slack keeps "0.5 s later"
 // from slipping a frame on rounding.
 constexpr double kDueSlackSeconds = 1e-9;
+// Yields a hand-over may spin before sleeping (a few tens of microseconds).
+constexpr int kHandOverSpins = 200;
 }  // namespace
 
 Dispatcher::Dispatcher(Executor& mainThread) : mainThread_(mainThread) {
@@ -91,22 +93,41 @@ void Dispatcher::run(Item& item) {
 }
 
 void Dispatcher::runOnWorker(Worker& worker, std::function<void()> job) {
-    std::unique_lock lock(worker.mutex);
-    if (worker.stopping) return;
-    worker.job = std::move(job);
-    worker.busy = true;
+    {
+        std::lock_guard lock(worker.mutex);
+        if (worker.stopping.load()) return;
+        worker.job = std::move(job);
+        worker.busy.store(true, std::memory_order_release);
+    }
     worker.wake.notify_all();
-    worker.wake.wait(lock, [&] { return !worker.busy; });
+    // Callbacks are short: a brief spin saves two sleeps per hand-over.
+    for (int i = 0; i < kHandOverSpins; ++i) {
+        if (!worker.busy.load(std::memory_order_acquire)) return;
+        std::this_thread::yield();
+    }
+    std::unique_lock lock(worker.mutex);
+    worker.wake.wait(lock, [&] { return !worker.busy.load(std::memory_order_acquire); });
 }
 
 void Dispatcher::workerLoop(Worker& worker) {
     tlsOnWorker = true;
-    std::unique_lock lock(worker.mutex);
+    bool justWorked = false;
     for (;;) {
-        worker.wake.wait(lock, [&] { return worker.busy || worker.stopping; });
-        if (!worker.busy) return;  // stopping with nothing in hand
-        std::function<void()> job = std::move(worker.job);
-        lock.unlock();
+        // The next callback of the same tick usually follows at once.
+        for (int i = 0; justWorked && i < kHandOverSpins; ++i) {
+            if (worker.busy.load(std::memory_order_acquire) || worker.stopping.load()) break;
+            std::this_thread::yield();
+        }
+        justWorked = true;
+        std::function<void()> job;
+        {
+            std::unique_lock lock(worker.mutex);
+            worker.wake.wait(lock, [&] {
+                return worker.busy.load(std::memory_order_acquire) || worker.stopping.load();
+            });
+            if (!worker.busy.load(std::memory_order_acquire)) return;  // stopping, nothing in hand
+            job = std::move(worker.job);
+        }
         try {
             job();
         } catch (const std::exception& e) {
@@ -115,8 +136,10 @@ void Dispatcher::workerLoop(Worker& worker) {
             Log::write("ads sdk: a callback threw");
         }
         job = nullptr;  // the callback's captures go before the tick moves on
-        lock.lock();
-        worker.busy = false;
+        {
+            std::lock_guard lock(worker.mutex);
+            worker.busy.store(false, std::memory_order_release);
+        }
         worker.wake.notify_all();
     }
 }
@@ -145,7 +168,7 @@ void Dispatcher::stop() {
     for (Worker* worker : {&primary_, &secondary_}) {
         {
             std::lock_guard lock(worker->mutex);
-            worker->stopping = true;
+            worker->stopping.store(true);
         }
         worker->wake.notify_all();
         if (worker->thread.joinable()) worker->thread.join();

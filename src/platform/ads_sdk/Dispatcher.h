@@ -70,9 +70,9 @@ private:
         std::thread thread;
         std::mutex mutex;
         std::condition_variable wake;
-        std::function<void()> job;
-        bool busy = false;
-        bool stopping = false;
+        std::function<void()> job;     // set under `mutex`
+        std::atomic<bool> busy{false};   // a job is handed over and not yet done
+        std::atomic<bool> stopping{false};
     };
     using Key = std::pair<double, std::uint64_t>;  // due time, scheduling order
 

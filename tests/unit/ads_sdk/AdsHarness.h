@@ -65,6 +65,12 @@ struct Harness {
         for (int i = 0; i < n; ++i) frame();
     }
     void advance(double seconds) { frames(static_cast<int>(std::lround(seconds / kFrameSeconds))); }
+    /// A long frame: the clock jumps `seconds` at once (a stall, or a test in a hurry).
+    void jump(double seconds) {
+        frameIndex += std::lround(seconds / kFrameSeconds);
+        sim->tick(frameIndex * kFrameSeconds);
+        executor.drain();
+    }
 
     /// Records a callback; notes whether it arrived off the main thread.
     void note(const std::string& line) {
