@@ -1,8 +1,103 @@
+// The ads' console commands and their frame-loop wiring: `ads state`,
+// `ads set PATH [VALUE]`, `ads finish complete|skip`, `app pause|resume`,
+// `clock advance S`. The host (ads/AdsHost.h) ticks the simulated SDKs each
+// frame before the executor drains, turns their pause/resume and the app's
+// into Engine::setAppPaused, blocks clicks under a full-screen ad and joins
+// the SDK threads at shutdown.
+#include <memory>
+
+#include "ads/AdsHost.h"
 #include "app/Game.h"
 #include "app/commands/Commands.h"
+#include "platform/console/Console.h"
 
 namespace sr::app {
+namespace {
 
-void registerAdsCommands(Game&) {}
+using console::Args;
+using console::Json;
+using console::Reply;
+
+constexpr double kMaxClockAdvanceSeconds = 10.0 * 365.0 * 24.0 * 3600.0;  // ten years
+
+/// `ads state` with its top-level fields in reading order.
+Json stateReply(game::AdsHost& host) {
+    nlohmann::json state = host.simulation().stateJson();
+    Json out = Json::object();
+    for (const char* key : {"primary", "secondary", "onScreen", "requests"}) {
+        if (state.contains(key)) out[key] = Json(state[key]);
+    }
+    for (auto& [key, value] : state.items()) {
+        if (!out.contains(key)) out[key] = Json(value);
+    }
+    return out;
+}
+
+Reply adsCommand(game::AdsHost& host, const Args& a) {
+    if (a.empty()) return Reply::failure("usage: ads state | set PATH [VALUE] | finish complete|skip");
+    const std::string& sub = a[0];
+    if (sub == "state") {
+        if (a.size() != 1) return Reply::failure("usage: ads state");
+        return Reply::success(stateReply(host));
+    }
+    if (sub == "set") {
+        if (a.size() != 2 && a.size() != 3) return Reply::failure("usage: ads set PATH [VALUE]");
+        const std::string value = a.size() == 3 ? a[2] : "";
+        if (auto error = host.simulation().setKnob(a[1], value)) return Reply::failure(*error);
+        return Reply::success(nullptr);
+    }
+    if (sub == "finish") {
+        if (a.size() != 2 || (a[1] != "complete" && a[1] != "skip"))
+            return Reply::failure("usage: ads finish complete|skip");
+        if (auto error = host.simulation().finishOnScreen(a[1] == "complete")) return Reply::failure(*error);
+        return Reply::success(nullptr);
+    }
+    return Reply::failure("unknown ads command '" + console::printable(sub) + "'");
+}
+
+Reply appCommand(game::AdsHost& host, const Args& a) {
+    if (a.size() != 1 || (a[0] != "pause" && a[0] != "resume")) return Reply::failure("usage: app pause|resume");
+    host.setInBackground(a[0] == "pause");
+    return Reply::success(nullptr);
+}
+
+Reply clockCommand(game::AdsHost& host, const Args& a) {
+    if (a.size() != 2 || a[0] != "advance") return Reply::failure("usage: clock advance S");
+    auto seconds = console::parseNumber(a[1]);
+    if (!seconds || *seconds < 0 || *seconds > kMaxClockAdvanceSeconds)
+        return Reply::failure("S must be a number of seconds from 0 to 315360000");
+    host.simulation().advanceWallClock(*seconds);
+    return Reply::success(*seconds);
+}
+
+}  // namespace
+
+void registerAdsCommands(Game& game) {
+    game::AdsHost::Settings settings;
+    settings.seed = static_cast<std::uint64_t>(game.options().seed);
+    settings.fixedFrameSeconds = game.options().headless ? Game::kHeadlessFrame : 0.0;
+    std::shared_ptr<game::AdsHost> host = game::AdsHost::attach(game.engine(), settings);
+    // The engine's hooks hold the host weakly; this one keeps it for the run
+    // and lets it go at shutdown, after the threads are joined.
+    game.engine().addHook(FramePhase::Shutdown, [keep = host]() mutable {
+        keep->shutdown();
+        keep.reset();
+    });
+    std::weak_ptr<game::AdsHost> weak = host;
+    auto withHost = [weak](Reply (*command)(game::AdsHost&, const Args&)) {
+        return [weak, command](const Args& a) {
+            auto h = weak.lock();
+            return h && h->running() ? command(*h, a) : Reply::failure("no ad networks");
+        };
+    };
+
+    auto& c = console::Console::instance();
+    c.add("ads", "ads state | set PATH [VALUE] | finish complete|skip",
+          "the ad networks: their state and requests, the simulation's knobs, end the ad on screen",
+          withHost(adsCommand));
+    c.add("app", "app pause|resume", "leave the app and come back, as on a phone", withHost(appCommand));
+    c.add("clock", "clock advance S", "move the ads' simulated UTC wall clock forward by S seconds",
+          withHost(clockCommand));
+}
 
 }  // namespace sr::app

@@ -1,0 +1,83 @@
+#include "ads/AdsHost.h"
+
+#include "ads/AdNetworks.h"
+#include "platform/core/Executor.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sr::game {
+
+namespace {
+AdsHost* g_current = nullptr;
+}
+
+std::shared_ptr<AdsHost> AdsHost::attach(Engine& engine, Settings settings) {
+    std::shared_ptr<AdsHost> host(new AdsHost(engine, settings));
+    host->install();
+    return host;
+}
+
+AdsHost::AdsHost(Engine& engine, Settings settings)
+    : engine_(engine),
+      settings_(settings),
+      simulation_(std::make_unique<ads_sdk::AdSimulation>(settings.seed, Executor::main())) {}
+
+AdsHost::~AdsHost() { shutdown(); }
+
+AdsHost* AdsHost::current() { return g_current; }
+
+void AdsHost::install() {
+    std::weak_ptr<AdsHost> weak = weak_from_this();
+    AdNetworks::install(simulation_->primary(), simulation_->secondary(), simulation_->wallClock());
+    simulation_->setAppPausedHook([weak](bool paused) {
+        if (auto host = weak.lock()) host->setCovered(paused);
+    });
+    engine_.addHook(FramePhase::Input, [weak] {
+        if (auto host = weak.lock()) host->tick();
+    });
+    engine_.addHook(FramePhase::Shutdown, [weak] {
+        if (auto host = weak.lock()) host->shutdown();
+    });
+    ui::UiSystem::setCoverCheck([weak] {
+        auto host = weak.lock();
+        return host && host->adCoversGame();
+    });
+    g_current = this;
+}
+
+void AdsHost::tick() {
+    if (!simulation_) return;
+    if (settings_.fixedFrameSeconds > 0.0) {
+        nowSeconds_ += settings_.fixedFrameSeconds;
+    } else {
+        nowSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    }
+    simulation_->tick(nowSeconds_);
+}
+
+void AdsHost::setInBackground(bool background) {
+    background_ = background;
+    applyPause();
+}
+
+void AdsHost::setCovered(bool covered) {
+    covered_ = covered;
+    applyPause();
+}
+
+void AdsHost::applyPause() {
+    if (!simulation_) return;
+    engine_.setAppPaused(background_ || covered_);
+}
+
+void AdsHost::shutdown() {
+    if (!simulation_) return;
+    if (g_current == this) {
+        g_current = nullptr;
+        ui::UiSystem::setCoverCheck(nullptr);
+    }
+    AdNetworks::uninstall();
+    simulation_->setAppPausedHook(nullptr);
+    simulation_.reset();  // drops pending callbacks, joins the SDK threads
+}
+
+}  // namespace sr::game
