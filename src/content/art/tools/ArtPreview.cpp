@@ -17,6 +17,10 @@
 #include "content/art/ModelStats.h"
 #include "content/art/Rasterizer.h"
 #include "content/art/Rider.h"
+#include "content/art/Scatter.h"
+#include "content/art/Scenery.h"
+#include "content/art/Species.h"
+#include "content/art/Terrain.h"
 #include "content/art/SpeciesBuilders.h"
 
 namespace {
@@ -43,6 +47,18 @@ std::vector<Entry> catalogue() {
     for (sr::art::HorseCoat coat : sr::art::kHorseCoats) {
         list.push_back({"Horse" + std::string(sr::art::horseCoatName(coat)), [coat] { return sr::art::buildHorse(coat, 1); }});
     }
+    for (int v = 0; v < sr::art::kAcaciaVariants; ++v) {
+        list.push_back({"Acacia" + std::to_string(v), [v] { return sr::art::buildAcacia(v, 1); }});
+    }
+    for (int v = 0; v < sr::art::kRockVariants; ++v) {
+        list.push_back({"Rock" + std::to_string(v), [v] { return sr::art::buildRock(v, 1); }});
+    }
+    list.push_back({"Grass", [] {
+        sr::render::Model m;
+        m.name = "Grass";
+        m.parts.push_back({"body", -1, glm::vec3(0.0f), sr::art::buildGrassClump(1)});
+        return m;
+    }});
     list.push_back({"Rider", [] { return sr::art::buildRider(1); }});
     list.push_back({"Rifle", [] { return sr::art::buildRifle(1); }});
     list.push_back({"Bow", [] { return sr::art::buildBow(1); }});
@@ -105,6 +121,63 @@ void lineup(const std::vector<std::pair<std::string, sr::render::Model>>& models
     sr::art::writePng(path, r.resolve());
 }
 
+/// The whole map from above, and a view across it with props and animals.
+void scene(const std::filesystem::path& out) {
+    using namespace sr::art;
+    const auto start = std::chrono::steady_clock::now();
+    const Terrain terrain;
+    const sr::render::MeshData ground = terrain.mesh(2.0f);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("terrain mesh 2 m: %zu tris %.1f ms, water level %.2f m\n", ground.indices.size() / 3, ms, terrain.waterLevel());
+    const sr::render::MeshData water = buildWaterSurface(terrain);
+    const auto trees = scatter(terrain, treeScatter());
+    const auto rocks = scatter(terrain, rockScatter());
+    const auto grass = scatter(terrain, grassScatter());
+    std::printf("trees %zu rocks %zu grass %zu\n", trees.size(), rocks.size(), grass.size());
+    std::vector<sr::render::MeshData> treeMeshes, rockMeshes;
+    for (int v = 0; v < kAcaciaVariants; ++v) treeMeshes.push_back(flattenModel(buildAcacia(v)));
+    for (int v = 0; v < kRockVariants; ++v) rockMeshes.push_back(flattenModel(buildRock(v)));
+    const sr::render::MeshData clump = buildGrassClump();
+    auto place = [](const Placement& p) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), p.position);
+        m = glm::rotate(m, glm::radians(p.yawDegrees), glm::vec3(0, 1, 0));
+        return glm::scale(m, glm::vec3(p.scale));
+    };
+    auto drawAll = [&](Rasterizer& r, bool withGrass) {
+        r.drawMesh(ground, glm::mat4(1.0f));
+        r.drawMesh(water, glm::mat4(1.0f));
+        for (const auto& t : trees) r.drawMesh(treeMeshes[static_cast<std::size_t>(t.variant)], place(t));
+        for (const auto& k : rocks) r.drawMesh(rockMeshes[static_cast<std::size_t>(k.variant)], place(k));
+        if (withGrass) {
+            for (const auto& g : grass) r.drawMesh(clump, place(g));
+        }
+    };
+    {
+        Rasterizer r(768, 768);
+        r.clear({0, 0, 0, 1});
+        r.setView({.eye = {0.0f, 200.0f, 0.01f}, .target = {0.0f, 0.0f, 0.0f}, .orthographic = true, .orthoHalfHeight = 130.0f});
+        drawAll(r, false);
+        writePng((out / "terrain_top.png").string(), r.resolve());
+    }
+    {
+        Rasterizer r(1280, 720);
+        r.clearGradient(rgb(0x7FA8D8), rgb(0xF2D6A8));
+        const glm::vec2 w = terrain.waterCentre();
+        const glm::vec3 eye{w.x + 36.0f, terrain.height(w.x + 36.0f, w.y - 34.0f) + 6.0f, w.y - 34.0f};
+        r.setView({.eye = eye, .target = {w.x, terrain.waterLevel() + 1.0f, w.y}, .fovDegrees = 55.0f});
+        drawAll(r, true);
+        int i = 0;
+        for (std::string_view name : kSpeciesNames) {
+            const float angle = static_cast<float>(i++) * 0.45f;
+            const float x = w.x + std::cos(angle) * 24.0f, z = w.y + std::sin(angle) * 24.0f - 4.0f;
+            glm::mat4 m = glm::translate(glm::mat4(1.0f), {x, terrain.height(x, z), z});
+            m = glm::rotate(m, angle + 1.2f, glm::vec3(0, 1, 0));
+            r.drawModel(*buildAnimal(name), m);
+        }
+        writePng((out / "scene.png").string(), r.resolve());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +188,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     std::vector<std::string> wanted(argv + 2, argv + argc);
+    if (!wanted.empty() && wanted.front() == "--scene") {
+        scene(out);
+        return 0;
+    }
     std::vector<std::pair<std::string, sr::render::Model>> built;
     for (const Entry& e : catalogue()) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), e.name) == wanted.end()) continue;
