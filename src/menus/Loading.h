@@ -1,22 +1,44 @@
 #pragma once
-// Loading: the loading screen. Every screen change writes its target into
-// `SceneName` and loads "LoadingScene"; this screen then opens the target.
+// Loading: the loading screen ("LoadingScene") every screen change passes
+// through.
+//
+// A leaving screen writes its target into `SceneName` and loads
+// "LoadingScene" (`GoTo`). The screen fills its bar for 5 real seconds (an
+// unscaled tween, so a time scale of 0 does not hold it up), meanwhile shows
+// the between-screens banner and at most one interstitial once the player
+// has started a hunt ("SHOW_ADS" is "TRUE"), then hides the banner and opens
+// the target. It has no controls and cannot be left early; nothing waits for
+// an ad to close.
 
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Graphic.h"
 
 namespace sr::game {
 
 class Loading : public ComponentOf<Loading> {
 public:
+    static constexpr float kBarSeconds = 5.0f;          ///< real seconds
+    static constexpr float kInterstitialMinSeconds = 1.0f;   ///< game seconds, inclusive
+    static constexpr float kInterstitialMaxSeconds = 2.5f;   ///< game seconds, inclusive
+
     static inline std::string SceneName;   ///< the scene to open next; empty at start, never cleared
+
+    // --- editor values ------------------------------------------------------------
+    Ref<ui::Image> progressFill;            ///< the bar (horizontal fill 0..1)
 
     /// The hand-off every leaving screen uses: write the target, load the loading screen.
     static void GoTo(const std::string& target);
 
     void onStart() override;
-    Sequence OpenTarget();
+
+private:
+    /// A random wait of 1 to 2.5 game seconds, then one interstitial if ads are on.
+    Sequence ShowInterstitial();
+    Sequence FillWithoutBar();
+    void OpenTarget();
 };
 
 }  // namespace sr::game

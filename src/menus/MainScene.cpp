@@ -1,7 +1,104 @@
 #include "menus/MainScene.h"
 
-namespace sr::game {
+#include "hunt/LevelCatalogue.h"
+#include "menus/Loading.h"
+#include "menus/MenuSounds.h"
+#include "menus/SceneNames.h"
+#include "menus/StoredKeys.h"
+#include "platform/device/Device.h"
+#include "platform/settings/PrefsStore.h"
 
-void MainScene::onStart() { levelInfo->MaxLevel(41); }
+namespace sr::game {
+namespace {
+
+SoundSource* musicSource() {
+    return SoundManager::instance ? SoundManager::instance->sourceMusic.get() : nullptr;
+}
+SoundSource* effectSource() {
+    return SoundManager::instance ? SoundManager::instance->sourceEffect.get() : nullptr;
+}
+bool sounding(SoundSource* s) { return s && s->isActiveAndEnabled(); }
+
+void flip(SoundSource* s) {
+    if (s) s->setEnabled(!s->enabled());
+}
+
+void setPicture(const Ref<SceneObject>& target, const std::string& sprite) {
+    if (SceneObject* o = target.get())
+        if (auto* image = o->getComponent<ui::Image>()) image->sprite = sprite;
+}
+
+void setShown(const Ref<SceneObject>& target, bool shown) {
+    if (SceneObject* o = target.get()) o->setActive(shown);
+}
+
+}  // namespace
+
+void MainScene::onStart() {
+    levelInfo->MaxLevel(kLevelCount);
+    if (ui::Text* t = txt_coins.get())
+        t->text = std::to_string(Prefs::get().getInt(keys::kTotalCoins, keys::kTotalCoinsDefault));
+    Device::setScreenNeverSleeps(true);
+    showMusicState();
+    showEffectsState();
+}
+
+void MainScene::showMusicState() {
+    setPicture(MusicOnOff, sounding(musicSource()) ? OnMusicSprite : OffMusicSprite);
+}
+
+void MainScene::showEffectsState() {
+    setPicture(EffectOnOff, sounding(effectSource()) ? OnSoundSprite : OffSoundSprite);
+}
+
+void MainScene::Play() {
+    menu_sounds::click();
+    Loading::GoTo(scenes::kMountSelection);
+}
+
+void MainScene::Setting() {
+    menu_sounds::click();
+    if (SceneObject* w = Window_Setting.get()) w->setActive(!w->activeSelf());
+}
+
+void MainScene::MucisOnOff_Click() {
+    menu_sounds::click();
+    flip(musicSource());
+    showMusicState();
+}
+
+void MainScene::EffectOnOff_Click() {
+    // The click comes first, so it still sounds with the effects' old state.
+    menu_sounds::click();
+    flip(effectSource());
+    showEffectsState();
+}
+
+void MainScene::Click_PrivacyPolicy() {
+    menu_sounds::click();
+    setShown(Panel_PrivacyPolciy, true);
+}
+
+void MainScene::Click_Accept() {
+    menu_sounds::click();
+    setShown(Panel_PrivacyPolciy, false);  // nothing is recorded
+}
+
+void MainScene::Click_Visit() {
+    menu_sounds::click();
+    Device::openUrl(StudioWebPage);
+}
+
+void MainScene::Rateus() {
+    menu_sounds::click();
+    if (Device::platform() == RuntimePlatform::Android) Device::openUrl(AndroidStorePage);
+    else if (Device::platform() == RuntimePlatform::IPhone) Device::openUrl(IosStorePage);
+}
+
+void MainScene::MoreGame() {
+    menu_sounds::click();
+    if (Device::platform() == RuntimePlatform::Android) Device::openUrl(AndroidDeveloperPage);
+    else if (Device::platform() == RuntimePlatform::IPhone) Device::openUrl(IosDeveloperPage);
+}
 
 }  // namespace sr::game

@@ -1,9 +1,23 @@
 #pragma once
-// MainScene: the main menu's controller. Holds the one level record for the
-// whole run (`levelInfo`), and sets its last level each time the menu starts.
+// MainScene: the main menu ("MainScene"), the game's home screen.
+//
+// It shows the coin balance, leads into a hunt (Play → mount selection),
+// holds the settings window with the music and effects switches, shows the
+// privacy-policy panel and links out to the store and the studio's page.
+// The switches store nothing: they are the enabled flags of the sound
+// manager's two sources, so their pictures are read back from the sources
+// each time the menu starts.
+//
+// It also owns the one level record of the run (`levelInfo`) and fixes its
+// last level (41) every time the menu starts; level progress relies on it.
+
+#include <string>
 
 #include "hunt/LevelInfo.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Graphic.h"
 
 namespace sr::game {
 
@@ -11,7 +25,40 @@ class MainScene : public ComponentOf<MainScene> {
 public:
     static inline LevelInfo* const levelInfo = new LevelInfo();  // lives for the run, never freed
 
+    // --- editor values ------------------------------------------------------------
+    Ref<SceneObject> Window_Setting;       ///< the settings window
+    Ref<SceneObject> MusicOnOff;           ///< music switch; its image shows the state
+    Ref<SceneObject> EffectOnOff;          ///< effects switch; its image shows the state
+    std::string OnMusicSprite;             ///< pictures (sprite names) of the switches
+    std::string OffMusicSprite;
+    std::string OnSoundSprite;
+    std::string OffSoundSprite;
+    Ref<SceneObject> Panel_PrivacyPolciy;  ///< the privacy-policy panel
+    Ref<ui::Text> txt_coins;               ///< the coin balance
+
+    // Link targets (settings of the component, opened with the device's URL opener).
+    std::string AndroidStorePage;       ///< this game on the Android store
+    std::string IosStorePage;           ///< this game on the iOS store
+    std::string AndroidDeveloperPage;   ///< the studio's page on the Android store
+    std::string IosDeveloperPage;       ///< the studio's page on the iOS store
+    std::string StudioWebPage;          ///< the studio's web page
+
+    // --- controls (each starts with the click) ----------------------------------------
+    void Play();
+    void Setting();
+    void MucisOnOff_Click();
+    void EffectOnOff_Click();
+    void Click_PrivacyPolicy();
+    void Click_Accept();
+    void Click_Visit();
+    void Rateus();
+    void MoreGame();
+
     void onStart() override;
+
+private:
+    void showMusicState();
+    void showEffectsState();
 };
 
 }  // namespace sr::game

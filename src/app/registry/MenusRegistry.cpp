@@ -1,8 +1,91 @@
+// What the console reaches in the menus: the main menu, mount selection,
+// level selection and the loading screen (members for `get` and `--set`,
+// operations for `call`).
 #include "app/registry/Registries.h"
+#include "menus/GunSelection.h"
+#include "menus/LevelSelection.h"
+#include "menus/Loading.h"
+#include "menus/MainScene.h"
 #include "platform/console/Registry.h"
 
 namespace sr::app {
+namespace {
 
-void registerMenusMembers() {}
+using console::Registry;
+using console::toValue;
+
+void registerMainScene(Registry& r) {
+    using game::MainScene;
+    const char* c = "MainScene";
+    r.member(c, "Window_Setting", &MainScene::Window_Setting);
+    r.member(c, "MusicOnOff", &MainScene::MusicOnOff);
+    r.member(c, "EffectOnOff", &MainScene::EffectOnOff);
+    r.member(c, "OnMusicSprite", &MainScene::OnMusicSprite);
+    r.member(c, "OffMusicSprite", &MainScene::OffMusicSprite);
+    r.member(c, "OnSoundSprite", &MainScene::OnSoundSprite);
+    r.member(c, "OffSoundSprite", &MainScene::OffSoundSprite);
+    r.member(c, "Panel_PrivacyPolciy", &MainScene::Panel_PrivacyPolciy);
+    r.member(c, "txt_coins", &MainScene::txt_coins);
+    r.member(c, "AndroidStorePage", &MainScene::AndroidStorePage);
+    r.member(c, "IosStorePage", &MainScene::IosStorePage);
+    r.member(c, "AndroidDeveloperPage", &MainScene::AndroidDeveloperPage);
+    r.member(c, "IosDeveloperPage", &MainScene::IosDeveloperPage);
+    r.member(c, "StudioWebPage", &MainScene::StudioWebPage);
+    r.operation(c, "Play", &MainScene::Play);
+    r.operation(c, "Setting", &MainScene::Setting);
+    r.operation(c, "MucisOnOff_Click", &MainScene::MucisOnOff_Click);
+    r.operation(c, "EffectOnOff_Click", &MainScene::EffectOnOff_Click);
+    r.operation(c, "Click_PrivacyPolicy", &MainScene::Click_PrivacyPolicy);
+    r.operation(c, "Click_Accept", &MainScene::Click_Accept);
+    r.operation(c, "Click_Visit", &MainScene::Click_Visit);
+    r.operation(c, "Rateus", &MainScene::Rateus);
+    r.operation(c, "MoreGame", &MainScene::MoreGame);
+}
+
+void registerGunSelection(Registry& r) {
+    using game::GunSelection;
+    const char* c = "GunSelection";
+    r.member(c, "AllHorse3d", &GunSelection::AllHorse3d);
+    r.computed<GunSelection>(c, "clickCounter", [](GunSelection& g) { return toValue(g.shownMount()); });
+    r.member(c, "btn_play", &GunSelection::btn_play);
+    r.member(c, "Panel_Popup", &GunSelection::Panel_Popup);
+    r.member(c, "AllHorseLock", &GunSelection::AllHorseLock);
+    r.member(c, "txt_coins", &GunSelection::txt_coins);
+    r.operation(c, "click_farward", &GunSelection::click_farward);
+    r.operation(c, "click_backward", &GunSelection::click_backward);
+    r.operation(c, "Click_Unlock_Gun", &GunSelection::Click_Unlock_Gun);
+    r.operation(c, "Click_OK", &GunSelection::Click_OK);
+    r.operation(c, "Click_Play", &GunSelection::Click_Play);
+    r.operation(c, "Click_Back", &GunSelection::Click_Back);
+}
+
+void registerLevelSelection(Registry& r) {
+    using game::LevelSelection;
+    const char* c = "LevelSelection";
+    r.member(c, "allLevels", &LevelSelection::allLevels);
+    r.member(c, "Scroll_Rect", &LevelSelection::Scroll_Rect);
+    r.computed<LevelSelection>(c, "content", [](LevelSelection& s) {
+        ui::ScrollView* sv = s.Scroll_Rect.get();
+        return toValue(sv ? sv->content : Ref<SceneObject>());
+    });
+    r.member(c, "txt_coins", &LevelSelection::txt_coins);
+    r.operation(c, "Click_Back", &LevelSelection::Click_Back);
+    r.operation(c, "Click_Level", &LevelSelection::Click_Level);
+}
+
+void registerLoading(Registry& r) {
+    using game::Loading;
+    r.member("Loading", "progressFill", &Loading::progressFill);
+}
+
+}  // namespace
+
+void registerMenusMembers() {
+    auto& r = Registry::instance();
+    registerMainScene(r);
+    registerGunSelection(r);
+    registerLevelSelection(r);
+    registerLoading(r);
+}
 
 }  // namespace sr::app
