@@ -109,8 +109,8 @@ struct Harness {
     }
 
     Executor executor;
+    Journal journal;  // outlives the simulation, whose hook writes to it
     std::unique_ptr<AdSimulation> sim;
-    Journal journal;
     std::thread::id mainThread;
     std::atomic<int> offMainThread{0};
     long frameIndex = 0;
