@@ -1,0 +1,520 @@
+#include "platform/nav/NavCrowd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+namespace sr::nav {
+namespace {
+
+// Where an agent is in reaching its destination.
+enum class Move : std::uint8_t {
+    Idle,        // no destination
+    Pending,     // path requested, not computed yet
+    Following,   // walking the path
+    Braking,     // the end is in straight sight: speed set so it stops there
+    Arrived,     // stopped at the end (or no path could be had)
+};
+
+constexpr int kNone = -1;
+
+struct AgentSlot {
+    std::uint32_t generation = 1;
+    bool used = false;
+    int crowdIndex = kNone;     // kNone while disabled
+    AgentParams params;
+    int filter = 0;             // crowd query filter for params.areaMask
+    Move move = Move::Idle;
+    bool stopped = false;
+    bool avoiding = false;      // avoidance sampling on this frame
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    glm::vec3 destination{0.0f};
+    glm::vec3 pathEnd{0.0f};    // where the path ends: the destination, or the nearest reachable point
+    float heading = 0.0f;       // degrees
+};
+
+glm::vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool paramsValid(const AgentParams& p, float maxRadius) {
+    auto nonNegative = [](float v) { return std::isfinite(v) && v >= 0.0f; };
+    return std::isfinite(p.radius) && p.radius > 0.0f && p.radius <= maxRadius && std::isfinite(p.height) &&
+           p.height > 0.0f && nonNegative(p.speed) && std::isfinite(p.acceleration) && p.acceleration > 0.0f &&
+           std::isfinite(p.angularSpeed) && p.angularSpeed > 0.0f && nonNegative(p.stoppingDistance);
+}
+
+// Path left: through the steering corners, then straight on to the path's
+// end when the corners do not reach it.
+float pathRemaining(const dtCrowdAgent& ag, const glm::vec3& pathEnd) {
+    glm::vec3 at = vec(ag.npos);
+    float d = 0.0f;
+    for (int i = 0; i < ag.ncorners; ++i) {
+        glm::vec3 c = vec(&ag.cornerVerts[i * 3]);
+        d += glm::length(c - at);
+        at = c;
+    }
+    if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) d += glm::length(pathEnd - at);
+    return d;
+}
+
+float wrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    return d < 0.0f ? d + 360.0f : d;
+}
+
+}  // namespace
+
+struct NavCrowd::Impl {
+    std::shared_ptr<const NavMesh> mesh;
+    dtCrowd* crowd = nullptr;
+    float maxRadius = 0.0f;
+    std::vector<AgentSlot> slots;
+    std::vector<int> freeSlots;
+    std::vector<int> enabled;        // slots in the crowd, for the per-frame walk
+    AreaMask filterMasks[DT_CROWD_MAX_QUERY_FILTER_TYPE] = {};
+    int filterCount = 0;
+    int maxAgents = 0;
+    int count = 0;
+
+    ~Impl() { dtFreeCrowd(crowd); }
+
+    AgentSlot* get(AgentHandle h) {
+        if (!h.valid() || h.index >= slots.size()) return nullptr;
+        AgentSlot& s = slots[h.index];
+        return (s.used && s.generation == h.generation) ? &s : nullptr;
+    }
+    const AgentSlot* get(AgentHandle h) const { return const_cast<Impl*>(this)->get(h); }
+
+    // The crowd has 16 query filters; agents share one per distinct area mask.
+    int filterFor(AreaMask mask) {
+        for (int i = 0; i < filterCount; ++i)
+            if (filterMasks[i] == mask) return i;
+        if (filterCount == DT_CROWD_MAX_QUERY_FILTER_TYPE) return 0;   // full: walk every area
+        int i = filterCount++;
+        filterMasks[i] = mask;
+        mesh->fillFilter(mask, crowd->getEditableFilter(i));
+        return i;
+    }
+
+    // The mesh point nearest `p` for this filter, searching kProjectionReach
+    // around it after clamping it into the mesh's bounds.
+    bool project(const glm::vec3& p, int filter, dtPolyRef* ref, glm::vec3* out) const {
+        glm::vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+        float q[3] = {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
+        const float reach[3] = {kProjectionReach, 2.0f * kProjectionReach, kProjectionReach};
+        float nearest[3];
+        *ref = 0;
+        crowd->getNavMeshQuery()->findNearestPoly(q, reach, crowd->getFilter(filter), ref, nearest);
+        if (*ref == 0) return false;
+        *out = vec(nearest);
+        return true;
+    }
+
+    dtCrowdAgentParams crowdParams(const AgentSlot& s) const {
+        const AgentParams& p = s.params;
+        dtCrowdAgentParams c{};
+        c.radius = p.radius;
+        c.height = p.height;
+        c.maxAcceleration = p.acceleration;
+        c.maxSpeed = s.stopped ? 0.0f : p.speed;   // stopped: the path stays, the legs do not
+        c.collisionQueryRange = p.radius * 12.0f;
+        c.pathOptimizationRange = p.radius * 30.0f;
+        c.separationWeight = 2.0f;
+        c.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+        if (s.avoiding) c.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        c.obstacleAvoidanceType = (unsigned char)std::max(0, int(p.avoidance) - 1);
+        c.queryFilterType = (unsigned char)s.filter;
+        c.userData = nullptr;
+        return c;
+    }
+
+    void pushParams(const AgentSlot& s) {
+        if (s.crowdIndex == kNone) return;
+        dtCrowdAgentParams c = crowdParams(s);
+        crowd->updateAgentParameters(s.crowdIndex, &c);
+    }
+
+    // Puts a slot into the crowd at `position` (already on the mesh).
+    bool enter(AgentSlot& s, int slotIndex, const glm::vec3& position) {
+        dtCrowdAgentParams c = crowdParams(s);
+        int ci = crowd->addAgent(&position.x, &c);
+        if (ci < 0) return false;
+        s.crowdIndex = ci;
+        s.position = vec(crowd->getAgent(ci)->npos);
+        s.velocity = glm::vec3(0.0f);
+        s.move = Move::Idle;
+        enabled.push_back(slotIndex);
+        return true;
+    }
+
+    void leave(AgentSlot& s, int slotIndex) {
+        if (s.crowdIndex == kNone) return;
+        crowd->removeAgent(s.crowdIndex);
+        s.crowdIndex = kNone;
+        s.velocity = glm::vec3(0.0f);
+        std::erase(enabled, slotIndex);
+    }
+
+    float arriveDistance(const AgentSlot& s) const { return std::max(s.params.stoppingDistance, kArrivalTolerance); }
+
+    void arrive(AgentSlot& s) {
+        crowd->resetMoveTarget(s.crowdIndex);   // brakes on its acceleration from here
+        s.move = Move::Arrived;
+    }
+
+    // Nowhere to go: the move is over where the agent stands.
+    void giveUp(AgentSlot& s) {
+        if (s.crowdIndex != kNone) crowd->resetMoveTarget(s.crowdIndex);
+        s.pathEnd = s.position;
+        s.move = Move::Arrived;
+    }
+
+    // Before the crowd moves: agents whose end is in straight sight brake
+    // toward it at their own acceleration, v = sqrt(2·a·d), instead of the
+    // crowd's proportional slow-down (which creeps the last metre for seconds).
+    void steerBraking(AgentSlot& s) {
+        const dtCrowdAgent* ag = crowd->getAgent(s.crowdIndex);
+        if (s.move == Move::Following) {
+            if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners != 1 ||
+                !(ag->cornerFlags[0] & DT_STRAIGHTPATH_END))
+                return;
+            glm::vec3 end = vec(ag->cornerVerts);
+            float v = s.params.speed;
+            float left = glm::length(end - vec(ag->npos)) - s.params.stoppingDistance;
+            if (left > std::max(2.0f * s.params.radius, v * v / (2.0f * s.params.acceleration))) return;
+            s.pathEnd = end;
+            s.move = Move::Braking;
+        }
+        if (s.move != Move::Braking) return;
+        glm::vec3 toEnd = s.pathEnd - vec(ag->npos);
+        float d = glm::length(toEnd);
+        float v = s.stopped ? 0.0f
+                            : std::min(s.params.speed, std::sqrt(2.0f * s.params.acceleration *
+                                                                 std::max(0.0f, d - s.params.stoppingDistance)));
+        glm::vec3 vel = d > 1e-4f ? toEnd * (v / d) : glm::vec3(0.0f);
+        crowd->requestMoveVelocity(s.crowdIndex, &vel.x);
+    }
+
+    // After the crowd moved: read back, turn, and see whether the move is over.
+    void afterMove(AgentSlot& s, float dt) {
+        const dtCrowdAgent* ag = crowd->getAgent(s.crowdIndex);
+        s.position = vec(ag->npos);
+        s.velocity = vec(ag->vel);
+        turn(s, dt);
+        const unsigned char ts = ag->targetState;
+        switch (s.move) {
+            case Move::Pending:
+                if (ts == DT_CROWDAGENT_TARGET_VALID) {
+                    s.move = Move::Following;
+                    s.pathEnd = vec(ag->corridor.getTarget());
+                } else if (ts == DT_CROWDAGENT_TARGET_FAILED || ts == DT_CROWDAGENT_TARGET_NONE) {
+                    giveUp(s);
+                }
+                break;
+            case Move::Following:
+                if (ts == DT_CROWDAGENT_TARGET_FAILED || ts == DT_CROWDAGENT_TARGET_NONE) {
+                    giveUp(s);
+                    break;
+                }
+                if (ts != DT_CROWDAGENT_TARGET_VALID) break;   // replanning
+                s.pathEnd = vec(ag->corridor.getTarget());
+                if (pathRemaining(*ag, s.pathEnd) <= arriveDistance(s)) arrive(s);
+                break;
+            case Move::Braking:
+                if (glm::length(s.pathEnd - s.position) <= arriveDistance(s)) arrive(s);
+                break;
+            case Move::Idle:
+            case Move::Arrived: break;
+        }
+        // Avoidance only where there is someone to avoid (decided on this
+        // frame's neighbours, used from the next frame on).
+        bool wantAvoid = s.params.avoidance != AvoidanceQuality::None && ag->nneis > 0;
+        if (wantAvoid != s.avoiding) {
+            s.avoiding = wantAvoid;
+            pushParams(s);
+        }
+    }
+
+    static void turn(AgentSlot& s, float dt) {
+        float flat = s.velocity.x * s.velocity.x + s.velocity.z * s.velocity.z;
+        if (flat < 0.01f) return;   // standing: keep facing
+        float target = glm::degrees(std::atan2(s.velocity.x, s.velocity.z));
+        float diff = wrapDegrees(target - s.heading + 180.0f) - 180.0f;
+        float step = s.params.angularSpeed * dt;
+        s.heading = wrapDegrees(s.heading + std::clamp(diff, -step, step));
+    }
+
+    float remaining(const AgentSlot& s) const {
+        float d = 0.0f;
+        switch (s.move) {
+            case Move::Idle: return 0.0f;
+            case Move::Pending: d = glm::length(s.destination - s.position); break;
+            case Move::Following:
+                d = s.crowdIndex == kNone ? glm::length(s.pathEnd - s.position)
+                                          : pathRemaining(*crowd->getAgent(s.crowdIndex), s.pathEnd);
+                break;
+            case Move::Braking:
+            case Move::Arrived: d = glm::length(s.pathEnd - s.position); break;
+        }
+        return d <= kArrivalTolerance ? 0.0f : d;
+    }
+};
+
+// [SECTION] NavCrowd -------------------------------------------------------------------
+
+NavCrowd::NavCrowd() : impl_(std::make_unique<Impl>()) {}
+NavCrowd::~NavCrowd() = default;
+
+Status NavCrowd::init(std::shared_ptr<const NavMesh> mesh, int maxAgents, float maxAgentRadius) {
+    if (!mesh || maxAgents < 1 || maxAgents > 65535 || !std::isfinite(maxAgentRadius) || maxAgentRadius <= 0.0f)
+        return Status::InvalidParam;
+    auto fresh = std::make_unique<Impl>();
+    fresh->mesh = std::move(mesh);
+    fresh->crowd = dtAllocCrowd();
+    if (!fresh->crowd || !fresh->crowd->init(maxAgents, maxAgentRadius, fresh->mesh->detour()))
+        return Status::BuildFailed;
+    fresh->maxRadius = maxAgentRadius;
+    fresh->maxAgents = maxAgents;
+    fresh->slots.reserve(std::size_t(maxAgents));
+    fresh->enabled.reserve(std::size_t(maxAgents));
+    // Avoidance qualities Low, Medium, Good, High (velocity samples 11, 21, 45, 67).
+    const struct {
+        unsigned char divs, rings, depth;
+    } qualities[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams p = *fresh->crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = qualities[i].divs;
+        p.adaptiveRings = qualities[i].rings;
+        p.adaptiveDepth = qualities[i].depth;
+        fresh->crowd->setObstacleAvoidanceParams(i, &p);
+    }
+    fresh->filterFor(kAllAreas);   // filter 0: every area
+    impl_ = std::move(fresh);
+    return Status::Ok;
+}
+
+bool NavCrowd::ready() const { return impl_->crowd != nullptr; }
+const NavMesh* NavCrowd::mesh() const { return impl_->mesh.get(); }
+
+Status NavCrowd::addAgent(const glm::vec3& position, const AgentParams& params, AgentHandle* out) {
+    if (out) *out = {};
+    Impl& m = *impl_;
+    if (!m.crowd) return Status::NotReady;
+    if (!finite(position) || !paramsValid(params, m.maxRadius)) return Status::InvalidParam;
+    if (m.count >= m.maxAgents) return Status::PoolFull;
+    AgentSlot probe;
+    probe.params = params;
+    probe.filter = m.filterFor(params.areaMask);
+    dtPolyRef ref;
+    glm::vec3 onMesh;
+    if (!m.project(position, probe.filter, &ref, &onMesh)) return Status::NotFound;
+
+    int index;
+    if (!m.freeSlots.empty()) {
+        index = m.freeSlots.back();
+        m.freeSlots.pop_back();
+    } else {
+        index = int(m.slots.size());
+        m.slots.emplace_back();
+    }
+    AgentSlot& s = m.slots[std::size_t(index)];
+    std::uint32_t generation = s.generation;
+    s = probe;
+    s.generation = generation;
+    s.used = true;
+    if (!m.enter(s, index, onMesh)) {
+        s.used = false;
+        m.freeSlots.push_back(index);
+        return Status::PoolFull;
+    }
+    ++m.count;
+    if (out) *out = {std::uint32_t(index), s.generation};
+    return Status::Ok;
+}
+
+Status NavCrowd::removeAgent(AgentHandle h) {
+    AgentSlot* s = impl_->get(h);
+    if (!s) return Status::InvalidHandle;
+    impl_->leave(*s, int(h.index));
+    std::uint32_t next = s->generation + 1;
+    *s = AgentSlot{};
+    s->generation = next == 0 ? 1 : next;
+    impl_->freeSlots.push_back(int(h.index));
+    --impl_->count;
+    return Status::Ok;
+}
+
+bool NavCrowd::isValid(AgentHandle h) const { return impl_->get(h) != nullptr; }
+int NavCrowd::agentCount() const { return impl_->count; }
+
+Status NavCrowd::setParams(AgentHandle h, const AgentParams& params) {
+    AgentSlot* s = impl_->get(h);
+    if (!s) return Status::InvalidHandle;
+    if (!paramsValid(params, impl_->maxRadius)) return Status::InvalidParam;
+    s->params = params;
+    s->filter = impl_->filterFor(params.areaMask);
+    impl_->pushParams(*s);
+    return Status::Ok;
+}
+
+const AgentParams* NavCrowd::params(AgentHandle h) const {
+    const AgentSlot* s = impl_->get(h);
+    return s ? &s->params : nullptr;
+}
+
+Status NavCrowd::setSpeed(AgentHandle h, float metresPerSecond) {
+    AgentSlot* s = impl_->get(h);
+    if (!s) return Status::InvalidHandle;
+    if (!std::isfinite(metresPerSecond) || metresPerSecond < 0.0f) return Status::InvalidParam;
+    if (s->params.speed == metresPerSecond) return Status::Ok;   // set every frame by callers: cheap when unchanged
+    s->params.speed = metresPerSecond;
+    impl_->pushParams(*s);
+    return Status::Ok;
+}
+
+Status NavCrowd::setStoppingDistance(AgentHandle h, float metres) {
+    AgentSlot* s = impl_->get(h);
+    if (!s) return Status::InvalidHandle;
+    if (!std::isfinite(metres) || metres < 0.0f) return Status::InvalidParam;
+    s->params.stoppingDistance = metres;
+    return Status::Ok;
+}
+
+Status NavCrowd::setDestination(AgentHandle h, const glm::vec3& target) {
+    AgentSlot* s = impl_->get(h);
+    if (!s) return Status::InvalidHandle;
+    if (!finite(target)) return Status::InvalidParam;
+    if (s->crowdIndex == kNone) return Status::NotReady;
+    dtPolyRef ref;
+    glm::vec3 onMesh;
+    if (!impl_->project(target, s->filter, &ref, &onMesh)) {
+        impl_->giveUp(*s);
+        return Status::NotFound;
+    }
+    impl_->crowd->requestMoveTarget(s->crowdIndex, ref, &onMesh.x);
+    s->destination = onMesh;
+    s->pathEnd = onMesh;
+    s->move = Move::Pending;
+    return Status::Ok;
+}
+
+Status NavCrowd::stop(AgentHandle h) {
+    AgentSlot* s = impl_->get(h);
+    if (!s) return Status::InvalidHandle;
+    if (s->stopped) return Status::Ok;
+    s->stopped = true;
+    impl_->pushParams(*s);
+    return Status::Ok;
+}
+
+Status NavCrowd::resume(AgentHandle h) {
+    AgentSlot* s = impl_->get(h);
+    if (!s) return Status::InvalidHandle;
+    if (!s->stopped) return Status::Ok;
+    s->stopped = false;
+    impl_->pushParams(*s);
+    return Status::Ok;
+}
+
+Status NavCrowd::warp(AgentHandle h, const glm::vec3& position) {
+    AgentSlot* s = impl_->get(h);
+    if (!s) return Status::InvalidHandle;
+    if (!finite(position)) return Status::InvalidParam;
+    dtPolyRef ref;
+    glm::vec3 onMesh;
+    if (!impl_->project(position, s->filter, &ref, &onMesh)) return Status::NotFound;
+    if (s->crowdIndex == kNone) {   // disabled: it reappears there when enabled
+        s->position = onMesh;
+        s->move = Move::Idle;
+        return Status::Ok;
+    }
+    impl_->leave(*s, int(h.index));
+    if (!impl_->enter(*s, int(h.index), onMesh)) return Status::PoolFull;
+    return Status::Ok;
+}
+
+Status NavCrowd::setEnabled(AgentHandle h, bool enable) {
+    AgentSlot* s = impl_->get(h);
+    if (!s) return Status::InvalidHandle;
+    if (enable == (s->crowdIndex != kNone)) return Status::Ok;
+    if (!enable) {
+        impl_->leave(*s, int(h.index));
+        s->move = Move::Idle;
+        return Status::Ok;
+    }
+    dtPolyRef ref;
+    glm::vec3 onMesh;
+    if (!impl_->project(s->position, s->filter, &ref, &onMesh)) return Status::NotFound;
+    return impl_->enter(*s, int(h.index), onMesh) ? Status::Ok : Status::PoolFull;
+}
+
+Status NavCrowd::setHeading(AgentHandle h, float yawDegrees) {
+    AgentSlot* s = impl_->get(h);
+    if (!s) return Status::InvalidHandle;
+    if (!std::isfinite(yawDegrees)) return Status::InvalidParam;
+    s->heading = wrapDegrees(yawDegrees);
+    return Status::Ok;
+}
+
+bool NavCrowd::pathPending(AgentHandle h) const {
+    const AgentSlot* s = impl_->get(h);
+    return s && s->move == Move::Pending;
+}
+
+bool NavCrowd::hasDestination(AgentHandle h) const {
+    const AgentSlot* s = impl_->get(h);
+    return s && s->move != Move::Idle;
+}
+
+bool NavCrowd::isStopped(AgentHandle h) const {
+    const AgentSlot* s = impl_->get(h);
+    return s && s->stopped;
+}
+
+bool NavCrowd::isEnabled(AgentHandle h) const {
+    const AgentSlot* s = impl_->get(h);
+    return s && s->crowdIndex != kNone;
+}
+
+float NavCrowd::remainingDistance(AgentHandle h) const {
+    const AgentSlot* s = impl_->get(h);
+    return s ? impl_->remaining(*s) : 0.0f;
+}
+
+glm::vec3 NavCrowd::position(AgentHandle h) const {
+    const AgentSlot* s = impl_->get(h);
+    return s ? s->position : glm::vec3(0.0f);
+}
+
+glm::vec3 NavCrowd::velocity(AgentHandle h) const {
+    const AgentSlot* s = impl_->get(h);
+    return s ? s->velocity : glm::vec3(0.0f);
+}
+
+glm::vec3 NavCrowd::destination(AgentHandle h) const {
+    const AgentSlot* s = impl_->get(h);
+    return s ? s->destination : glm::vec3(0.0f);
+}
+
+float NavCrowd::headingDegrees(AgentHandle h) const {
+    const AgentSlot* s = impl_->get(h);
+    return s ? s->heading : 0.0f;
+}
+
+void NavCrowd::update(float seconds) {
+    Impl& m = *impl_;
+    if (!m.crowd || !std::isfinite(seconds) || seconds <= 0.0f) return;
+    for (int i : m.enabled) m.steerBraking(m.slots[std::size_t(i)]);
+    m.crowd->update(seconds, nullptr);
+    for (int i : m.enabled) m.afterMove(m.slots[std::size_t(i)], seconds);
+}
+
+}  // namespace sr::nav

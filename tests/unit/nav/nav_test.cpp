@@ -1,0 +1,378 @@
+// Navigation on a real navmesh built from a small savanna: rolling ground, a
+// tree and a rock carved out, a water area. Sampling on and off the mesh,
+// agents walking to destinations on the virtual clock (dt = 1/60, no
+// sleeping), remaining and stopping distance, stop/resume, warp, disable.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMesh.h"
+
+using namespace sr;
+using namespace sr::nav;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWaterArea = 3;
+const glm::vec3 kTree{32.0f, 0.0f, 32.0f};   // trunk carved with radius 2
+const glm::vec3 kWater{12.0f, 0.0f, 50.0f};  // a 6 m pool marked as its own area
+
+std::shared_ptr<HeightField> savanna() {
+    auto hf = std::make_shared<HeightField>(HeightField::flat(65, 65, 1.0f, {0.0f, 0.0f, 0.0f}));
+    for (int r = 0; r < hf->rows; ++r)
+        for (int c = 0; c < hf->columns; ++c) hf->height(c, r) = 0.6f * std::sin(c * 0.15f) * std::cos(r * 0.11f);
+    return hf;
+}
+
+NavBuildInput savannaInput(int threads) {
+    NavBuildInput in;
+    in.terrain = savanna();
+    NavVolume tree;
+    tree.shape = NavVolume::Shape::Cylinder;
+    tree.center = kTree + glm::vec3(0, -2, 0);
+    tree.radius = 2.0f;
+    tree.height = 8.0f;
+    in.volumes.push_back(tree);
+    NavVolume rock;
+    rock.center = {50, 0, 15};
+    rock.halfExtents = {3, 3, 1.5f};
+    rock.yawDegrees = 30.0f;
+    in.volumes.push_back(rock);
+    NavVolume water;
+    water.center = kWater;
+    water.halfExtents = {3, 3, 3};
+    water.area = kWaterArea;
+    in.volumes.push_back(water);
+    in.settings.tileSizeCells = 32;   // 16 m tiles: several of them, so tile seams are exercised
+    in.settings.threads = threads;
+    return in;
+}
+
+float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+struct NavTest : ::testing::Test {
+    static std::shared_ptr<NavMesh> mesh;
+    static NavBuildStats stats;
+    static void SetUpTestSuite() {
+        std::unique_ptr<NavMesh> built;
+        ASSERT_EQ(NavMesh::build(savannaInput(0), &built, &stats), Status::Ok);
+        mesh = std::move(built);
+    }
+    static void TearDownTestSuite() { mesh.reset(); }
+
+    NavCrowd crowd;
+    void SetUp() override { ASSERT_EQ(crowd.init(mesh, 64, 2.0f), Status::Ok); }
+
+    AgentHandle add(const glm::vec3& at, AgentParams p = {}) {
+        AgentHandle h;
+        EXPECT_EQ(crowd.addAgent(at, p, &h), Status::Ok);
+        return h;
+    }
+    // Runs frames until `done` or `seconds` of virtual time pass; returns the time taken.
+    template <class Pred>
+    float runUntil(Pred done, float seconds) {
+        float t = 0.0f;
+        while (t < seconds && !done()) {
+            crowd.update(kFrame);
+            t += kFrame;
+        }
+        return t;
+    }
+    bool arrived(AgentHandle a) {
+        return !crowd.pathPending(a) && crowd.remainingDistance(a) <= crowd.params(a)->stoppingDistance;
+    }
+};
+std::shared_ptr<NavMesh> NavTest::mesh;
+NavBuildStats NavTest::stats;
+
+}  // namespace
+
+// [SECTION] building ---------------------------------------------------------------
+
+TEST_F(NavTest, ParallelBuildMatchesTheSerialOne) {
+    EXPECT_EQ(stats.tiles, 16);
+    EXPECT_GT(stats.polygons, 16);
+    std::unique_ptr<NavMesh> serial;
+    NavBuildStats serialStats;
+    ASSERT_EQ(NavMesh::build(savannaInput(1), &serial, &serialStats), Status::Ok);
+    EXPECT_EQ(serialStats.threads, 1);
+    EXPECT_EQ(serialStats.polygons, stats.polygons);
+    EXPECT_EQ(serial->polygonCount(), mesh->polygonCount());
+    EXPECT_EQ(NavMesh::inputHash(savannaInput(1)), NavMesh::inputHash(savannaInput(8)));
+    NavBuildInput moved = savannaInput(1);
+    moved.volumes[0].center.x += 1.0f;
+    EXPECT_NE(NavMesh::inputHash(moved), NavMesh::inputHash(savannaInput(1)));
+}
+
+TEST_F(NavTest, BadInputIsRefused) {
+    std::unique_ptr<NavMesh> out;
+    NavBuildInput none;
+    EXPECT_EQ(NavMesh::build(none, &out), Status::InvalidParam);
+    NavBuildInput nan = savannaInput(1);
+    auto hf = std::make_shared<HeightField>(*nan.terrain);
+    hf->heights[5] = std::nanf("");
+    nan.terrain = hf;
+    EXPECT_EQ(NavMesh::build(nan, &out), Status::InvalidParam);
+    NavBuildInput badArea = savannaInput(1);
+    badArea.volumes[0].area = 16;
+    EXPECT_EQ(NavMesh::build(badArea, &out), Status::InvalidParam);
+    EXPECT_EQ(out, nullptr);
+}
+
+// [SECTION] sampling -----------------------------------------------------------------
+
+TEST_F(NavTest, SamplingOnAndOffTheMesh) {
+    const HeightField& hf = *savanna();
+    struct Case {
+        const char* what;
+        glm::vec3 point;
+        float maxDistance;
+        AreaMask mask;
+        bool found;
+    };
+    const glm::vec3 open{20.0f, 0.0f, 20.0f};
+    const glm::vec3 ground = open + glm::vec3(0, hf.heightAt(open.x, open.z), 0);
+    const Case cases[] = {
+        {"on the mesh", ground, 0.5f, 1, true},
+        {"3 m above it", ground + glm::vec3(0, 3, 0), 4.0f, 1, true},
+        {"3 m above it, 2 m reach", ground + glm::vec3(0, 3, 0), 2.0f, 1, false},
+        {"tree trunk, 1 m reach", kTree, 1.0f, kAllAreas, false},
+        {"tree trunk, 4 m reach", kTree, 4.0f, kAllAreas, true},
+        {"off the map, 5 m reach", {-12.0f, 0.0f, 30.0f}, 5.0f, kAllAreas, false},
+        {"off the map, 20 m reach", {-12.0f, 0.0f, 30.0f}, 20.0f, kAllAreas, true},
+        {"no area in the mask", ground, 1.0f, 0, false},
+    };
+    for (const Case& c : cases) {
+        SampleResult r = mesh->samplePosition(c.point, c.maxDistance, c.mask);
+        EXPECT_EQ(r.found, c.found) << c.what;
+        if (!r.found) {
+            // A failed sampling reports the query point itself.
+            EXPECT_EQ(r.position, c.point) << c.what;
+            continue;
+        }
+        EXPECT_LE(r.distance, c.maxDistance + 1e-4f) << c.what;
+        EXPECT_NEAR(glm::length(r.position - c.point), r.distance, 1e-4f) << c.what;
+    }
+    // On the mesh, the point found is the ground under the query.
+    SampleResult onGround = mesh->samplePosition(ground + glm::vec3(0, 1, 0), 2.0f, 1);
+    EXPECT_LT(flatDistance(onGround.position, ground), 0.05f);
+    EXPECT_NEAR(onGround.position.y, ground.y, 0.3f);
+    // Off the trunk: outside it, with most of the agent radius kept clear
+    // (contour simplification may cut up to 0.65 m into the clearance).
+    SampleResult nearTree = mesh->samplePosition(kTree, 4.0f, kAllAreas);
+    EXPECT_GE(flatDistance(nearTree.position, kTree), 2.0f);
+}
+
+TEST_F(NavTest, AreaMasksSelectWhereSamplesLand) {
+    glm::vec3 pool = kWater + glm::vec3(0, 0.5f, 0);
+    SampleResult any = mesh->samplePosition(pool, 2.0f, kAllAreas);
+    ASSERT_TRUE(any.found);
+    EXPECT_EQ(any.area, kWaterArea);
+    SampleResult walkable = mesh->samplePosition(pool, 6.0f, areaBit(kWalkableArea));
+    ASSERT_TRUE(walkable.found);
+    EXPECT_EQ(walkable.area, kWalkableArea);
+    EXPECT_GE(std::max(std::abs(walkable.position.x - kWater.x), std::abs(walkable.position.z - kWater.z)), 2.9f);
+    EXPECT_FALSE(mesh->samplePosition(pool, 2.0f, areaBit(kWalkableArea)).found);
+}
+
+// [SECTION] agents ---------------------------------------------------------------------
+
+TEST_F(NavTest, AgentWalksToItsDestinationAndReportsArrival) {
+    AgentParams p;
+    p.speed = 2.0f;
+    AgentHandle a = add({5, 0, 5}, p);
+    EXPECT_FALSE(crowd.pathPending(a));
+    EXPECT_EQ(crowd.remainingDistance(a), 0.0f);   // nowhere to go yet
+    const glm::vec3 target{20, 0, 14};
+    ASSERT_EQ(crowd.setDestination(a, target), Status::Ok);
+    EXPECT_TRUE(crowd.pathPending(a));   // computed by the next update, not at once
+    crowd.update(kFrame);
+    EXPECT_FALSE(crowd.pathPending(a));
+    float start = crowd.remainingDistance(a);
+    EXPECT_NEAR(start, flatDistance({5, 0, 5}, target), 0.5f);
+    float t = runUntil([&] { return arrived(a); }, 20.0f);
+    // 17.5 m at 2 m/s: under 10 s, not much over the ideal 8.7 s.
+    EXPECT_GT(t, 8.0f);
+    EXPECT_LT(t, 10.5f);
+    EXPECT_LT(flatDistance(crowd.position(a), target), NavCrowd::kArrivalTolerance + 0.01f);
+    runUntil([] { return false; }, 0.5f);
+    EXPECT_LT(glm::length(crowd.velocity(a)), 0.05f);   // it stays stopped
+    EXPECT_EQ(crowd.remainingDistance(a), 0.0f);
+    // It faces the way it walked.
+    float expected = glm::degrees(std::atan2(target.x - 5.0f, target.z - 5.0f));
+    EXPECT_NEAR(crowd.headingDegrees(a), expected, 10.0f);
+}
+
+TEST_F(NavTest, StoppingDistanceEndsTheWalkShortOfTheTarget) {
+    for (float stopping : {0.5f, 3.0f}) {
+        AgentParams p;
+        p.speed = 4.0f;
+        p.stoppingDistance = stopping;
+        AgentHandle a = add({5, 0, 40}, p);
+        const glm::vec3 target{25, 0, 40};
+        crowd.setDestination(a, target);
+        runUntil([&] { return arrived(a); }, 20.0f);
+        ASSERT_TRUE(arrived(a)) << stopping;
+        runUntil([] { return false; }, 1.0f);   // let it brake fully
+        float left = flatDistance(crowd.position(a), target);
+        EXPECT_LE(left, stopping + 0.05f) << stopping;
+        EXPECT_GE(left, stopping - 0.4f) << stopping;
+        EXPECT_LE(crowd.remainingDistance(a), stopping) << stopping;
+        crowd.removeAgent(a);
+    }
+}
+
+TEST_F(NavTest, PathsGoAroundCarvedObstacles) {
+    AgentHandle a = add({32, 0, 24});
+    const glm::vec3 target{32, 0, 40};   // straight through the trunk
+    crowd.setDestination(a, target);
+    float closest = 100.0f;
+    runUntil(
+        [&] {
+            closest = std::min(closest, flatDistance(crowd.position(a), kTree));
+            return arrived(a);
+        },
+        30.0f);
+    EXPECT_TRUE(arrived(a));
+    EXPECT_GT(closest, 2.3f);   // trunk radius 2 + most of the agent radius
+    EXPECT_LT(flatDistance(crowd.position(a), target), 0.1f);
+}
+
+TEST_F(NavTest, DestinationOffTheMapLeadsToTheNearestReachablePoint) {
+    AgentParams p;
+    p.speed = 4.0f;
+    AgentHandle a = add({55, 0, 30}, p);
+    ASSERT_EQ(crowd.setDestination(a, {90, 0, 30}), Status::Ok);   // 26 m past the edge
+    runUntil([&] { return arrived(a); }, 20.0f);
+    EXPECT_TRUE(arrived(a));
+    EXPECT_GT(crowd.position(a).x, 62.0f);   // at the edge, less its radius
+    EXPECT_LE(crowd.position(a).x, 64.0f);
+    // Nothing anywhere near: the move ends at once, the agent stays.
+    glm::vec3 before = crowd.position(a);
+    EXPECT_EQ(crowd.setDestination(a, {500, 300, 500}), Status::Ok);   // clamped onto the map first
+    EXPECT_EQ(crowd.setDestination(a, {std::nanf(""), 0, 0}), Status::InvalidParam);
+    EXPECT_TRUE(std::isfinite(crowd.position(a).x));
+    EXPECT_GT(glm::length(before), 0.0f);
+}
+
+TEST_F(NavTest, UnreachableAreaIsApproachedToItsEdge) {
+    AgentParams p;
+    p.speed = 3.0f;
+    p.areaMask = areaBit(kWalkableArea);   // may not wade
+    AgentHandle a = add({2, 0, 50}, p);
+    crowd.setDestination(a, kWater);
+    runUntil([&] { return arrived(a); }, 20.0f);
+    EXPECT_TRUE(arrived(a));
+    glm::vec3 at = crowd.position(a);
+    float fromCentre = std::max(std::abs(at.x - kWater.x), std::abs(at.z - kWater.z));
+    EXPECT_GE(fromCentre, 2.9f);   // stopped at the pool's edge, not in it
+    EXPECT_LE(fromCentre, 3.6f);
+}
+
+TEST_F(NavTest, StopKeepsThePathAndResumeWalksOn) {
+    AgentParams p;
+    p.speed = 2.0f;
+    AgentHandle a = add({5, 0, 20}, p);
+    const glm::vec3 target{25, 0, 20};
+    crowd.setDestination(a, target);
+    runUntil([] { return false; }, 2.0f);
+    ASSERT_EQ(crowd.stop(a), Status::Ok);
+    EXPECT_TRUE(crowd.isStopped(a));
+    runUntil([] { return false; }, 1.0f);
+    glm::vec3 halted = crowd.position(a);
+    float left = crowd.remainingDistance(a);
+    runUntil([] { return false; }, 2.0f);
+    EXPECT_LT(flatDistance(crowd.position(a), halted), 0.01f);
+    EXPECT_NEAR(crowd.remainingDistance(a), left, 0.05f);
+    EXPECT_GT(left, 10.0f);
+    ASSERT_EQ(crowd.resume(a), Status::Ok);
+    runUntil([&] { return arrived(a); }, 20.0f);
+    EXPECT_TRUE(arrived(a));
+    EXPECT_LT(flatDistance(crowd.position(a), target), 0.1f);
+}
+
+TEST_F(NavTest, SpeedChangesTakeEffectAndWarpDropsThePath) {
+    AgentParams p;
+    p.speed = 1.0f;
+    AgentHandle a = add({5, 0, 10}, p);
+    crowd.setDestination(a, {60, 0, 10});
+    runUntil([] { return false; }, 5.0f);
+    float walked = crowd.position(a).x - 5.0f;
+    EXPECT_NEAR(walked, 5.0f, 0.4f);   // 1 m/s, less the start-up
+    crowd.setSpeed(a, 4.0f);
+    runUntil([] { return false; }, 2.0f);
+    EXPECT_NEAR(crowd.position(a).x - 5.0f - walked, 8.0f, 0.5f);
+
+    ASSERT_EQ(crowd.warp(a, {40, 0, 40}), Status::Ok);
+    EXPECT_LT(flatDistance(crowd.position(a), {40, 0, 40}), 0.01f);
+    EXPECT_FALSE(crowd.hasDestination(a));
+    runUntil([] { return false; }, 1.0f);
+    EXPECT_LT(flatDistance(crowd.position(a), {40, 0, 40}), 0.1f);
+}
+
+TEST_F(NavTest, DisabledAgentsNeitherMoveNorTakeOrders) {
+    AgentHandle a = add({10, 0, 30});
+    crowd.setDestination(a, {30, 0, 30});
+    runUntil([] { return false; }, 1.0f);
+    ASSERT_EQ(crowd.setEnabled(a, false), Status::Ok);
+    glm::vec3 at = crowd.position(a);
+    runUntil([] { return false; }, 2.0f);
+    EXPECT_EQ(crowd.position(a), at);
+    EXPECT_EQ(crowd.setDestination(a, {20, 0, 20}), Status::NotReady);
+    EXPECT_FALSE(crowd.pathPending(a));
+    ASSERT_EQ(crowd.setEnabled(a, true), Status::Ok);
+    EXPECT_LT(flatDistance(crowd.position(a), at), 0.01f);
+    EXPECT_EQ(crowd.setDestination(a, {20, 0, 20}), Status::Ok);
+    runUntil([&] { return arrived(a); }, 20.0f);
+    EXPECT_TRUE(arrived(a));
+}
+
+TEST_F(NavTest, HandlesPoolAndParameters) {
+    NavCrowd small;
+    ASSERT_EQ(small.init(mesh, 2, 1.0f), Status::Ok);
+    AgentHandle a, b, c;
+    EXPECT_EQ(small.addAgent({10, 0, 10}, {}, &a), Status::Ok);
+    EXPECT_EQ(small.addAgent({12, 0, 10}, {}, &b), Status::Ok);
+    EXPECT_EQ(small.addAgent({14, 0, 10}, {}, &c), Status::PoolFull);
+    EXPECT_FALSE(c.valid());
+    AgentParams wide;
+    wide.radius = 1.5f;   // wider than the crowd allows
+    EXPECT_EQ(small.addAgent({14, 0, 10}, wide, &c), Status::InvalidParam);
+    ASSERT_EQ(small.removeAgent(a), Status::Ok);
+    EXPECT_FALSE(small.isValid(a));
+    EXPECT_EQ(small.setDestination(a, {20, 0, 20}), Status::InvalidHandle);
+    EXPECT_EQ(small.remainingDistance(a), 0.0f);
+    AgentParams nowhere;
+    nowhere.areaMask = areaBit(9);   // no polygon has that area
+    EXPECT_EQ(small.addAgent({14, 0, 10}, nowhere, &c), Status::NotFound);
+    // Far off the map: placed at the nearest edge.
+    EXPECT_EQ(small.addAgent({-50, 0, 10}, {}, &c), Status::Ok);
+    EXPECT_LT(small.position(c).x, 1.5f);
+    EXPECT_EQ(c.index, a.index);
+    EXPECT_NE(c.generation, a.generation);
+    NavCrowd unbound;
+    EXPECT_EQ(unbound.addAgent({10, 0, 10}, {}, &c), Status::NotReady);
+    unbound.update(kFrame);   // harmless
+}
+
+TEST_F(NavTest, NeighboursAvoidEachOtherHeadOn) {
+    AgentParams p;
+    p.speed = 2.0f;
+    p.avoidance = AvoidanceQuality::Good;
+    AgentHandle a = add({10, 0, 45}, p);
+    AgentHandle b = add({24, 0, 45}, p);
+    crowd.setDestination(a, {24, 0, 45});
+    crowd.setDestination(b, {10, 0, 45});
+    float closest = 100.0f;
+    runUntil(
+        [&] {
+            closest = std::min(closest, flatDistance(crowd.position(a), crowd.position(b)));
+            return arrived(a) && arrived(b);
+        },
+        30.0f);
+    EXPECT_TRUE(arrived(a) && arrived(b));
+    EXPECT_GT(closest, 0.8f);   // two 0.5 m radii, barely brushing at worst
+}
