@@ -104,6 +104,26 @@ std::string_view horseCoatName(HorseCoat coat) {
 
 glm::vec3 horseSeatPosition() { return kSeat; }
 
+render::Model mountRider(render::Model horse, render::Model rider) {
+    int saddle = -1;
+    for (std::size_t i = 0; i < horse.parts.size(); ++i) {
+        if (horse.parts[i].name == "saddle") saddle = static_cast<int>(i);
+    }
+    const int base = static_cast<int>(horse.parts.size());
+    for (render::ModelPart& part : rider.parts) {
+        if (part.parent < 0) {
+            // Without a saddle the rider still sits at the seat height.
+            part.parent = saddle;
+            if (saddle < 0) part.pivot += kSeat;
+        } else {
+            part.parent += base;
+        }
+        horse.parts.push_back(std::move(part));
+    }
+    horse.name += "+" + rider.name;
+    return horse;
+}
+
 render::Model buildMountHorse(int number, std::uint64_t seed) {
     const int index = std::clamp(number, 1, kHorseCount) - 1;
     return buildHorse(kHorseCoats[static_cast<std::size_t>(index)], seed);

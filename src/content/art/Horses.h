@@ -37,4 +37,8 @@ render::Model buildMountHorse(int number, std::uint64_t seed = 1);
 /// Where the rider sits, model space (metres): the pivot of the "saddle" part.
 glm::vec3 horseSeatPosition();
 
+/// The horse with the rider's parts hung under its "saddle" part (rider
+/// parts keep their names); for pictures and menus where both are one model.
+render::Model mountRider(render::Model horse, render::Model rider);
+
 }  // namespace sr::art

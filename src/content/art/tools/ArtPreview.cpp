@@ -20,6 +20,7 @@
 #include "content/art/Scatter.h"
 #include "content/art/Scenery.h"
 #include "content/art/Species.h"
+#include "content/art/Sprites.h"
 #include "content/art/Terrain.h"
 #include "content/art/SpeciesBuilders.h"
 
@@ -64,18 +65,7 @@ std::vector<Entry> catalogue() {
     list.push_back({"Bow", [] { return sr::art::buildBow(1); }});
     list.push_back({"Arrow", [] { return sr::art::buildArrow(1); }});
     list.push_back({"Bullet", [] { return sr::art::buildBullet(1); }});
-    list.push_back({"Mounted", [] {
-        // The rider seated on a horse, to check the fit.
-        sr::render::Model horse = sr::art::buildHorse(sr::art::HorseCoat::Bay, 1);
-        sr::render::Model rider = sr::art::buildRider(1);
-        const int saddle = sr::art::findPart(horse, "saddle");
-        const int base = static_cast<int>(horse.parts.size());
-        for (auto& part : rider.parts) {
-            part.parent = part.parent < 0 ? saddle : part.parent + base;
-            horse.parts.push_back(std::move(part));
-        }
-        return horse;
-    }});
+    list.push_back({"Mounted", [] { return sr::art::mountRider(sr::art::buildHorse(sr::art::HorseCoat::Bay), sr::art::buildRider()); }});
     return list;
 }
 
@@ -190,6 +180,34 @@ int main(int argc, char** argv) {
     std::vector<std::string> wanted(argv + 2, argv + argc);
     if (!wanted.empty() && wanted.front() == "--scene") {
         scene(out);
+        return 0;
+    }
+    if (!wanted.empty() && wanted.front() == "--sprites") {
+        using namespace sr::art;
+        const std::pair<const char*, Image> sprites[] = {
+            {"coin", coinIcon()}, {"lock", lockIcon()}, {"star", starIcon()}, {"joystick_ring", joystickRing()},
+            {"joystick_knob", joystickKnob()}, {"reticle", reticle()}, {"icon", appIcon()},
+            {"thumb_pinto", horseThumbnail(HorseCoat::Pinto)}};
+        // Each on its own and all together on a mid-grey board.
+        int width = 0, height = 0;
+        for (const auto& [name, image] : sprites) {
+            writePng((out / (std::string(name) + ".png")).string(), image);
+            width += image.w + 8;
+            height = std::max(height, image.h);
+        }
+        Image board = Image::blank(width, height);
+        for (auto& px : board.rgba) px = 110;
+        int x = 0;
+        for (const auto& [name, image] : sprites) {
+            for (int yy = 0; yy < image.h; ++yy) {
+                for (int xx = 0; xx < image.w; ++xx) {
+                    const std::uint8_t* p = image.pixel(xx, yy);
+                    blendPixel(board, x + xx, yy, glm::vec3(p[0], p[1], p[2]) / 255.0f, p[3] / 255.0f);
+                }
+            }
+            x += image.w + 8;
+        }
+        writePng((out / "sprites.png").string(), board);
         return 0;
     }
     std::vector<std::pair<std::string, sr::render::Model>> built;
