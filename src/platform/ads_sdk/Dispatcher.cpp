@@ -6,6 +6,10 @@
 
 #include "platform/core/Log.h"
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 namespace sr::ads_sdk {
 
 namespace {
@@ -20,6 +24,11 @@ constexpr int kHandOverSpins = 200;
 Dispatcher::Dispatcher(Executor& mainThread) : mainThread_(mainThread) {
     primary_.thread = std::thread([this] { workerLoop(primary_); });
     secondary_.thread = std::thread([this] { workerLoop(secondary_); });
+#if defined(__linux__)
+    // Named for debuggers and TSan reports.
+    pthread_setname_np(primary_.thread.native_handle(), "ads-primary");
+    pthread_setname_np(secondary_.thread.native_handle(), "ads-secondary");
+#endif
 }
 
 Dispatcher::~Dispatcher() { stop(); }
@@ -51,7 +60,7 @@ void Dispatcher::tick(double nowSeconds) {
     {
         std::lock_guard lock(mutex_);
         if (stopped_) return;
-        if (nowSeconds > now_) now_ = nowSeconds;
+        if (std::isfinite(nowSeconds) && nowSeconds > now_) now_ = nowSeconds;
         ++epoch_;
     }
     Item item;
