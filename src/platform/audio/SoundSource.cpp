@@ -1,0 +1,161 @@
+#include "platform/audio/SoundSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioService.h"
+#include "platform/core/Engine.h"
+
+namespace sr {
+
+namespace {
+
+/// Engine unscaled seconds: the clock playback runs on.
+double now() {
+    Engine* engine = Engine::currentOrNull();
+    return engine ? engine->time().unscaledTime : 0.0;
+}
+
+AudioDevice* device() {
+    AudioService* service = AudioService::current();
+    return service ? &service->device() : nullptr;
+}
+
+float gainOf(float volume, float scale) { return std::clamp(volume * scale, 0.0f, 1.0f); }
+
+}  // namespace
+
+SoundSource::SoundSource(const SoundSource& other)
+    : ComponentOf<SoundSource>(other),
+      sourceName_(other.sourceName_),
+      clip_(other.clip_),
+      volume_(other.volume_),
+      loop_(other.loop_),
+      playOnEnable_(other.playOnEnable_) {}
+
+const std::string& SoundSource::sourceName() const {
+    if (sourceName_.empty()) return objectName();  // components always live on an object
+    return sourceName_;
+}
+
+void SoundSource::setClip(ClipRef clip) {
+    if (clip == clip_) return;
+    if (mainPlaying_) {
+        stopVoice(main_);
+        mainPlaying_ = false;
+    }
+    clip_ = std::move(clip);
+}
+
+void SoundSource::setVolume(float volume) {
+    volume = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
+    if (volume == volume_) return;
+    volume_ = volume;
+    AudioDevice* d = device();
+    if (!d) return;
+    if (mainPlaying_) d->setGain(main_.id, gainOf(volume_, main_.scale));
+    for (const Voice& v : oneShots_) d->setGain(v.id, gainOf(volume_, v.scale));
+}
+
+// --- playback ------------------------------------------------------------------------
+
+VoiceId SoundSource::startVoice(const ClipRef& clip, float scale, bool loop) {
+    AudioDevice* d = device();
+    if (!d) return kNoVoice;
+    return d->start({clip, sourceName(), gainOf(volume_, scale), loop, isActiveAndEnabled()});
+}
+
+void SoundSource::play() {
+    if (!clip_) return;
+    if (!isActiveAndEnabled()) {
+        startVoice(clip_, 1.0f, loop_);  // recorded as inaudible; nothing plays
+        return;
+    }
+    if (mainPlaying_) stopVoice(main_);
+    main_ = {startVoice(clip_, 1.0f, loop_), clip_, now(), 1.0f, loop_};
+    mainPlaying_ = true;
+}
+
+void SoundSource::playOneShot(const ClipRef& clip, float volumeScale) {
+    if (!clip) return;
+    const float scale = std::max(0.0f, std::isfinite(volumeScale) ? volumeScale : 0.0f);
+    if (!isActiveAndEnabled()) {
+        startVoice(clip, scale, false);
+        return;
+    }
+    releaseFinished();
+    oneShots_.push_back({startVoice(clip, scale, false), clip, now(), scale, false});
+}
+
+void SoundSource::stop() {
+    if (mainPlaying_) stopVoice(main_);
+    mainPlaying_ = false;
+    for (Voice& v : oneShots_) stopVoice(v);
+    oneShots_.clear();
+}
+
+void SoundSource::stopVoice(Voice& v) {
+    if (v.id == kNoVoice) return;
+    if (AudioDevice* d = device()) d->stop(v.id);
+    v.id = kNoVoice;
+}
+
+bool SoundSource::finished(const Voice& v, double at) const {
+    return !v.loop && at - v.startedAt >= v.clip->lengthSeconds() - 1e-9;
+}
+
+void SoundSource::releaseFinished() {
+    const double at = now();
+    AudioDevice* d = device();
+    auto release = [&](const Voice& v) {
+        if (d && v.id != kNoVoice) d->release(v.id);
+    };
+    if (mainPlaying_ && finished(main_, at)) {
+        release(main_);
+        mainPlaying_ = false;
+    }
+    std::erase_if(oneShots_, [&](const Voice& v) {
+        if (!finished(v, at)) return false;
+        release(v);
+        return true;
+    });
+}
+
+bool SoundSource::isPlaying() const {
+    const double at = now();
+    if (mainPlaying_ && !finished(main_, at)) return true;
+    return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const Voice& v) { return !finished(v, at); });
+}
+
+double SoundSource::time() const {
+    const double at = now();
+    if (!mainPlaying_ || finished(main_, at)) return 0.0;
+    double elapsed = at - main_.startedAt;
+    double length = main_.clip->lengthSeconds();
+    return main_.loop && length > 0.0 ? std::fmod(elapsed, length) : elapsed;
+}
+
+int SoundSource::playingOneShots() const {
+    const double at = now();
+    return static_cast<int>(std::count_if(oneShots_.begin(), oneShots_.end(),
+                                          [&](const Voice& v) { return !finished(v, at); }));
+}
+
+// --- lifecycle ---------------------------------------------------------------------------
+
+void SoundSource::onEnable() {
+    if (playOnEnable_ && clip_) play();
+}
+
+void SoundSource::onDisable() { stop(); }
+
+void SoundSource::onUpdate() { releaseFinished(); }
+
+void SoundSource::onPause(bool paused) {
+    AudioDevice* d = device();
+    if (!d) return;
+    if (mainPlaying_) d->setPaused(main_.id, paused);
+    for (const Voice& v : oneShots_) d->setPaused(v.id, paused);
+}
+
+}  // namespace sr
