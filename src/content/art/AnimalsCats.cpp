@@ -82,7 +82,7 @@ render::Model cheetah(std::uint64_t seed) {
     // Solid black spots all over, smaller on the legs and face.
     const auto onFur = [](const glm::vec3&, const glm::vec3& n) { return n.y > -0.45f; };
     b.usePart(parts.body);
-    b.scatterDecals({.count = 100, .radius = 0.026f, .spacing = 0.055f, .color = spot}, onFur);
+    b.scatterDecals({.count = 80, .radius = 0.028f, .spacing = 0.056f, .color = spot}, onFur);
     b.usePart(parts.neck);
     b.scatterDecals({.count = 16, .radius = 0.02f, .spacing = 0.045f, .color = spot}, onFur);
     for (int leg : {parts.legFrontLeft, parts.legFrontRight, parts.legBackLeft, parts.legBackRight}) {

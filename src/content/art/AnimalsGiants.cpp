@@ -84,7 +84,7 @@ render::Model elephant(std::uint64_t seed) {
         const glm::vec3 root{0.5f * side, 2.8f, 1.55f};
         const glm::vec3 spread = glm::normalize(glm::vec3(0.75f * side, 0.0f, -0.65f));
         b.addPart(side < 0.0f ? "ear_l" : "ear_r", parts.head, root);
-        b.blob(root + spread * 0.55f + glm::vec3(0.0f, -0.25f, 0.0f), {0.0f, 1.0f, 0.0f}, {0.06f, 0.6f, 0.75f}, 8, 6,
+        b.blob(root + spread * 0.55f + glm::vec3(0.0f, -0.25f, 0.0f), {0.0f, 1.0f, 0.0f}, {0.06f, 0.6f, 0.75f}, 7, 6,
                [=](const glm::vec3& p, const glm::vec3& n) {
                    // Pinkish-grey inside (facing forward), grey outside.
                    (void)p;

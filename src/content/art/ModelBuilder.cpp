@@ -9,7 +9,8 @@
 namespace sr::art {
 namespace {
 
-constexpr float kMinArea = 1e-9f;       // m²: faces smaller than this are dropped
+constexpr float kMinArea = 1e-7f;       // m²: faces smaller than this are dropped (unseen, unstable normals)
+constexpr float kMinHeight = 1e-4f;     // m: slivers thinner than this are dropped too
 constexpr float kColorEdge = 0.06f;     // linear RGB difference that counts as a marking edge
 
 float superellipse(float v, float exponent) {
@@ -194,7 +195,9 @@ void ModelBuilder::emitSplit(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 no
 
 void ModelBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, const Paint& paint, glm::vec3 inside) {
     const glm::vec3 raw = glm::cross(c - a, b - a);
-    if (glm::length(raw) * 0.5f < kMinArea) return;
+    const float area = glm::length(raw) * 0.5f;
+    const float longest = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+    if (area < kMinArea || 2.0f * area / longest < kMinHeight) return;
     const glm::vec3 centre = (a + b + c) / 3.0f;
     if (glm::dot(raw, centre - inside) < 0.0f) std::swap(b, c);  // wind it to face away from the inside
     emitSplit(a, b, c, faceNormal(a, b, c), paint, 0);

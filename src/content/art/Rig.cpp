@@ -1,6 +1,7 @@
 #include "content/art/Rig.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sr::art {
 
@@ -24,13 +25,15 @@ Paint splitAtHeight(float y, Paint below, Paint above) {
 
 int addLeg(ModelBuilder& builder, const std::string& name, int parent, const LegShape& s, float side, float step,
            glm::vec3 align, const Paint& legPaint, const Paint& footPaint, const LoftStyle* patches) {
-    const glm::vec3 hip{s.hip.x * side, s.hip.y, s.hip.z};
+    const glm::vec3 hip{std::fabs(s.hip.x) * side, s.hip.y, s.hip.z};
     const int part = builder.addPart(name, parent, hip);
     const float out = s.footOutward * side;
     const float hipY = hip.y;
+    // Lateral spread grows from the hip down to the fetlock; below it the
+    // foot stands straight so its last rings lie flat on the ground.
+    const float spreadEnd = s.footHeight * 1.5f;
     auto along = [&](float y, float forward) {
-        // Lateral spread grows from the hip down to the foot.
-        const float t = std::clamp((hipY - y) / std::max(hipY, 1e-3f), 0.0f, 1.0f);
+        const float t = std::clamp((hipY - y) / std::max(hipY - spreadEnd, 1e-3f), 0.0f, 1.0f);
         return glm::vec3(hip.x + out * t, y, hip.z + forward);
     };
     const float thighY = hipY - (hipY - s.kneeHeight) * 0.45f;
