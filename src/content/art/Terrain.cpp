@@ -84,6 +84,8 @@ float Terrain::height(float x, float z) const {
     z = std::clamp(z, -half, half);
     float h = hills(x, z);
     const float dist = glm::length(glm::vec2(x, z) - settings_.waterCentre);
+    // Most of the map lies beyond the levelled ring round the water hole.
+    if (dist > 2.2f * bowlRadius_ * (1.0f + kShoreWobble)) return h;
     const float radius = bowlRadiusAt(x, z);
     const float d = dist / radius;
     // Level the ground around the hole, then carve the bowl.
