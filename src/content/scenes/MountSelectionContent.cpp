@@ -19,21 +19,21 @@ using namespace menu;
 using game::GunSelection;
 
 struct Mount {
-    const char* name;
-    unsigned coat;        ///< 0xRRGGBB tint of the horse picture
+    const char* name;     ///< the coat, as the horse models name them
     const char* price;    ///< plain decimal coins; mount 1 is free and always open
 };
 
+// The carousel order of the horse models (mount 1 = Bay ... mount 8 = Dun).
 // Rising prices: a kill earns 10 coins, a level 1 to 6 kills.
 constexpr std::array<Mount, 8> kMounts{{
-    {"Bay", 0x8B4A2B, "0"},
-    {"Chestnut", 0xA0522D, "100"},
-    {"Palomino", 0xE3B76A, "150"},
-    {"Dapple Grey", 0xA8A8A8, "200"},
-    {"Midnight", 0x2B2B2B, "300"},
-    {"Appaloosa", 0xD9CBB0, "400"},
-    {"Pinto", 0xC98F5A, "500"},
-    {"Buckskin", 0xC8A165, "600"},
+    {"Bay", "0"},
+    {"Black", "100"},
+    {"Grey", "150"},
+    {"Chestnut", "200"},
+    {"Palomino", "300"},
+    {"Appaloosa", "400"},
+    {"Pinto", "500"},
+    {"Dun", "600"},
 }};
 
 void bind(ui::Button* b, const char* handler, GunSelection* sel, void (GunSelection::*op)()) {
@@ -62,8 +62,10 @@ void buildMounts(SceneObject& canvas, GunSelection* sel) {
                        {hex(0xFFF4DC, 0.35f), "panel", 48.0f, true});
     for (std::size_t k = 0; k < kMounts.size(); ++k) {
         const Mount& m = kMounts[k];
-        auto model = image(*stage, "Horse_" + std::to_string(k + 1), {0.0f, 0.0f}, {1000.0f, 600.0f},
-                           {hex(m.coat), "horse"});
+        // The picture is the mount's own horse model ("horse_1".."horse_8").
+        const std::string number = std::to_string(k + 1);
+        auto model = image(*stage, "Horse_" + number, {0.0f, 0.0f}, {1000.0f, 600.0f},
+                           {glm::vec4(1.0f), "horse_" + number});
         label(*model, "Name", m.name, {0.0f, -255.0f}, {600.0f, 70.0f}, 52.0f, palette::kInk, true);
         auto overlay = buildLockOverlay(*model, m, sel);
         // The scene opens on mount 1, which is never locked: its overlay starts
