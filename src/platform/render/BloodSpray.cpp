@@ -45,7 +45,7 @@ void BloodSpray::start(const BloodSprayDesc& desc) {
         drops_.push_back({desc.origin, v, random.range(0.012f, 0.035f), random.range(0.6f, 1.3f), false});
     }
     // Mist: a few wide, slow puffs that spread and fade in a fraction of a second.
-    for (int i = 0; i < std::min(count / 6 + 2, 12); ++i) {
+    for (int i = 0; i < std::min(count / 8 + 2, 8); ++i) {
         glm::vec3 v = dir * random.range(0.3f, 0.9f) + side * random.range(-0.4f, 0.4f) + other * random.range(-0.4f, 0.4f);
         drops_.push_back({desc.origin, v, random.range(0.08f, 0.16f), random.range(0.35f, 0.6f), true});
     }
@@ -78,8 +78,8 @@ void BloodSpray::rebuildParticles() {
         Particle p;
         p.position = d.position;
         if (d.mist) {
-            p.sizeMetres = d.size * (1.0f + t * 2.5f);
-            p.color = {0.36f, 0.02f, 0.02f, 0.45f * (1.0f - t)};
+            p.sizeMetres = d.size * (1.0f + t * 1.5f);
+            p.color = {0.36f, 0.02f, 0.02f, 0.22f * (1.0f - t)};
         } else {
             p.sizeMetres = d.size * (1.0f - 0.4f * t);
             p.color = {0.28f, 0.005f, 0.01f, 1.0f - t * t};

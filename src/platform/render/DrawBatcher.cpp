@@ -1,6 +1,7 @@
 #include "platform/render/DrawBatcher.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -81,15 +82,18 @@ void DrawBatcher::addPosed(const BatchMesh& mesh, std::span<const glm::mat4> par
     groupFor(mesh.handle, options).instances.push_back({base, tint, centre, radius});
 }
 
-int DrawBatcher::collect(const Frustum& frustum, bool castersOnly, std::vector<GpuInstance>& out,
-                         std::vector<DrawRange>& ranges) const {
+int DrawBatcher::collect(const Frustum& frustum, const glm::vec3& viewer, bool castersOnly,
+                         std::vector<GpuInstance>& out, std::vector<DrawRange>& ranges) const {
     int culled = 0;
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         const Group& group = groups_[g];
         if (group.instances.empty() || (castersOnly && !group.options.castShadow)) continue;
+        const float reach = group.options.maxDistanceMetres;
+        const float reachSquared = reach > 0.0f ? reach * reach : INFINITY;
         const int first = static_cast<int>(out.size());
         for (const Instance& instance : group.instances) {
-            if (!frustum.intersectsSphere(instance.centre, instance.radius)) {
+            const glm::vec3 offset = instance.centre - viewer;
+            if (glm::dot(offset, offset) > reachSquared || !frustum.intersectsSphere(instance.centre, instance.radius)) {
                 ++culled;
                 continue;
             }

@@ -24,7 +24,9 @@ namespace sr::render {
 
 struct DrawOptions {
     bool castShadow = true;
-    float windSway = 0.0f;  ///< metres of sideways sway per metre of height (grass ≈ 0.06); 0 = rigid
+    float windSway = 0.0f;           ///< metres of sideways sway per metre of height (grass ≈ 0.06); 0 = rigid
+    bool doubleSided = false;        ///< no back-face culling (thin blades, leaves): half the vertices of two faces
+    float maxDistanceMetres = 0.0f;  ///< copies farther from the camera are skipped (0 = no limit); grass ≈ 70
 
     friend bool operator==(const DrawOptions&, const DrawOptions&) = default;
 };
@@ -67,10 +69,11 @@ public:
     void addPosed(const BatchMesh& mesh, std::span<const glm::mat4> partWorld, const glm::vec4& tint,
                   const DrawOptions& options);
 
-    /// Appends the instances of every group that intersect `frustum` (only
-    /// shadow-casting groups when `castersOnly`) to `out`, one range per group.
+    /// Appends the instances of every group that intersect `frustum` and lie
+    /// within their group's draw distance of `viewer` (only shadow-casting
+    /// groups when `castersOnly`) to `out`, one range per group.
     /// Returns the number of instances culled.
-    int collect(const Frustum& frustum, bool castersOnly, std::vector<GpuInstance>& out,
+    int collect(const Frustum& frustum, const glm::vec3& viewer, bool castersOnly, std::vector<GpuInstance>& out,
                 std::vector<DrawRange>& ranges) const;
 
     struct Instance {

@@ -11,9 +11,10 @@
 namespace sr::render {
 
 struct SunLight {
-    glm::vec3 directionToSun = glm::normalize(glm::vec3(-0.55f, 0.32f, 0.77f));  ///< unit, from the scene toward the sun
-    glm::vec3 color{1.0f, 0.80f, 0.58f};   ///< linear
-    float intensity = 2.6f;
+    /// Unit, from the scene toward the sun: 24° up, in the south-west (−X, −Z) of the map.
+    glm::vec3 directionToSun = glm::normalize(glm::vec3(-0.62f, 0.45f, -0.64f));
+    glm::vec3 color{1.0f, 0.74f, 0.47f};   ///< linear
+    float intensity = 2.2f;
 
     /// Sun `elevationDegrees` above the horizon, `azimuthDegrees` clockwise from +Z (toward +X) seen from above.
     static glm::vec3 directionFromAngles(float elevationDegrees, float azimuthDegrees);
@@ -21,22 +22,23 @@ struct SunLight {
 
 /// Hemisphere ambient: surfaces facing up get `sky`, facing down get `ground`.
 struct HemisphereAmbient {
-    glm::vec3 sky{0.36f, 0.42f, 0.55f};
-    glm::vec3 ground{0.30f, 0.22f, 0.13f};
+    glm::vec3 sky{0.26f, 0.34f, 0.52f};     ///< bluish: shadows read cool against the warm sun
+    glm::vec3 ground{0.30f, 0.21f, 0.11f};  ///< warm bounce off the dry grass
 };
 
 /// Distance fog, smooth from `startMetres` to `endMetres`.
 struct Fog {
-    glm::vec3 color{0.86f, 0.62f, 0.40f};  ///< match Sky::horizon so the far land melts into the sky
-    float startMetres = 40.0f;
-    float endMetres = 420.0f;
-    float maxOpacity = 1.0f;               ///< 0..1
+    glm::vec3 color{0.80f, 0.62f, 0.42f};  ///< match Sky::horizon so the far land melts into the sky
+    float startMetres = 45.0f;
+    float endMetres = 480.0f;
+    float maxOpacity = 0.92f;              ///< 0..1
     float sunGlow = 1.0f;                  ///< share of the sky's sun glow the fog picks up, 0..1
 };
 
 struct Sky {
-    glm::vec3 zenith{0.10f, 0.24f, 0.52f};
-    glm::vec3 horizon{0.86f, 0.62f, 0.40f};
+    glm::vec3 zenith{0.07f, 0.17f, 0.45f};
+    glm::vec3 middle{0.28f, 0.45f, 0.72f};     ///< the pale blue a little above the haze
+    glm::vec3 horizon{0.80f, 0.62f, 0.42f};
     glm::vec3 ground{0.42f, 0.30f, 0.18f};     ///< below the horizon (seen only from high up)
     glm::vec3 sunGlow{1.0f, 0.55f, 0.22f};     ///< halo around the sun, added to sky and fog
     glm::vec3 sunDisc{6.0f, 4.6f, 3.0f};       ///< bright: the tone curve turns it warm white
@@ -57,7 +59,7 @@ struct FrameDesc {
     Sky sky;
     ShadowSettings shadow;
     float timeSeconds = 0.0f;     ///< drives wind sway and water; pass real time so slow motion still breathes
-    float exposure = 1.0f;        ///< multiplies the light before the tone curve
+    float exposure = 0.85f;       ///< multiplies the light before the tone curve
     bool drawSky = true;
     glm::vec3 clearColor{0.0f};   ///< seen only without sky (display RGB)
 };

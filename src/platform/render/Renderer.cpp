@@ -31,8 +31,8 @@ constexpr int kWaterSegments = 72;
 
 /// Uniform locations of the shared lighting chunk.
 struct LightingUniforms {
-    int sunDir, sunColor, skyAmbient, groundAmbient, fogColor, fogParams, cameraPos, exposure, skyZenith, skyHorizon,
-        skyGround, sunGlow;
+    int sunDir, sunColor, skyAmbient, groundAmbient, fogColor, fogParams, cameraPos, exposure, skyZenith, skyMiddle,
+        skyHorizon, skyGround, sunGlow;
     void find(const ShaderProgram& p) {
         sunDir = p.uniform("uSunDir");
         sunColor = p.uniform("uSunColor");
@@ -43,6 +43,7 @@ struct LightingUniforms {
         cameraPos = p.uniform("uCameraPos");
         exposure = p.uniform("uExposure");
         skyZenith = p.uniform("uSkyZenith");
+        skyMiddle = p.uniform("uSkyMiddle");
         skyHorizon = p.uniform("uSkyHorizon");
         skyGround = p.uniform("uSkyGround");
         sunGlow = p.uniform("uSunGlow");
@@ -61,6 +62,7 @@ struct LightingUniforms {
         glUniform3fv(cameraPos, 1, glm::value_ptr(f.camera.position));
         glUniform1f(exposure, f.exposure);
         glUniform3fv(skyZenith, 1, glm::value_ptr(f.sky.zenith));
+        glUniform3fv(skyMiddle, 1, glm::value_ptr(f.sky.middle));
         glUniform3fv(skyHorizon, 1, glm::value_ptr(f.sky.horizon));
         glUniform3fv(skyGround, 1, glm::value_ptr(f.sky.ground));
         glUniform3fv(sunGlow, 1, glm::value_ptr(f.sky.sunGlow));
@@ -207,7 +209,7 @@ bool Renderer::hasText() const { return impl_->fontsOpen; }
 Status Renderer::Impl::buildPrograms() {
     const char* header = context->shaderHeader();
     using namespace shaders;
-    if (Status s = meshProgram.build("mesh", header, {kPaletteChunk, kMeshVertex}, {kLightingChunk, kMeshFragment}); !s) return s;
+    if (Status s = meshProgram.build("mesh", header, {kPaletteChunk, kLightingChunk, kMeshVertex}, {kMeshFragment}); !s) return s;
     if (Status s = shadowProgram.build("shadow", header, {kPaletteChunk, kShadowVertex}, {kShadowFragment}); !s) return s;
     if (Status s = skyProgram.build("sky", header, {kSkyVertex}, {kLightingChunk, kSkyFragment}); !s) return s;
     if (Status s = waterProgram.build("water", header, {kWaterVertex}, {kLightingChunk, kWaterFragment}); !s) return s;
@@ -552,6 +554,11 @@ void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const Shad
             // Wind from the south-west, a gust every few seconds.
             glUniform4f(windLocation, windSet * 0.8f, windSet * 0.6f, 1.7f, frame.timeSeconds);
         }
+        // The shadow pass never culls (open shells cast from both sides).
+        if (!shadowPass) {
+            if (group.options.doubleSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+        }
         glBindVertexArray(gpu->vertexArray);
         bindInstanceRange(instanceBuffer, range.first);
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, range.count);
@@ -704,9 +711,10 @@ const FrameStats& Renderer::endFrame() {
     m.instances.clear();
     m.shadowRanges.clear();
     m.mainRanges.clear();
-    if (shadows) m.batcher.collect(Frustum::fromViewProjection(lightViewProjection), true, m.instances, m.shadowRanges);
+    const glm::vec3 eye = f.camera.position;
+    if (shadows) m.batcher.collect(Frustum::fromViewProjection(lightViewProjection), eye, true, m.instances, m.shadowRanges);
     const std::size_t shadowCount = m.instances.size();
-    m.stats.instancesCulled = m.batcher.collect(Frustum::fromViewProjection(m.viewProjection), false, m.instances, m.mainRanges);
+    m.stats.instancesCulled = m.batcher.collect(Frustum::fromViewProjection(m.viewProjection), eye, false, m.instances, m.mainRanges);
     m.stats.instancesDrawn = static_cast<int>(m.instances.size() - shadowCount);
     m.stats.droppedInstances = m.batcher.droppedInstances();
     m.uploadPalette();

@@ -48,6 +48,7 @@ uniform vec4 uFogParams;       // start m, 1 / (end - start) per m, max opacity,
 uniform vec3 uCameraPos;
 uniform float uExposure;
 uniform vec3 uSkyZenith;
+uniform vec3 uSkyMiddle;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 uniform vec3 uSunGlow;
@@ -56,15 +57,21 @@ vec3 hemisphereAmbient(vec3 n) {
     return mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
 }
 
+// Powers by repeated squaring: pow() costs a log and an exp per lane on a CPU rasteriser.
 float sunGlowFactor(vec3 dir) {
     float c = max(dot(dir, uSunDir), 0.0);
-    return pow(c, 6.0) * 0.55 + pow(c, 48.0) * 0.6;
+    float c2 = c * c, c4 = c2 * c2, c8 = c4 * c4, c16 = c8 * c8;
+    return c4 * c2 * 0.55 + c16 * c16 * c16 * 0.6;
 }
 
 // The sky's colour along a view direction, without the sun's disc.
 vec3 skyColor(vec3 dir) {
     float h = dir.y;
-    vec3 above = mix(uSkyHorizon, uSkyZenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    // Three stops: warm haze at the horizon, pale blue above it, deep blue
+    // overhead (two colours alone would mix orange and blue into grey).
+    float up = clamp(h, 0.0, 1.0);
+    vec3 above = mix(uSkyHorizon, uSkyMiddle, smoothstep(0.0, 0.22, up));
+    above = mix(above, uSkyZenith, smoothstep(0.18, 0.85, up));
     vec3 below = mix(uSkyHorizon, uSkyGround, clamp(-h * 5.0, 0.0, 1.0));
     vec3 base = h >= 0.0 ? above : below;
     // The glow hugs the horizon: strongest low in the sky, where golden hour lives.
@@ -72,43 +79,60 @@ vec3 skyColor(vec3 dir) {
     return base + uSunGlow * sunGlowFactor(dir) * (0.35 + 0.65 * nearHorizon);
 }
 
-vec3 applyFog(vec3 color, vec3 worldPos) {
+// Fog amount (0..1) and colour toward a world point; the fog picks up the
+// sun's glow so the far land melts into the sky around the sun too.
+float fogAt(vec3 worldPos, out vec3 fogColor) {
     vec3 toPoint = worldPos - uCameraPos;
     float dist = length(toPoint);
     float f = clamp((dist - uFogParams.x) * uFogParams.y, 0.0, 1.0);
-    f = f * f * (3.0 - 2.0 * f) * uFogParams.z;
     vec3 dir = toPoint / max(dist, 1e-4);
-    vec3 fogColor = uFogColor + uSunGlow * sunGlowFactor(dir) * uFogParams.w;
+    fogColor = uFogColor + uSunGlow * sunGlowFactor(dir) * uFogParams.w;
+    return f * f * (3.0 - 2.0 * f) * uFogParams.z;
+}
+
+vec3 applyFog(vec3 color, vec3 worldPos) {
+    vec3 fogColor;
+    float f = fogAt(worldPos, fogColor);
     return mix(color, fogColor, f);
 }
 
-// Filmic curve (ACES fit) then display gamma: bright sun stays warm, shadows keep colour.
+// Filmic curve (ACES fit), then display encoding with gamma 2 (a square
+// root: one instruction, where pow(1/2.2) is two transcendental calls).
 vec3 toDisplay(vec3 c) {
     c *= uExposure;
     c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
-    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+    return sqrt(clamp(c, 0.0, 1.0));
 }
 )";
 
 // [SECTION] mesh: flat-shaded, per-vertex colour, sun + shadow + hemisphere ambient + fog.
+// Faces are flat, so light, fog and the tone curve are exact per vertex: the
+// vertex shader finishes the colour twice (in sun, in shadow) and the
+// fragment shader only blends the two by the shadow map's verdict.
 const char* const kMeshVertex = R"(
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;        // world -> shadow map (0..1 texture space, depth 0..1)
 uniform float uShadowNormalOffset; // metres along the normal, against acne on slopes
 
-out vec3 vWorldPos;
-flat out vec3 vNormal;
-out vec4 vColor;
+out vec3 vLit;                     // display colour in full sun
+out vec3 vShaded;                  // display colour in the sun's shadow
 out vec3 vShadowCoord;
+flat out float vSunFacing;         // 0 when the face turns from the sun (no map lookup needed)
 
 void main() {
     mat4 model = paletteMatrix(aBase + int(aPart + 0.5));
     vec4 world = model * vec4(aPosition, 1.0);
     world.xyz += windOffset(model[3].xyz, aPosition.y);
     vec3 n = normalize(mat3(model) * aNormal);
-    vWorldPos = world.xyz;
-    vNormal = n;
-    vColor = aColor * aTint;
+    vec3 albedo = aColor.rgb * aTint.rgb;
+    float direct = max(dot(n, uSunDir), 0.0);
+    vec3 ambient = albedo * hemisphereAmbient(n);
+    vec3 sun = albedo * uSunColor * direct;
+    vec3 fogColor;
+    float fog = fogAt(world.xyz, fogColor);
+    vLit = toDisplay(mix(ambient + sun, fogColor, fog));
+    vShaded = toDisplay(mix(ambient, fogColor, fog));
+    vSunFacing = direct > 0.0 ? 1.0 : 0.0;
     vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
@@ -119,10 +143,10 @@ uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;     // 1 / map size
 uniform float uShadowStrength; // 0 = no shadows
 
-in vec3 vWorldPos;
-flat in vec3 vNormal;
-in vec4 vColor;
+in vec3 vLit;
+in vec3 vShaded;
 in vec3 vShadowCoord;
+flat in float vSunFacing;
 out vec4 fragColor;
 
 // Four hardware-filtered taps (each a bilinear 2x2 compare): soft edges for little cost.
@@ -133,17 +157,13 @@ float sunVisibility(vec3 coord) {
               + texture(uShadowMap, vec3(coord.xy + vec2( o.x, -o.y), coord.z))
               + texture(uShadowMap, vec3(coord.xy + vec2(-o.x,  o.y), coord.z))
               + texture(uShadowMap, vec3(coord.xy + vec2( o.x,  o.y), coord.z));
-    return mix(1.0, lit * 0.25, uShadowStrength);
+    return lit * 0.25;
 }
 
 void main() {
-    vec3 n = vNormal;
-    float facing = dot(n, uSunDir);
-    float direct = max(facing, 0.0);
-    float visibility = direct > 0.0 ? sunVisibility(vShadowCoord) : 0.0;
-    vec3 light = hemisphereAmbient(n) + uSunColor * (direct * visibility);
-    vec3 color = vColor.rgb * light;
-    fragColor = vec4(toDisplay(applyFog(color, vWorldPos)), 1.0);
+    float visibility = 1.0;
+    if (uShadowStrength > 0.0 && vSunFacing > 0.5) visibility = mix(1.0, sunVisibility(vShadowCoord), uShadowStrength);
+    fragColor = vec4(mix(vShaded, vLit, visibility), 1.0);
 }
 )";
 
@@ -166,29 +186,31 @@ void main() {}
 // [SECTION] sky: one full-screen triangle at the far plane, drawn after the
 // opaque meshes so only uncovered pixels pay for it.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;    // of the view without translation
+out vec3 vDir;                // unnormalised; linear across the screen, so it interpolates exactly
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = corner;
+    vec4 farPoint = uInvViewProj * vec4(corner, 1.0, 1.0);
+    vDir = farPoint.xyz;      // w > 0 scales the direction but not where it points
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-uniform mat4 uInvViewProj;
 uniform vec3 uSunDisc;        // linear colour of the disc
 uniform float uSunDiscCos;    // cos of the disc's angular radius
-in vec2 vNdc;
+in vec3 vDir;
 out vec4 fragColor;
 
 void main() {
-    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - uCameraPos);
+    vec3 dir = normalize(vDir);
     vec3 color = skyColor(dir);
     float c = dot(dir, uSunDir);
-    float edge = fwidth(c) * 1.5 + 1e-5;
-    float disc = smoothstep(uSunDiscCos - edge, uSunDiscCos + edge, c);
-    color = mix(color, uSunDisc, disc * smoothstep(-0.02, 0.01, dir.y));
+    if (c > uSunDiscCos - 0.01) {
+        float edge = fwidth(c) * 1.5 + 1e-5;
+        float disc = smoothstep(uSunDiscCos - edge, uSunDiscCos + edge, c);
+        color = mix(color, uSunDisc, disc * smoothstep(-0.02, 0.01, dir.y));
+    }
     fragColor = vec4(toDisplay(color), 1.0);
 }
 )";

@@ -80,13 +80,9 @@ void layoutText(std::u32string_view text, GlyphAdvances& font, int maxWidthPx, T
         const int advance = font.advance(c);
         int x = pen + kern;
         const bool overflows = maxWidthPx > 0 && !isSpace(c) && x + advance > maxWidthPx && out.glyphs.size() > lineStart;
-        if (overflows) {
-            if (lastSpace != SIZE_MAX) {
-                startLine(lastSpace + 1);
-            } else {
-                pen = 0;
-                startLine(out.glyphs.size());
-            }
+        // Break at the last space; a word wider than the line stays whole and overflows.
+        if (overflows && lastSpace != SIZE_MAX) {
+            startLine(lastSpace + 1);
             x = pen + (previous ? font.kerning(previous, c) : 0);
         }
         if (isSpace(c)) lastSpace = out.glyphs.size();

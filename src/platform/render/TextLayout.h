@@ -1,7 +1,7 @@
 #pragma once
 // TextLayout: UTF-8 text to lines of positioned glyphs, in pixels.
 // Line feeds break lines; with a width limit, lines wrap at spaces (a word
-// wider than the limit breaks between letters). Trailing spaces do not count
+// wider than the limit stays whole and overflows, as a label would). Trailing spaces do not count
 // toward a line's width, so centred and right-aligned lines sit true.
 
 #include <string>

@@ -54,7 +54,7 @@ struct PanelStyle {
 enum class FillMethod { None, Horizontal };
 
 struct ImageStyle {
-    std::string_view sprite;                 ///< a sprite name; empty = plain colour (rounded by cornerRadius)
+    std::string_view sprite{};               ///< a sprite name; empty = plain colour (rounded by cornerRadius)
     glm::vec4 color{1.0f};                   ///< multiplies the sprite
     FillMethod fill = FillMethod::None;
     float fillAmount = 1.0f;                 ///< 0..1 of the width shown from the left (Horizontal)
@@ -68,19 +68,19 @@ struct ButtonStyle {
     glm::vec4 color{0.96f, 0.64f, 0.20f, 1.0f};
     float cornerRadius = 22.0f;
     bool shadow = true;
-    std::string_view sprite;                 ///< drawn over the face (an icon), if any
+    std::string_view sprite{};               ///< drawn over the face (an icon), if any
 };
 
 /// The full-screen stand-in for an interstitial or rewarded ad.
 struct AdOverlayDesc {
-    std::string_view network;                ///< "primary", "secondary"
-    std::string_view format;                 ///< "interstitial", "rewarded", "app open"
+    std::string_view network{};              ///< "primary", "secondary"
+    std::string_view format{};               ///< "interstitial", "rewarded", "app open"
     float secondsLeft = 0.0f;                ///< countdown; ≤ 0 shows that it may be closed
 };
 
 /// The 300×250 banner at the top of the screen.
 struct BannerDesc {
-    std::string_view network;
+    std::string_view network{};
     std::string_view label = "Banner ad";
 };
 
