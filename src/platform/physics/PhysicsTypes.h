@@ -104,12 +104,12 @@ enum Freeze : std::uint8_t {
 // [SECTION] Ray hit --------------------------------------------------------------------
 
 /// One ray meeting one collider, by value. A miss has no collider
-/// (`collider.valid()` is false), a zero point and normal, and an infinite
-/// distance, so "nearer than" comparisons need no special case.
+/// (`collider.valid()` is false), a zero point and normal, and the largest
+/// float as its distance, so "nearer than" comparisons need no special case.
 struct RayHit {
     glm::vec3 point{0.0f};        ///< world position of the hit, metres
     glm::vec3 normal{0.0f};       ///< unit surface normal, facing the ray's origin
-    float distance = std::numeric_limits<float>::infinity();  ///< from the ray origin, metres
+    float distance = std::numeric_limits<float>::max();  ///< from the ray origin, metres
     ColliderHandle collider;      ///< what was hit; invalid on a miss
     BodyHandle body;              ///< the collider's rigid body; invalid when it has none
     void* owner = nullptr;        ///< the collider's owner pointer, as given at creation

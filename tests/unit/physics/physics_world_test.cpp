@@ -141,7 +141,7 @@ TEST(PhysicsRaycast, MissesAreEmptyRecords) {
         EXPECT_FALSE(h.hit());
         EXPECT_FALSE(h.body.valid());
         EXPECT_EQ(h.owner, nullptr);
-        EXPECT_TRUE(std::isinf(h.distance));
+        EXPECT_EQ(h.distance, std::numeric_limits<float>::max());
     }
     // An unlimited ray from far away still finds the box.
     RayHit far = world.raycast({0.0f, 5000.0f, 0.0f}, kDown, inf);
