@@ -45,7 +45,8 @@ void BloodSpray::start(const BloodSprayDesc& desc) {
         drops_.push_back({desc.origin, v, random.range(0.012f, 0.035f), random.range(0.6f, 1.3f), false});
     }
     // Mist: a few wide, slow puffs that spread and fade in a fraction of a second.
-    for (int i = 0; i < std::min(count / 8 + 2, 8); ++i) {
+    const int puffs = count > 0 ? std::min(count / 8 + 2, 8) : 0;
+    for (int i = 0; i < puffs; ++i) {
         glm::vec3 v = dir * random.range(0.3f, 0.9f) + side * random.range(-0.4f, 0.4f) + other * random.range(-0.4f, 0.4f);
         drops_.push_back({desc.origin, v, random.range(0.08f, 0.16f), random.range(0.35f, 0.6f), true});
     }

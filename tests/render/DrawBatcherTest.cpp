@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/DrawBatcher.h"
+#include "platform/render/GpuMesh.h"
+
+using namespace sr::render;
+
+namespace {
+
+glm::mat4 at(float x, float y, float z) { return glm::translate(glm::mat4(1.0f), {x, y, z}); }
+
+// A camera at the origin looking down +Z, wide enough to see x in ±z.
+Frustum forwardFrustum() {
+    CameraView camera = CameraView::lookAt({0, 0, 0}, {0, 0, 1}, 90.0f);
+    return Frustum::fromViewProjection(camera.projection(1.0f) * camera.view());
+}
+
+struct Fixture {
+    std::vector<glm::mat4> onePart{glm::mat4(1.0f)};
+    std::vector<glm::mat4> threeParts{glm::mat4(1.0f), at(0, 1, 0), at(0, 2, 0)};
+    BatchMesh rock{MeshHandle{0x00010001u}, onePart, {0, 0, 0}, 0.5f};
+    BatchMesh tree{MeshHandle{0x00010002u}, onePart, {0, 0, 0}, 3.0f};
+    BatchMesh animal{MeshHandle{0x00010003u}, threeParts, {0, 1, 0}, 1.5f};
+};
+
+}  // namespace
+
+TEST(DrawBatcher, DrawCallsFollowDistinctMeshesNotCopies) {
+    Fixture f;
+    DrawBatcher batcher;
+    batcher.clear();
+    for (int i = 0; i < 500; ++i) batcher.addRest(f.rock, at(0, 0, 10.0f + i * 0.1f), glm::vec4(1), {});
+    for (int i = 0; i < 20; ++i) batcher.addRest(f.tree, at(i * 0.5f, 0, 20), glm::vec4(1), {});
+    std::vector<glm::mat4> pose(f.threeParts.begin(), f.threeParts.end());
+    for (int i = 0; i < 14; ++i) batcher.addPosed(f.animal, pose, glm::vec4(1), {});  // 14 animals, any pose
+    std::vector<GpuInstance> instances;
+    std::vector<DrawRange> ranges;
+    batcher.collect(forwardFrustum(), {0, 0, 0}, false, instances, ranges);
+    EXPECT_EQ(ranges.size(), 3u);  // one instanced call per mesh
+    EXPECT_EQ(batcher.palette().size(), 500u + 20u + 14u * 3u);
+}
+
+TEST(DrawBatcher, OptionsSplitGroupsAndShadowPassSkipsNonCasters) {
+    Fixture f;
+    DrawBatcher batcher;
+    batcher.clear();
+    batcher.addRest(f.rock, at(0, 0, 10), glm::vec4(1), {});
+    batcher.addRest(f.rock, at(0, 0, 11), glm::vec4(1), {.castShadow = false, .windSway = 0.05f});
+    std::vector<GpuInstance> instances;
+    std::vector<DrawRange> all, casters;
+    batcher.collect(forwardFrustum(), {0, 0, 0}, false, instances, all);
+    batcher.collect(forwardFrustum(), {0, 0, 0}, true, instances, casters);
+    EXPECT_EQ(all.size(), 2u);
+    ASSERT_EQ(casters.size(), 1u);
+    EXPECT_TRUE(batcher.groups()[static_cast<std::size_t>(casters[0].group)].options.castShadow);
+}
+
+TEST(DrawBatcher, CullsOutsideTheViewAndBeyondDrawDistance) {
+    Fixture f;
+    DrawBatcher batcher;
+    batcher.clear();
+    batcher.addRest(f.rock, at(0, 0, 10), glm::vec4(1), {});     // seen
+    batcher.addRest(f.rock, at(0, 0, -10), glm::vec4(1), {});    // behind
+    batcher.addRest(f.rock, at(0, 0, 0.2f), glm::vec4(1), {});   // straddles the near plane: kept
+    batcher.addRest(f.tree, at(50, 0, 10), glm::vec4(1), {});    // left of a 90° view, but...
+    batcher.addRest(f.tree, at(12.5f, 0, 10), glm::vec4(1), {}); // ...its sphere pokes in: kept
+    batcher.addRest(f.rock, at(0, 0, 60), glm::vec4(1), {.maxDistanceMetres = 50.0f});  // too far
+    batcher.addRest(f.rock, at(0, 0, 40), glm::vec4(1), {.maxDistanceMetres = 50.0f});  // near enough
+    std::vector<GpuInstance> instances;
+    std::vector<DrawRange> ranges;
+    const int culled = batcher.collect(forwardFrustum(), {0, 0, 0}, false, instances, ranges);
+    EXPECT_EQ(culled, 3);
+    EXPECT_EQ(instances.size(), 4u);
+}
+
+TEST(DrawBatcher, PaletteHoldsBindPoseOrGivenPose) {
+    Fixture f;
+    DrawBatcher batcher;
+    batcher.clear();
+    batcher.addRest(f.animal, at(5, 0, 0), glm::vec4(1), {});
+    // Posed with only the root given: the other parts follow the root in their bind pose.
+    std::vector<glm::mat4> rootOnly{at(0, 0, 7)};
+    batcher.addPosed(f.animal, rootOnly, glm::vec4(1), {});
+    auto palette = batcher.palette();
+    ASSERT_EQ(palette.size(), 6u);
+    EXPECT_EQ(glm::vec3(palette[2][3]), glm::vec3(5, 2, 0));
+    EXPECT_EQ(glm::vec3(palette[3][3]), glm::vec3(0, 0, 7));
+    EXPECT_EQ(glm::vec3(palette[5][3]), glm::vec3(0, 2, 7));
+}
+
+TEST(DrawBatcher, FullPaletteDropsAndCountsInsteadOfOverflowing) {
+    Fixture f;
+    DrawBatcher batcher;
+    batcher.clear();
+    for (int i = 0; i < DrawBatcher::kMaxMatrices + 10; ++i) batcher.addRest(f.rock, at(0, 0, 10), glm::vec4(1), {});
+    EXPECT_EQ(batcher.palette().size(), static_cast<std::size_t>(DrawBatcher::kMaxMatrices));
+    EXPECT_EQ(batcher.droppedInstances(), 10);
+    batcher.clear();
+    EXPECT_EQ(batcher.droppedInstances(), 0);
+    EXPECT_TRUE(batcher.palette().empty());
+}
+
+TEST(DrawBatcher, GroupsOfMeshesNoLongerDrawnAreForgotten) {
+    Fixture f;
+    DrawBatcher batcher;
+    batcher.clear();
+    batcher.addRest(f.rock, at(0, 0, 10), glm::vec4(1), {});
+    batcher.addRest(f.tree, at(0, 0, 10), glm::vec4(1), {});
+    batcher.clear();
+    batcher.addRest(f.tree, at(0, 0, 10), glm::vec4(1), {});
+    batcher.clear();  // the rock group was empty last frame: gone
+    EXPECT_EQ(batcher.groups().size(), 1u);
+}

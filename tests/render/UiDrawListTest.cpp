@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/render/FontCache.h"
+#include "platform/render/Sprites.h"
+#include "platform/render/UiDrawList.h"
+
+using namespace sr::render;
+
+namespace {
+
+struct Ui {
+    UiAtlas atlas;
+    FontCache fonts;  // not opened: text is skipped, shapes still draw
+    UiDrawList list{atlas, fonts};
+    glm::vec4 bounds() const {
+        glm::vec4 b{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const UiVertex& v : list.vertices()) b = {std::min(b.x, v.pos.x), std::min(b.y, v.pos.y), std::max(b.z, v.pos.x), std::max(b.w, v.pos.y)};
+        return b;
+    }
+};
+
+}  // namespace
+
+TEST(UiDrawList, CanvasScalesByTheSmallerAxisWithYUp) {
+    Ui ui;
+    ui.list.begin({1280, 720});
+    EXPECT_NEAR(ui.list.scale(), 2.0f / 3.0f, 1e-6f);
+    EXPECT_EQ(ui.list.toPixels({0, 1080}), glm::vec2(0, 0));     // canvas top-left = pixel (0, 0)
+    EXPECT_EQ(ui.list.toPixels({1920, 0}), glm::vec2(1280, 720));
+    ui.list.begin({2560, 1080});  // ultra-wide: the canvas grows sideways
+    EXPECT_FLOAT_EQ(ui.list.canvasSize().x, 2560.0f);
+    EXPECT_FLOAT_EQ(ui.list.canvasSize().y, 1080.0f);
+}
+
+TEST(UiDrawList, FillAndClipCropTheQuadButNotTheShape) {
+    Ui ui;
+    ui.list.begin({1920, 1080});
+    ui.list.image({{100, 100}, {500, 140}}, {.fill = FillMethod::Horizontal, .fillAmount = 0.25f, .cornerRadius = 20});
+    glm::vec4 b = ui.bounds();
+    EXPECT_NEAR(b.z, 200.0f, 0.01f);  // a quarter of 400 units
+    // The rounded shape is still the whole bar: its half width is 200.
+    EXPECT_NEAR(ui.list.vertices().front().shape.x, 200.0f, 0.01f);
+
+    ui.list.begin({1920, 1080});
+    ui.list.pushClip({{0, 0}, {300, 1080}});
+    ui.list.panel({{250, 500}, {350, 600}}, {});
+    b = ui.bounds();
+    EXPECT_LE(b.z, 300.0f);
+    ui.list.popClip();
+    ui.list.pushClip({{0, 0}, {100, 100}});
+    ui.list.panel({{500, 500}, {600, 600}}, {});  // wholly clipped: nothing emitted
+    ui.list.popClip();
+    EXPECT_EQ(ui.list.vertices().size(), 4u);
+}
+
+TEST(UiDrawList, SpritesComeFromTheAtlasAndUnknownOnesFallBackToColour) {
+    Ui ui;
+    for (const NamedSprite& s : makeBuiltinSprites(32)) ASSERT_TRUE(ui.atlas.addSprite(s.name, s.image)) << s.name;
+    for (const char* name : {"coin", "lock", "reticle", "joystick_base", "joystick_knob"}) EXPECT_NE(ui.atlas.sprite(name), nullptr) << name;
+    ui.list.begin({1920, 1080});
+    ui.list.image({{0, 0}, {64, 64}}, {.sprite = "coin"});
+    ASSERT_EQ(ui.list.vertices().size(), 4u);
+    EXPECT_EQ(ui.list.vertices()[0].mode.x, 0.0f);  // textured
+    ui.list.image({{0, 0}, {64, 64}}, {.sprite = "no_such_sprite"});
+    ASSERT_EQ(ui.list.vertices().size(), 8u);
+    EXPECT_EQ(ui.list.vertices()[4].mode.x, 1.0f);  // plain shape instead
+}
+
+TEST(UiAtlas, ReplacingASpriteKeepsTheOthers) {
+    UiAtlas atlas;
+    Rgba8Image red = Rgba8Image::blank(16, 16), blue = Rgba8Image::blank(40, 40);
+    ASSERT_TRUE(atlas.addSprite("a", red));
+    ASSERT_TRUE(atlas.addSprite("b", red));
+    const std::uint64_t epoch = atlas.glyphEpoch();
+    ASSERT_TRUE(atlas.addSprite("a", blue));
+    EXPECT_EQ(atlas.sprite("a")->sizePx, glm::ivec2(40, 40));
+    EXPECT_NE(atlas.sprite("b"), nullptr);
+    EXPECT_GT(atlas.glyphEpoch(), epoch);  // glyph caches must forget their places
+    EXPECT_FALSE(atlas.addSprite("huge", Rgba8Image::blank(UiAtlas::kSize + 1, 4)));
+}
+
+TEST(FontCache, GlyphsSitOnOneBaseline) {
+    FontCache fonts;
+    ASSERT_TRUE(fonts.open().ok) << "fonts-dejavu-core must be installed";
+    UiAtlas atlas;
+    const FontKey key{false, 48};
+    const GlyphBitmap H = fonts.glyph(key, U'H', 0, atlas);
+    const GlyphBitmap x = fonts.glyph(key, U'x', 0, atlas);
+    const GlyphBitmap g = fonts.glyph(key, U'g', 0, atlas);
+    const GlyphBitmap space = fonts.glyph(key, U' ', 0, atlas);
+    ASSERT_TRUE(H.present && x.present && g.present);
+    EXPECT_FALSE(space.present);
+    const int baseline = fonts.metrics(key).ascent;
+    EXPECT_NEAR(H.offset.y + H.size.y, baseline, 1);
+    EXPECT_NEAR(x.offset.y + x.size.y, baseline, 1);
+    EXPECT_GT(g.offset.y + g.size.y, baseline + 5);  // the descender
+    EXPECT_LT(H.offset.y, x.offset.y);               // capitals are taller
+    // The outline glyph is the fill glyph grown evenly on every side.
+    const GlyphBitmap rim = fonts.glyph(key, U'H', 3, atlas);
+    EXPECT_EQ(rim.size, H.size + glm::ivec2(6));
+    EXPECT_EQ(rim.offset, H.offset - glm::ivec2(3));
+}
