@@ -406,6 +406,14 @@ Status NavCrowd::setDestination(AgentHandle h, const glm::vec3& target) {
     return Status::Ok;
 }
 
+Status NavCrowd::resetPath(AgentHandle h) {
+    AgentSlot* s = impl_->get(h);
+    if (!s) return Status::InvalidHandle;
+    if (s->crowdIndex != kNone) impl_->crowd->resetMoveTarget(s->crowdIndex);
+    s->move = Move::Idle;
+    return Status::Ok;
+}
+
 Status NavCrowd::stop(AgentHandle h) {
     AgentSlot* s = impl_->get(h);
     if (!s) return Status::InvalidHandle;

@@ -67,6 +67,8 @@ public:
     Status setStoppingDistance(AgentHandle agent, float metres);
 
     Status setDestination(AgentHandle agent, const glm::vec3& target);
+    /// Drops the destination: the agent brakes to a halt and has nowhere to go.
+    Status resetPath(AgentHandle agent);
     Status stop(AgentHandle agent);
     Status resume(AgentHandle agent);
     /// Moves the agent to the mesh point nearest `position` at once; its path is dropped.
