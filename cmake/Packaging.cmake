@@ -6,10 +6,14 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/savanna-rider.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/io.github.savannarider.SavannaRider.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-if(EXISTS ${CMAKE_BINARY_DIR}/savanna-rider.png OR TARGET savanna-rider-icon)
-  install(FILES ${CMAKE_BINARY_DIR}/savanna-rider.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps OPTIONAL)
-endif()
+# The icon is drawn by the game's own art code at build time.
+add_executable(make_icon ${CMAKE_SOURCE_DIR}/packaging/make_icon.cpp)
+target_link_libraries(make_icon PRIVATE sr_art)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/savanna-rider.png
+                   COMMAND make_icon ${CMAKE_BINARY_DIR}/savanna-rider.png DEPENDS make_icon)
+add_custom_target(savanna-rider-icon ALL DEPENDS ${CMAKE_BINARY_DIR}/savanna-rider.png)
+install(FILES ${CMAKE_BINARY_DIR}/savanna-rider.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 
 set(CPACK_PACKAGE_NAME savanna-rider)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
