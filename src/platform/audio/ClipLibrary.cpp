@@ -13,6 +13,10 @@ ClipLibrary& ClipLibrary::standard() {
     return library;
 }
 
+std::unique_ptr<ClipLibrary> ClipLibrary::createStandard() {
+    return std::unique_ptr<ClipLibrary>(new ClipLibrary(StandardClips{}));
+}
+
 ClipLibrary::ClipLibrary(StandardClips) {
     for (const synth::ClipRecipe& recipe : synth::clipRecipes()) {
         const synth::ClipRecipe* r = &recipe;  // recipes live for the whole process

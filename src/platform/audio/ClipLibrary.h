@@ -9,6 +9,7 @@
 // samples at all.
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -26,6 +27,8 @@ public:
 
     /// The game's synthesized clips (built on first call; thread-safe).
     static ClipLibrary& standard();
+    /// A fresh library of the same clips, none made yet (benchmarks, tools).
+    static std::unique_ptr<ClipLibrary> createStandard();
 
     /// Adds a clip; a clip of the same name is replaced. Not while warming.
     void add(ClipRef clip);
