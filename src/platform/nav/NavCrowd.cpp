@@ -81,9 +81,66 @@ struct NavCrowd::Impl {
     AreaMask filterMasks[DT_CROWD_MAX_QUERY_FILTER_TYPE] = {};
     int filterCount = 0;
     int maxAgents = 0;
+    int poolSize = 0;
     int count = 0;
 
     ~Impl() { dtFreeCrowd(crowd); }
+
+    // A dtCrowd of `size` slots with our avoidance settings and filters.
+    dtCrowd* makeCrowd(int size) const {
+        dtCrowd* c = dtAllocCrowd();
+        if (!c || !c->init(size, maxRadius, mesh->detour())) {
+            dtFreeCrowd(c);
+            return nullptr;
+        }
+        // Avoidance qualities Low, Medium, Good, High (velocity samples 11, 21, 45, 67).
+        const struct {
+            unsigned char divs, rings, depth;
+        } qualities[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+        for (int i = 0; i < 4; ++i) {
+            dtObstacleAvoidanceParams p = *c->getObstacleAvoidanceParams(0);
+            p.velBias = 0.5f;
+            p.adaptiveDivs = qualities[i].divs;
+            p.adaptiveRings = qualities[i].rings;
+            p.adaptiveDepth = qualities[i].depth;
+            c->setObstacleAvoidanceParams(i, &p);
+        }
+        for (int i = 0; i < filterCount; ++i) mesh->fillFilter(filterMasks[i], c->getEditableFilter(i));
+        return c;
+    }
+
+    // Moves every agent into a crowd twice the size. Walkers keep their
+    // speed and re-plan to their destination.
+    bool grow() {
+        int size = std::min(poolSize * 2, maxAgents);
+        dtCrowd* bigger = makeCrowd(size);
+        if (!bigger) return false;
+        for (int i : enabled) {
+            AgentSlot& s = slots[std::size_t(i)];
+            const dtCrowdAgent* old = crowd->getAgent(s.crowdIndex);
+            dtCrowdAgentParams p = crowdParams(s);
+            int ci = bigger->addAgent(old->npos, &p);
+            dtVcopy(bigger->getEditableAgent(ci)->vel, old->vel);
+            s.crowdIndex = ci;
+            if (s.move == Move::Pending || s.move == Move::Following || s.move == Move::Braking) {
+                dtPolyRef ref = 0;
+                float nearest[3];
+                const float reach[3] = {kProjectionReach, 2.0f * kProjectionReach, kProjectionReach};
+                bigger->getNavMeshQuery()->findNearestPoly(&s.destination.x, reach, bigger->getFilter(s.filter), &ref,
+                                                           nearest);
+                if (ref) {
+                    bigger->requestMoveTarget(ci, ref, nearest);
+                    s.move = Move::Pending;
+                } else {
+                    s.move = Move::Arrived;
+                }
+            }
+        }
+        dtFreeCrowd(crowd);
+        crowd = bigger;
+        poolSize = size;
+        return true;
+    }
 
     AgentSlot* get(AgentHandle h) {
         if (!h.valid() || h.index >= slots.size()) return nullptr;
@@ -143,6 +200,7 @@ struct NavCrowd::Impl {
 
     // Puts a slot into the crowd at `position` (already on the mesh).
     bool enter(AgentSlot& s, int slotIndex, const glm::vec3& position) {
+        if (int(enabled.size()) >= poolSize && (poolSize >= maxAgents || !grow())) return false;
         dtCrowdAgentParams c = crowdParams(s);
         int ci = crowd->addAgent(&position.x, &c);
         if (ci < 0) return false;
@@ -277,31 +335,21 @@ Status NavCrowd::init(std::shared_ptr<const NavMesh> mesh, int maxAgents, float 
         return Status::InvalidParam;
     auto fresh = std::make_unique<Impl>();
     fresh->mesh = std::move(mesh);
-    fresh->crowd = dtAllocCrowd();
-    if (!fresh->crowd || !fresh->crowd->init(maxAgents, maxAgentRadius, fresh->mesh->detour()))
-        return Status::BuildFailed;
     fresh->maxRadius = maxAgentRadius;
     fresh->maxAgents = maxAgents;
+    fresh->filterMasks[0] = kAllAreas;   // filter 0: every area
+    fresh->filterCount = 1;
+    fresh->poolSize = std::min(maxAgents, kInitialPool);
+    fresh->crowd = fresh->makeCrowd(fresh->poolSize);
+    if (!fresh->crowd) return Status::BuildFailed;
     fresh->slots.reserve(std::size_t(maxAgents));
     fresh->enabled.reserve(std::size_t(maxAgents));
-    // Avoidance qualities Low, Medium, Good, High (velocity samples 11, 21, 45, 67).
-    const struct {
-        unsigned char divs, rings, depth;
-    } qualities[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
-    for (int i = 0; i < 4; ++i) {
-        dtObstacleAvoidanceParams p = *fresh->crowd->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = qualities[i].divs;
-        p.adaptiveRings = qualities[i].rings;
-        p.adaptiveDepth = qualities[i].depth;
-        fresh->crowd->setObstacleAvoidanceParams(i, &p);
-    }
-    fresh->filterFor(kAllAreas);   // filter 0: every area
     impl_ = std::move(fresh);
     return Status::Ok;
 }
 
 bool NavCrowd::ready() const { return impl_->crowd != nullptr; }
+int NavCrowd::poolSize() const { return impl_->poolSize; }
 const NavMesh* NavCrowd::mesh() const { return impl_->mesh.get(); }
 
 Status NavCrowd::addAgent(const glm::vec3& position, const AgentParams& params, AgentHandle* out) {

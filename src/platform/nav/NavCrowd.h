@@ -5,7 +5,10 @@
 // polls: path pending and remaining distance.
 //
 // [SECTION] Contracts
-//   - Main thread only; fixed agent pool (init's maxAgents); no allocation in update.
+//   - Main thread only; no allocation in update. The agent pool starts
+//     small and doubles when full, up to init's maxAgents (DetourCrowd walks
+//     its whole pool every update: a pool sized for 1,000 costs a hunt of
+//     14 animals 10%). Growing re-seats agents; moving ones re-plan.
 //   - `setDestination` projects the point onto the mesh (within 8 m, after
 //     clamping it into the mesh's bounds), so an off-mesh or off-map target
 //     sends the agent to the nearest reachable point. The path is computed by
@@ -40,6 +43,7 @@ namespace sr::nav {
 class NavCrowd {
 public:
     static constexpr int kDefaultMaxAgents = 1024;
+    static constexpr int kInitialPool = 32;
     static constexpr float kArrivalTolerance = 0.05f;    ///< metres
     static constexpr float kProjectionReach = 8.0f;      ///< metres searched around targets and spawns
 
@@ -48,9 +52,11 @@ public:
     NavCrowd(const NavCrowd&) = delete;
     NavCrowd& operator=(const NavCrowd&) = delete;
 
-    /// Binds the crowd to a mesh (kept alive by the crowd). Agents' radii must
-    /// not exceed `maxAgentRadius` metres.
+    /// Binds the crowd to a mesh (kept alive by the crowd). At most
+    /// `maxAgents` agents [Limit: 1..65535]; radii must not exceed
+    /// `maxAgentRadius` metres.
     Status init(std::shared_ptr<const NavMesh> mesh, int maxAgents = kDefaultMaxAgents, float maxAgentRadius = 2.0f);
+    int poolSize() const;   ///< agents the crowd has room for now (grows on demand)
     bool ready() const;
     const NavMesh* mesh() const;
 

@@ -28,6 +28,11 @@ physics::ColliderDesc Collider::describe() const {
 
 void Collider::shapePose(glm::vec3* position, glm::quat* rotation) const {
     const Transform& t = transform();
+    if (!t.parent()) {   // most moving colliders sit on a root (an animal): no matrices needed
+        *rotation = t.localRotation();
+        *position = t.localPosition() + t.localRotation() * (center * t.localScale());
+        return;
+    }
     *rotation = t.rotation();
     *position = center == glm::vec3(0.0f) ? t.position() : t.transformPoint(center);
 }

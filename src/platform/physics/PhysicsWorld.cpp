@@ -163,6 +163,9 @@ struct PhysicsWorld::Impl {
         pairFilter.matrix = &layerMatrix;
         world.getPairCache()->setOverlapFilterCallback(&pairFilter);
         world.setForceUpdateAllAabbs(false);   // static objects keep their bounds
+        // Moved colliders (animals) find their new pairs at the next step, not
+        // at each move: most moves pair nothing (static with static).
+        broadphase.m_deferedcollide = true;
         world.setGravity(toBt(desc.gravity));
         desc.maxColliders = std::clamp(desc.maxColliders, 1, 1 << 20);
         desc.maxBodies = std::clamp(desc.maxBodies, 1, 1 << 20);

@@ -376,3 +376,24 @@ TEST_F(NavTest, NeighboursAvoidEachOtherHeadOn) {
     EXPECT_TRUE(arrived(a) && arrived(b));
     EXPECT_GT(closest, 0.8f);   // two 0.5 m radii, barely brushing at worst
 }
+
+TEST_F(NavTest, PoolGrowsOnDemandAndWalkersKeepWalking) {
+    NavCrowd herd;
+    ASSERT_EQ(herd.init(mesh, 100, 1.0f), Status::Ok);
+    EXPECT_EQ(herd.poolSize(), NavCrowd::kInitialPool);
+    AgentHandle walker;
+    ASSERT_EQ(herd.addAgent({5, 0, 60}, {}, &walker), Status::Ok);
+    herd.setDestination(walker, {55, 0, 60});
+    for (int i = 0; i < 60; ++i) herd.update(kFrame);
+    float before = herd.remainingDistance(walker);
+    for (int i = 0; i < 39; ++i) {
+        AgentHandle h;
+        ASSERT_EQ(herd.addAgent({4.0f + (i % 13) * 4.0f, 0, 4.0f + (i / 13) * 4.0f}, {}, &h), Status::Ok) << i;
+    }
+    EXPECT_EQ(herd.poolSize(), 2 * NavCrowd::kInitialPool);
+    EXPECT_EQ(herd.agentCount(), 40);
+    for (int i = 0; i < 1200 && !(herd.remainingDistance(walker) == 0.0f && !herd.pathPending(walker)); ++i)
+        herd.update(kFrame);
+    EXPECT_LT(herd.remainingDistance(walker), before);
+    EXPECT_LT(flatDistance(herd.position(walker), {55, 0, 60}), 0.1f);
+}
