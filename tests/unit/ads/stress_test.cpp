@@ -66,7 +66,8 @@ public:
         host_->setInBackground(false);
         for (int i = 0; i < 20; ++i) {
             finishOnScreen(false);
-            frames(30);
+            frames(36);  // beyond the longest latency (0.5 s): what was due has arrived
+            if (!host_->simulation().overlay()) break;
         }
     }
 
