@@ -39,7 +39,7 @@ TEST(DrawBatcher, DrawCallsFollowDistinctMeshesNotCopies) {
     std::vector<DrawRange> ranges;
     batcher.collect(forwardFrustum(), {0, 0, 0}, false, instances, ranges);
     EXPECT_EQ(ranges.size(), 3u);  // one instanced call per mesh
-    EXPECT_EQ(batcher.palette().size(), 500u + 20u + 14u * 3u);
+    EXPECT_EQ(batcher.palette().size(), 14u * 3u);  // rigid copies carry their matrix in the instance
 }
 
 TEST(DrawBatcher, OptionsSplitGroupsAndShadowPassSkipsNonCasters) {
@@ -94,8 +94,9 @@ TEST(DrawBatcher, FullPaletteDropsAndCountsInsteadOfOverflowing) {
     Fixture f;
     DrawBatcher batcher;
     batcher.clear();
-    for (int i = 0; i < DrawBatcher::kMaxMatrices + 10; ++i) batcher.addRest(f.rock, at(0, 0, 10), glm::vec4(1), {});
-    EXPECT_EQ(batcher.palette().size(), static_cast<std::size_t>(DrawBatcher::kMaxMatrices));
+    const int fit = DrawBatcher::kMaxMatrices / 3;
+    for (int i = 0; i < fit + 10; ++i) batcher.addRest(f.animal, at(0, 0, 10), glm::vec4(1), {});
+    EXPECT_EQ(batcher.palette().size(), static_cast<std::size_t>(fit * 3));
     EXPECT_EQ(batcher.droppedInstances(), 10);
     batcher.clear();
     EXPECT_EQ(batcher.droppedInstances(), 0);

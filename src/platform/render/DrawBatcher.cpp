@@ -23,7 +23,8 @@ void DrawBatcher::clear() {
     dropped_ = 0;
 }
 
-DrawBatcher::Group& DrawBatcher::groupFor(MeshHandle mesh, const DrawOptions& options) {
+DrawBatcher::Group& DrawBatcher::groupFor(const BatchMesh& batch, const DrawOptions& options) {
+    const MeshHandle mesh = batch.handle;
     // Draws of one mesh usually come in runs: try the last group first.
     if (lastGroup_ < groups_.size() && groups_[lastGroup_].mesh == mesh && groups_[lastGroup_].options == options)
         return groups_[lastGroup_];
@@ -33,7 +34,7 @@ DrawBatcher::Group& DrawBatcher::groupFor(MeshHandle mesh, const DrawOptions& op
             return groups_[i];
         }
     }
-    groups_.push_back(Group{mesh, options, {}});
+    groups_.push_back(Group{mesh, options, batch.restOffsets.size() > 1, {}});
     lastGroup_ = groups_.size() - 1;
     return groups_.back();
 }
@@ -50,36 +51,42 @@ std::int32_t DrawBatcher::reserve(std::size_t count) {
 
 void DrawBatcher::addRest(const BatchMesh& mesh, const glm::mat4& model, const glm::vec4& tint,
                           const DrawOptions& options) {
-    const std::size_t parts = std::max<std::size_t>(mesh.restOffsets.size(), 1);
-    const std::int32_t base = reserve(parts);
-    if (base < 0) return;
-    if (mesh.restOffsets.empty()) {
-        palette_[static_cast<std::size_t>(base)] = model;
-    } else {
-        for (std::size_t p = 0; p < parts; ++p) palette_[static_cast<std::size_t>(base) + p] = model * mesh.restOffsets[p];
-    }
     const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.boundsCentre, 1.0f));
-    groupFor(mesh.handle, options).instances.push_back({base, tint, centre, mesh.boundsRadius * maxAxisScale(model)});
+    const float radius = mesh.boundsRadius * maxAxisScale(model);
+    if (mesh.restOffsets.size() <= 1) {
+        const glm::mat4 placed = mesh.restOffsets.empty() ? model : model * mesh.restOffsets[0];
+        groupFor(mesh, options).instances.push_back({placed, -1, tint, centre, radius});
+        return;
+    }
+    const std::int32_t base = reserve(mesh.restOffsets.size());
+    if (base < 0) return;
+    for (std::size_t p = 0; p < mesh.restOffsets.size(); ++p)
+        palette_[static_cast<std::size_t>(base) + p] = model * mesh.restOffsets[p];
+    groupFor(mesh, options).instances.push_back({glm::mat4(1.0f), base, tint, centre, radius});
 }
 
 void DrawBatcher::addPosed(const BatchMesh& mesh, std::span<const glm::mat4> partWorld, const glm::vec4& tint,
                            const DrawOptions& options) {
     if (partWorld.empty()) return;
-    const std::size_t parts = std::max<std::size_t>(mesh.restOffsets.size(), 1);
-    const std::int32_t base = reserve(parts);
-    if (base < 0) return;
     // The root's model matrix: part 0's world matrix without its bind offset.
     const glm::mat4 root = mesh.restOffsets.empty()
                                ? partWorld[0]
                                : partWorld[0] * glm::translate(glm::mat4(1.0f), -glm::vec3(mesh.restOffsets[0][3]));
+    const glm::vec3 centre = glm::vec3(root * glm::vec4(mesh.boundsCentre, 1.0f));
+    const float radius = mesh.boundsRadius * maxAxisScale(root) * kPosedBoundsSlack;
+    if (mesh.restOffsets.size() <= 1) {  // one part: its world matrix is all there is
+        groupFor(mesh, options).instances.push_back({partWorld[0], -1, tint, centre, radius});
+        return;
+    }
+    const std::size_t parts = mesh.restOffsets.size();
+    const std::int32_t base = reserve(parts);
+    if (base < 0) return;
     for (std::size_t p = 0; p < parts; ++p) {
         glm::mat4& slot = palette_[static_cast<std::size_t>(base) + p];
         if (p < partWorld.size()) slot = partWorld[p];
         else slot = root * mesh.restOffsets[p];
     }
-    const glm::vec3 centre = glm::vec3(root * glm::vec4(mesh.boundsCentre, 1.0f));
-    const float radius = mesh.boundsRadius * maxAxisScale(root) * kPosedBoundsSlack;
-    groupFor(mesh.handle, options).instances.push_back({base, tint, centre, radius});
+    groupFor(mesh, options).instances.push_back({glm::mat4(1.0f), base, tint, centre, radius});
 }
 
 int DrawBatcher::collect(const Frustum& frustum, const glm::vec3& viewer, bool castersOnly,
@@ -97,7 +104,7 @@ int DrawBatcher::collect(const Frustum& frustum, const glm::vec3& viewer, bool c
                 ++culled;
                 continue;
             }
-            out.push_back({instance.tint, instance.paletteBase});
+            out.push_back({instance.model, instance.tint, instance.paletteBase, {0, 0, 0}});
         }
         const int count = static_cast<int>(out.size()) - first;
         if (count > 0) ranges.push_back({static_cast<int>(g), first, count});

@@ -2,11 +2,13 @@
 // DrawBatcher: turns a frame's mesh draws into a few instanced GPU calls.
 //
 // Every drawMesh / drawModel / drawInstanced lands in a group keyed by
-// (mesh, draw options); each copy becomes an instance whose part matrices
-// are appended to the frame's matrix palette. At the end of the frame a
-// group draws as one instanced call per pass, whatever the poses of its
-// copies, so draw calls grow with the number of distinct meshes on screen,
-// not with the number of animals, trees or grass clumps.
+// (mesh, draw options); each copy becomes an instance. A rigid mesh (one
+// part) carries its matrix in the instance itself; a model's copies append
+// their part matrices to the frame's matrix palette, which the vertex shader
+// indexes by part. At the end of the frame a group draws as one instanced
+// call per pass, whatever the poses of its copies, so draw calls grow with
+// the number of distinct meshes on screen, not with the number of animals,
+// trees or grass clumps.
 //
 // CPU only (no GL): the renderer uploads `palette()` and the instance lists.
 // Storage is reused frame to frame; nothing allocates once sizes settle.
@@ -41,10 +43,12 @@ struct BatchMesh {
 
 /// One instance as the GPU reads it (per-instance vertex attributes).
 struct GpuInstance {
+    glm::mat4 model{1.0f};         ///< rigid meshes: the copy's matrix
     glm::vec4 tint{1.0f};
-    std::int32_t paletteBase = 0;
+    std::int32_t paletteBase = 0;  ///< posed models: first part's palette slot
+    std::int32_t padding[3] = {0, 0, 0};
 };
-static_assert(sizeof(GpuInstance) == 20);
+static_assert(sizeof(GpuInstance) == 96);
 
 /// A run of one group's visible instances inside an instance list.
 struct DrawRange {
@@ -77,14 +81,16 @@ public:
                 std::vector<DrawRange>& ranges) const;
 
     struct Instance {
-        std::int32_t paletteBase;
+        glm::mat4 model;           ///< rigid: the matrix; posed: unused
+        std::int32_t paletteBase;  ///< posed: first part's slot; rigid: −1
         glm::vec4 tint;
-        glm::vec3 centre;  ///< world bounding sphere
+        glm::vec3 centre;          ///< world bounding sphere
         float radius;
     };
     struct Group {
         MeshHandle mesh;
         DrawOptions options;
+        bool posed = false;        ///< drawn with the palette (models of several parts)
         std::vector<Instance> instances;
     };
 
@@ -93,7 +99,7 @@ public:
     int droppedInstances() const { return dropped_; }
 
 private:
-    Group& groupFor(MeshHandle mesh, const DrawOptions& options);
+    Group& groupFor(const BatchMesh& mesh, const DrawOptions& options);
     /// Reserves `count` palette slots; −1 when full.
     std::int32_t reserve(std::size_t count);
 

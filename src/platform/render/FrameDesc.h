@@ -47,8 +47,11 @@ struct Sky {
 
 struct ShadowSettings {
     bool enabled = true;
-    float rangeMetres = 60.0f;   ///< half size of the shadowed square around the view's focus
-    int mapSize = 2048;          ///< texels per side
+    /// Half size of the shadowed square around the view's focus. Texels are
+    /// 2 × range / mapSize (12 cm by default): a close camera (the kill
+    /// camera) gets crisper shadows from a smaller range at no cost.
+    float rangeMetres = 60.0f;
+    int mapSize = 1024;          ///< texels per side; 2048 costs about 4× the shadow raster time on llvmpipe
 };
 
 struct FrameDesc {

@@ -78,6 +78,9 @@ void bindInstanceRange(unsigned int instanceBuffer, int firstInstance) {
                           reinterpret_cast<const void*>(offset + offsetof(GpuInstance, tint)));
     glVertexAttribIPointer(5, 1, GL_INT, sizeof(GpuInstance),
                            reinterpret_cast<const void*>(offset + offsetof(GpuInstance, paletteBase)));
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(6 + column, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+                              reinterpret_cast<const void*>(offset + offsetof(GpuInstance, model) + column * sizeof(glm::vec4)));
 }
 
 Status uploadModel(const Model& model, unsigned int instanceBuffer, GpuMesh& out) {
@@ -136,10 +139,10 @@ Status uploadModel(const Model& model, unsigned int instanceBuffer, GpuMesh& out
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
                           reinterpret_cast<const void*>(offsetof(PackedVertex, part)));
 
-    glEnableVertexAttribArray(4);
-    glEnableVertexAttribArray(5);
-    glVertexAttribDivisor(4, 1);
-    glVertexAttribDivisor(5, 1);
+    for (GLuint attribute = 4; attribute <= 9; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
     bindInstanceRange(instanceBuffer, 0);
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indexBuffer);

@@ -41,7 +41,8 @@ struct GpuMesh {
 };
 
 /// Uploads; `instanceBuffer` is the renderer's shared per-instance buffer,
-/// bound to attributes 4 (tint) and 5 (palette base) of the new vertex array.
+/// bound to attributes 4 (tint), 5 (palette base) and 6–9 (model matrix
+/// columns) of the new vertex array.
 Status uploadModel(const Model& model, unsigned int instanceBuffer, GpuMesh& out);
 void releaseMesh(GpuMesh& mesh);
 

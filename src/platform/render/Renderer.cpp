@@ -155,8 +155,9 @@ struct Renderer::Impl {
     std::vector<GpuInstance> instances;
     std::vector<DrawRange> shadowRanges, mainRanges;
 
-    ShaderProgram meshProgram, shadowProgram, skyProgram, waterProgram, effectsProgram, uiProgram;
-    LightingUniforms meshLight{}, skyLight{}, waterLight{}, effectsLight{};
+    // Rigid and posed variants of the mesh and shadow programs (see Shaders.h).
+    ShaderProgram meshProgram[2], shadowProgram[2], skyProgram, waterProgram, effectsProgram, uiProgram;
+    LightingUniforms meshLight[2]{}, skyLight{}, waterLight{}, effectsLight{};
 
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -187,7 +188,7 @@ struct Renderer::Impl {
     void createStaticGeometry();
     void uploadPalette();
     void uploadInstances();
-    void drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool shadowPass);
+    void drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed, bool shadowPass);
     void shadowPass(const glm::mat4& lightViewProjection);
     void mainPass(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& shadowMatrix, bool shadows);
     void skyPass(const glm::mat4& view, const glm::mat4& projection);
@@ -209,22 +210,31 @@ bool Renderer::hasText() const { return impl_->fontsOpen; }
 Status Renderer::Impl::buildPrograms() {
     const char* header = context->shaderHeader();
     using namespace shaders;
-    if (Status s = meshProgram.build("mesh", header, {kPaletteChunk, kLightingChunk, kMeshVertex}, {kMeshFragment}); !s) return s;
-    if (Status s = shadowProgram.build("shadow", header, {kPaletteChunk, kShadowVertex}, {kShadowFragment}); !s) return s;
+    for (int posed = 0; posed < 2; ++posed) {
+        const char* variant = posed ? kPosedDefine : "";
+        if (Status s = meshProgram[posed].build(posed ? "posed mesh" : "mesh", header,
+                                                {variant, kInstanceChunk, kLightingChunk, kMeshVertex}, {kMeshFragment});
+            !s)
+            return s;
+        if (Status s = shadowProgram[posed].build(posed ? "posed shadow" : "shadow", header,
+                                                  {variant, kInstanceChunk, kShadowVertex}, {kShadowFragment});
+            !s)
+            return s;
+        meshLight[posed].find(meshProgram[posed]);
+        // Samplers never change units: set them once.
+        meshProgram[posed].use();
+        glUniform1i(meshProgram[posed].uniform("uPalette"), kPaletteUnit);
+        glUniform1i(meshProgram[posed].uniform("uShadowMap"), kShadowUnit);
+        shadowProgram[posed].use();
+        glUniform1i(shadowProgram[posed].uniform("uPalette"), kPaletteUnit);
+    }
     if (Status s = skyProgram.build("sky", header, {kSkyVertex}, {kLightingChunk, kSkyFragment}); !s) return s;
     if (Status s = waterProgram.build("water", header, {kWaterVertex}, {kLightingChunk, kWaterFragment}); !s) return s;
     if (Status s = effectsProgram.build("effects", header, {kEffectsVertex}, {kLightingChunk, kEffectsFragment}); !s) return s;
     if (Status s = uiProgram.build("ui", header, {kUiVertex}, {kUiFragment}); !s) return s;
-    meshLight.find(meshProgram);
     skyLight.find(skyProgram);
     waterLight.find(waterProgram);
     effectsLight.find(effectsProgram);
-    // Samplers never change units: set them once.
-    meshProgram.use();
-    glUniform1i(meshProgram.uniform("uPalette"), kPaletteUnit);
-    glUniform1i(meshProgram.uniform("uShadowMap"), kShadowUnit);
-    shadowProgram.use();
-    glUniform1i(shadowProgram.uniform("uPalette"), kPaletteUnit);
     waterProgram.use();
     glUniform1i(waterProgram.uniform("uShadowMap"), kShadowUnit);
     uiProgram.use();
@@ -355,8 +365,10 @@ void Renderer::shutdown() {
     m.effectsProgram.destroy();
     m.waterProgram.destroy();
     m.skyProgram.destroy();
-    m.shadowProgram.destroy();
-    m.meshProgram.destroy();
+    for (int posed = 1; posed >= 0; --posed) {
+        m.shadowProgram[posed].destroy();
+        m.meshProgram[posed].destroy();
+    }
     m.ready = false;
     m.inFrame = false;
     m.context = nullptr;
@@ -542,11 +554,13 @@ void Renderer::Impl::uploadInstances() {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
-void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool shadowPass) {
+void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed,
+                                bool shadowPass) {
     const int windLocation = program.uniform("uWind");
     float windSet = -1.0f;
     for (const DrawRange& range : ranges) {
         const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
+        if (group.posed != posed) continue;
         const GpuMesh* gpu = meshes.get(group.mesh);
         if (!gpu) continue;  // destroyed mid-frame
         if (group.options.windSway != windSet) {
@@ -577,27 +591,33 @@ void Renderer::Impl::shadowPass(const glm::mat4& lightViewProjection) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.6f, 4.0f);
-    shadowProgram.use();
-    glUniformMatrix4fv(shadowProgram.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    drawGroups(shadowRanges, shadowProgram, true);
+    for (int posed = 0; posed < 2; ++posed) {
+        const ShaderProgram& program = shadowProgram[posed];
+        program.use();
+        glUniformMatrix4fv(program.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        drawGroups(shadowRanges, program, posed == 1, true);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& shadowMatrix,
                               bool shadows) {
-    meshProgram.use();
-    meshLight.set(frame);
-    glUniformMatrix4fv(meshProgram.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(projection * view));
-    glUniformMatrix4fv(meshProgram.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    const float texel = 1.0f / static_cast<float>(std::max(shadowMap.size(), 1));
-    glUniform2f(meshProgram.uniform("uShadowTexel"), texel, texel);
-    glUniform1f(meshProgram.uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
-    // Push receivers out along their normal by about a texel of the map.
-    glUniform1f(meshProgram.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    drawGroups(mainRanges, meshProgram, false);
+    const float texel = 1.0f / static_cast<float>(std::max(shadowMap.size(), 1));
+    for (int posed = 0; posed < 2; ++posed) {
+        const ShaderProgram& program = meshProgram[posed];
+        program.use();
+        meshLight[posed].set(frame);
+        glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(projection * view));
+        glUniformMatrix4fv(program.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform2f(program.uniform("uShadowTexel"), texel, texel);
+        glUniform1f(program.uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
+        // Push receivers out along their normal by about a texel of the map.
+        glUniform1f(program.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
+        drawGroups(mainRanges, program, posed == 1, false);
+    }
 }
 
 void Renderer::Impl::skyPass(const glm::mat4& view, const glm::mat4& projection) {

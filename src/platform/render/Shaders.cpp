@@ -2,39 +2,52 @@
 
 namespace sr::render::shaders {
 
-// [SECTION] palette: every mesh instance's part matrices live in one RGBA32F
-// texture, a matrix as four texels (its columns). A vertex finds its matrix
+// [SECTION] instances: a rigid mesh's copy brings its matrix as instance
+// attributes. A posed model's part matrices live in one RGBA32F palette
+// texture, a matrix as four texels (its columns); a vertex finds its matrix
 // at the instance's base index plus its part number, so every pose of every
-// copy of a mesh draws in one instanced call.
-const char* const kPaletteChunk = R"(
-uniform sampler2D uPalette;
-const int kMatricesPerRow = 512;
-
-mat4 paletteMatrix(int index) {
-    ivec2 at = ivec2((index % kMatricesPerRow) * 4, index / kMatricesPerRow);
-    return mat4(texelFetch(uPalette, at, 0),
-                texelFetch(uPalette, at + ivec2(1, 0), 0),
-                texelFetch(uPalette, at + ivec2(2, 0), 0),
-                texelFetch(uPalette, at + ivec2(3, 0), 0));
-}
-
-// Wind: sway grows with the vertex's height above its part's origin, phased
-// by where the instance stands so a field of grass ripples instead of nodding.
-uniform vec4 uWind;  // xy: sway (metres per metre of height) along world x/z, z: rate (rad/s), w: time (s)
-
-vec3 windOffset(vec3 anchor, float heightMetres) {
-    float phase = uWind.w * uWind.z + anchor.x * 0.23 + anchor.z * 0.19;
-    float sway = sin(phase) * 0.65 + sin(phase * 2.7 + 1.3) * 0.35;
-    return vec3(uWind.x, 0.0, uWind.y) * (sway * max(heightMetres, 0.0));
-}
-
+// copy of a model draws in one instanced call. SR_POSED picks the variant.
+const char* const kInstanceChunk = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aPart;
 layout(location = 4) in vec4 aTint;
 layout(location = 5) in int aBase;
+layout(location = 6) in vec4 aModel0;
+layout(location = 7) in vec4 aModel1;
+layout(location = 8) in vec4 aModel2;
+layout(location = 9) in vec4 aModel3;
+
+#ifdef SR_POSED
+uniform sampler2D uPalette;
+const int kMatricesPerRow = 512;
+
+mat4 instanceMatrix() {
+    int index = aBase + int(aPart + 0.5);
+    ivec2 at = ivec2((index % kMatricesPerRow) * 4, index / kMatricesPerRow);
+    return mat4(texelFetch(uPalette, at, 0),
+                texelFetch(uPalette, at + ivec2(1, 0), 0),
+                texelFetch(uPalette, at + ivec2(2, 0), 0),
+                texelFetch(uPalette, at + ivec2(3, 0), 0));
+}
+#else
+mat4 instanceMatrix() { return mat4(aModel0, aModel1, aModel2, aModel3); }
+#endif
+
+// Wind: sway grows with the vertex's height above its part's origin, phased
+// by where the instance stands so a field of grass ripples instead of nodding.
+uniform vec4 uWind;  // xy: sway (metres per metre of height) along world x/z, z: rate (rad/s), w: time (s)
+
+vec3 windOffset(vec3 anchor, float heightMetres) {
+    if (uWind.x == 0.0 && uWind.y == 0.0) return vec3(0.0);  // rigid groups skip the sines
+    float phase = uWind.w * uWind.z + anchor.x * 0.23 + anchor.z * 0.19;
+    float sway = sin(phase) * 0.65 + sin(phase * 2.7 + 1.3) * 0.35;
+    return vec3(uWind.x, 0.0, uWind.y) * (sway * max(heightMetres, 0.0));
+}
 )";
+
+const char* const kPosedDefine = "#define SR_POSED 1\n";
 
 // [SECTION] lighting, fog, sky colour and the tone curve, shared by every
 // lit pass so the far land, the water's reflection and the sky agree.
@@ -120,7 +133,7 @@ out vec3 vShadowCoord;
 flat out float vSunFacing;         // 0 when the face turns from the sun (no map lookup needed)
 
 void main() {
-    mat4 model = paletteMatrix(aBase + int(aPart + 0.5));
+    mat4 model = instanceMatrix();
     vec4 world = model * vec4(aPosition, 1.0);
     world.xyz += windOffset(model[3].xyz, aPosition.y);
     vec3 n = normalize(mat3(model) * aNormal);
@@ -172,7 +185,7 @@ const char* const kShadowVertex = R"(
 uniform mat4 uLightViewProj;
 
 void main() {
-    mat4 model = paletteMatrix(aBase + int(aPart + 0.5));
+    mat4 model = instanceMatrix();
     vec4 world = model * vec4(aPosition, 1.0);
     world.xyz += windOffset(model[3].xyz, aPosition.y);
     gl_Position = uLightViewProj * world;

@@ -1,8 +1,8 @@
 #pragma once
 // GLSL sources of every pass, written once for ES 3.0 and GL 3.3 core (the
 // version header is prepended at run time). Chunks are concatenated:
-//   mesh:    kPaletteChunk + kMeshVertex | kLightingChunk + kMeshFragment
-//   shadow:  kPaletteChunk + kShadowVertex | kShadowFragment
+//   mesh:    [kPosedDefine] + kInstanceChunk + kLightingChunk + kMeshVertex | kMeshFragment
+//   shadow:  [kPosedDefine] + kInstanceChunk + kShadowVertex | kShadowFragment
 //   sky:     kSkyVertex | kLightingChunk + kSkyFragment
 //   water:   kWaterVertex | kLightingChunk + kWaterFragment
 //   effects: kEffectsVertex | kLightingChunk + kEffectsFragment
@@ -13,7 +13,8 @@ namespace sr::render::shaders {
 /// Matrices per row of the palette texture (4 RGBA32F texels each).
 inline constexpr int kPaletteMatricesPerRow = 512;
 
-extern const char* const kPaletteChunk;
+extern const char* const kInstanceChunk;
+extern const char* const kPosedDefine;  ///< prepended for models posed through the palette
 extern const char* const kLightingChunk;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;

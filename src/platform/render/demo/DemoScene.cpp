@@ -348,7 +348,6 @@ FrameDesc DemoScene::frameDesc(const DemoOptions& options) const {
     FrameDesc f;
     f.timeSeconds = options.timeSeconds;
     f.shadow.enabled = options.shadows;
-    f.drawSky = getenv("NOSKY") == nullptr;
     // Late afternoon from the west: light across the view, shadows toward the right.
     f.sun.directionToSun = glm::normalize(glm::vec3(-0.80f, 0.40f, 0.30f));
     if (options.killShot) {
@@ -366,7 +365,9 @@ FrameDesc DemoScene::frameDesc(const DemoOptions& options) const {
 
 const FrameStats& DemoScene::draw(Renderer& renderer, const DemoOptions& options) {
     renderer.beginFrame(frameDesc(options));
-    renderer.drawMesh(terrain_, glm::mat4(1.0f), glm::vec4(1.0f));
+    // The ground receives shadows but casts none: its hills barely shade
+    // each other and casting would run all its vertices a second time.
+    renderer.drawMesh(terrain_, glm::mat4(1.0f), glm::vec4(1.0f), {.castShadow = false});
     renderer.drawInstanced(acacia_, acacias_);
     renderer.drawInstanced(acaciaSmall_, smallAcacias_);
     renderer.drawInstanced(rock_, rocks_);

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", context.description().c_str());
     // The first frame pays for shader compilation: report it apart.
-    double firstMs = 0.0, totalMs = 0.0, swapMs = 0.0, cpuMs = 0.0;
+    double firstMs = 0.0, totalMs = 0.0, swapMs = 0.0, cpuMs = 0.0, submitMs = 0.0;
     std::vector<double> frameMs;
     auto cpuNow = [] {
         timespec t{};
@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         const double cpuStart = cpuNow();
         stats = scene.draw(renderer, options);
+        const auto submitted = Clock::now();
+        if (f > 0) submitMs += ms(start, submitted);
         glFinish();  // wait for the GPU: honest frame time
         const auto drawn = Clock::now();
         if (f == 0) firstMs = ms(start, drawn);
@@ -90,8 +92,9 @@ int main(int argc, char** argv) {
     std::sort(frameMs.begin(), frameMs.end());
     if (!frameMs.empty())
         std::printf("frame time: median %.2f ms, fastest %.2f ms\n", frameMs[frameMs.size() / 2], frameMs.front());
-    std::printf("first frame %.1f ms; then %.2f ms per frame (%.2f ms CPU, all threads) + %.2f ms swap (mean of %d)\n",
-                firstMs, totalMs / steady, cpuMs / steady, swapMs / steady, frames - 1);
+    std::printf("first frame %.1f ms; then %.2f ms per frame (%.2f ms submitting on this thread, %.2f ms CPU on all "
+                "threads) + %.2f ms swap (mean of %d)\n",
+                firstMs, totalMs / steady, submitMs / steady, cpuMs / steady, swapMs / steady, frames - 1);
     std::printf("%d draw calls (%d shadow, %d mesh, %d ui), %lld triangles, "
                 "%d instances (%d culled), %d grass clumps, %d GL errors\n",
                 stats.drawCalls, stats.shadowDrawCalls, stats.meshDrawCalls, stats.uiDrawCalls,
