@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "platform/core/Engine.h"
+#include "platform/window/Display.h"
 
 namespace sr::app {
 
@@ -17,8 +18,12 @@ public:
 
     Engine& engine() { return engine_; }
     const Options& options() const { return options_; }
+    /// One frame of `realSeconds` of real time.
+    void frame(double realSeconds) { engine_.frame(realSeconds); }
     /// One headless frame: exactly 1/60 s of (virtual) real time.
     void headlessFrame();
+    /// The window, or in headless mode the offscreen display opened by the first `screenshot`.
+    window::Display& display() { return display_; }
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 private:
@@ -29,6 +34,7 @@ private:
     Options options_;
     StoreCloser storeCloser_;  // declared before the engine: destroyed after it
     Engine engine_;
+    window::Display display_;  // destroyed before the engine's scenes
 };
 
 /// Registers the console commands (app/ConsoleCommands.cpp).

@@ -8,15 +8,12 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "app/WindowLoop.h"
 
 int main(int argc, char** argv) {
     auto parsed = sr::app::parseOptions(argc, argv);
     if (auto* code = std::get_if<int>(&parsed)) return *code;
     sr::app::Options options = std::get<sr::app::Options>(parsed);
-    if (!options.headless) {
-        // The window arrives with the renderer; until then the game plays headless.
-        options.headless = true;
-    }
     auto game = sr::app::Game::start(options);
     if (!game) return 2;
     if (options.script) {
@@ -27,5 +24,6 @@ int main(int argc, char** argv) {
         }
         return sr::app::runConsole(*game, in);
     }
+    if (!options.headless) return sr::app::runWindow(*game);
     return sr::app::runConsole(*game, std::cin);
 }

@@ -1,0 +1,93 @@
+#include "app/WindowLoop.h"
+
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "content/art/Sprites.h"
+#include "platform/console/Console.h"
+#include "platform/core/Log.h"
+#include "platform/window/Display.h"
+#include "platform/window/WindowInput.h"
+
+namespace sr::app {
+namespace {
+
+// Console lines typed while the window runs (`scripts/play --console`): read on
+// a thread, run on the main thread between frames, one reply each.
+class StdinLines {
+public:
+    void start() {
+        std::thread([this] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+                std::lock_guard lock(mutex_);
+                lines_.push_back(line);
+            }
+        }).detach();  // blocked in getline until input ends; never joined
+    }
+    bool pop(std::string& out) {
+        std::lock_guard lock(mutex_);
+        if (lines_.empty()) return false;
+        out = std::move(lines_.front());
+        lines_.pop_front();
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::string> lines_;
+};
+
+}  // namespace
+
+int runWindow(Game& game) {
+    const Options& o = game.options();
+    window::Display& display = game.display();
+    render::WindowDesc desc;
+    desc.width = o.windowWidth;
+    desc.height = o.windowHeight;
+    desc.fullscreen = o.fullscreen;
+    if (auto s = display.open(desc); !s) {
+        std::fprintf(stderr, "savanna-rider: cannot open the window: %s\n", s.message.c_str());
+        return 1;
+    }
+    art::Image icon = art::appIcon(64);
+    display.setIcon(icon.rgba.data(), icon.w, icon.h);
+    window::Display::keepScreenAwake();  // a hunt is watched, not typed into
+    Log::write("Window: " + display.context().description());
+
+    window::WindowInput input(game.engine(), display.context().windowSize());
+    StdinLines console;
+    if (o.console) console.start();
+
+    double last = window::Display::seconds();
+    bool running = true;
+    for (std::uint64_t frame = 0; running; ++frame) {
+        running = display.pumpEvents(input);
+        std::string line;
+        while (o.console && console.pop(line)) {
+            auto reply = console::Console::instance().handleLine(line);
+            game.engine().flushDeferred();
+            if (reply) std::cout << *reply << '\n' << std::flush;
+            if (console::Console::instance().quitRequested()) running = false;
+        }
+        double now = window::Display::seconds();
+        game.frame(now - last);
+        last = now;
+        display.draw(game.engine());
+        display.present();
+        if (frame == 1) window::Display::startControllers();
+        if (!display.context().vsync()) {
+            // No vsync: cap at 120 frames a second rather than spin a core.
+            window::Display::sleepSeconds(1.0 / 120.0 - (window::Display::seconds() - now));
+        }
+    }
+    display.close();
+    return 0;
+}
+
+}  // namespace sr::app

@@ -1,0 +1,167 @@
+#include "platform/window/WindowInput.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widget.h"
+
+namespace sr::window {
+namespace {
+
+std::vector<WindowInput::Sink> g_sinks;
+Ref<ui::Button> g_pressed;   // the button under the pointer when it went down
+Ref<ui::Button> g_hovered;
+Ref<ui::Button> g_focused;
+
+std::vector<ui::Button*> focusableButtons() {
+    std::vector<ui::Button*> out;
+    for (ui::Widget* w : ui::UiSystem::drawOrder()) {
+        auto* b = w->object().getComponent<ui::Button>();
+        if (!b || !b->interactable || !b->isActiveAndEnabled()) continue;
+        // Reachable only: a button hidden under a panel is not in the focus ring.
+        if (ui::UiSystem::buttonAt(w->visibleRect().center()) == b) out.push_back(b);
+    }
+    return out;
+}
+
+ui::ScrollView* scrollViewAt(glm::vec2 canvasPoint) {
+    for (auto* sv : Engine::current().findAll<ui::ScrollView>()) {
+        auto* w = sv->object().getComponent<ui::Widget>();
+        if (w && w->visibleRect().contains(canvasPoint)) return sv;
+    }
+    return nullptr;
+}
+
+void setLook(Ref<ui::Button>& slot, ui::Button* b, bool ui::Button::*flag) {
+    if (slot.get() == b) return;
+    if (auto* old = slot.get()) old->*flag = false;
+    slot = Ref<ui::Button>(b);
+    if (b) b->*flag = true;
+}
+
+}  // namespace
+
+void WindowInput::addSink(Sink sink) { g_sinks.push_back(std::move(sink)); }
+
+WindowInput::WindowInput(Engine& engine, glm::ivec2 windowSize) : engine_(engine) {
+    ui::Canvas::setScreenSize(glm::vec2(windowSize));
+}
+
+bool WindowInput::handle(const SDL_Event& e) {
+    for (auto& s : g_sinks) s(e);
+    switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                ui::Canvas::setScreenSize({float(e.window.data1), float(e.window.data2)});
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChanged(false);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanged(true);
+            break;
+        case SDL_MOUSEMOTION: pointerMoved({float(e.motion.x), float(e.motion.y)}); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) pointerDown({float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) pointerUp({float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_MOUSEWHEEL:
+            if (auto* sv = scrollViewAt(ui::Canvas::screenToCanvas(lastPointer_)))
+                sv->scrollBy({float(e.wheel.y + e.wheel.x) * 120.0f, float(e.wheel.y) * 120.0f});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            glm::vec2 px = glm::vec2(e.tfinger.x, e.tfinger.y) * ui::Canvas::screenSize();
+            if (e.type == SDL_FINGERDOWN) pointerDown(px);
+            else if (e.type == SDL_FINGERUP) pointerUp(px);
+            else pointerMoved(px);
+            break;
+        }
+        case SDL_KEYDOWN: keyDown(e.key.keysym.sym); break;
+        case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: moveFocus(1); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: moveFocus(-1); break;
+                case SDL_CONTROLLER_BUTTON_A: keyDown(SDLK_RETURN); break;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_START: keyDown(SDLK_ESCAPE); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+    return true;
+}
+
+void WindowInput::pointerMoved(glm::vec2 pixel) {
+    glm::vec2 c = ui::Canvas::screenToCanvas(pixel);
+    if (dragging_) {
+        if (auto* sv = scrollViewAt(c)) sv->scrollBy(c - ui::Canvas::screenToCanvas(lastPointer_));
+    }
+    lastPointer_ = pixel;
+    ui::Button* b = ui::UiSystem::buttonAt(c);
+    setLook(g_hovered, b && b->interactable ? b : nullptr, &ui::Button::hovered);
+}
+
+void WindowInput::pointerDown(glm::vec2 pixel) {
+    lastPointer_ = dragStart_ = pixel;
+    ui::Button* b = ui::UiSystem::buttonAt(ui::Canvas::screenToCanvas(pixel));
+    setLook(g_pressed, b && b->interactable ? b : nullptr, &ui::Button::pressed);
+    dragging_ = scrollViewAt(ui::Canvas::screenToCanvas(pixel)) != nullptr;
+}
+
+void WindowInput::pointerUp(glm::vec2 pixel) {
+    glm::vec2 c = ui::Canvas::screenToCanvas(pixel);
+    bool dragged = glm::length(pixel - dragStart_) > 12.0f && dragging_;
+    ui::Button* down = g_pressed.get();
+    setLook(g_pressed, nullptr, &ui::Button::pressed);
+    dragging_ = false;
+    // A click is a press and a release on the same button (not the end of a scroll drag).
+    if (down && !dragged && ui::UiSystem::buttonAt(c) == down) ui::UiSystem::clickAt(c);
+}
+
+void WindowInput::keyDown(int key) {
+    if (key == SDLK_TAB) moveFocus(1);
+    else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
+        if (auto* b = g_focused.get(); b && b->interactable && b->isActiveAndEnabled()) {
+            auto* w = b->object().getComponent<ui::Widget>();
+            if (w) ui::UiSystem::clickAt(w->visibleRect().center());
+        }
+    } else if (key == SDLK_ESCAPE) {
+        // The screen's own way out: pause in a hunt, back in the menus.
+        for (const char* handler : {"Click_Paused", "Click_Resume", "Click_Back"})
+            if (ui::UiSystem::press(handler, std::nullopt) == ui::PressResult::Clicked) break;
+    }
+}
+
+void WindowInput::moveFocus(int step) {
+    auto buttons = focusableButtons();
+    if (buttons.empty()) return;
+    int index = -1;
+    for (int i = 0; i < int(buttons.size()); ++i)
+        if (buttons[i] == g_focused.get()) index = i;
+    int n = int(buttons.size());
+    int next = index < 0 ? (step > 0 ? 0 : n - 1) : ((index + step) % n + n) % n;
+    setLook(g_focused, buttons[next], &ui::Button::focused);
+}
+
+void WindowInput::focusChanged(bool gained) {
+    // As a phone does when the player switches apps: pause, then resume.
+    if (!gained && !engine_.appPaused()) {
+        engine_.setAppPaused(true);
+        pausedByFocus_ = true;
+    } else if (gained && pausedByFocus_) {
+        pausedByFocus_ = false;
+        engine_.setAppPaused(false);
+    }
+}
+
+}  // namespace sr::window

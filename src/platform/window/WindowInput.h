@@ -1,0 +1,51 @@
+#pragma once
+// WindowInput: the window's events turned into what the game understands.
+//
+// - Mouse and touch on the UI: a press on a button and a release over the same
+//   button clicks it (through ui::UiSystem, the path the console's `press` uses);
+//   hover and pressed looks follow the pointer; the wheel and drags scroll a
+//   scroll view.
+// - Keyboard and gamepad on the UI: Tab / D-pad move the focus between live
+//   buttons, Enter / A clicks the focused one, Esc / B / Start presses the
+//   screen's pause or back button when it has one.
+// - The window: resizes rescale the canvas; losing focus pauses the app as a
+//   phone does (pause/resume callbacks), regaining it resumes; close quits.
+// - Every event is also handed to the event sinks (the hunt's riding input).
+
+#include <functional>
+
+#include <glm/glm.hpp>
+
+union SDL_Event;
+
+namespace sr {
+class Engine;
+}
+
+namespace sr::window {
+
+class WindowInput {
+public:
+    using Sink = std::function<void(const SDL_Event&)>;
+    /// Adds a consumer of raw window events (the platform input layer).
+    static void addSink(Sink sink);
+
+    WindowInput(Engine& engine, glm::ivec2 windowSize);
+    /// Handles one event; false when the window should close.
+    bool handle(const SDL_Event& e);
+
+private:
+    void pointerMoved(glm::vec2 pixel);
+    void pointerDown(glm::vec2 pixel);
+    void pointerUp(glm::vec2 pixel);
+    void keyDown(int key);
+    void moveFocus(int step);
+    void focusChanged(bool gained);
+
+    Engine& engine_;
+    bool pausedByFocus_ = false;
+    bool dragging_ = false;
+    glm::vec2 dragStart_{0.0f}, lastPointer_{0.0f};
+};
+
+}  // namespace sr::window
