@@ -16,7 +16,7 @@ namespace {
 bool g_open = false;  // SDL_mixer has one global device
 
 int toMixVolume(float gain) {
-    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MixerDevice::kHeadroom * MIX_MAX_VOLUME));
 }
 
 }  // namespace

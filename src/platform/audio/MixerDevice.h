@@ -30,6 +30,9 @@ class MixerDevice final : public AudioDevice {
 public:
     static constexpr int kChannels = 32;            ///< voices that can sound at once
     static constexpr int kFadeOutMs = 12;           ///< a stopped voice fades this long (no click)
+    /// Every voice's gain is scaled by this (−2.5 dB): clips peak at −1 dBFS
+    /// each, and a shot over the music must not clip the mixed output.
+    static constexpr float kHeadroom = 0.75f;
 
     struct Spec {
         int frequency = 0;  ///< Hz the driver runs at
