@@ -209,8 +209,11 @@ TEST_F(RenderSmoke, FailedAndStaleMeshesDrawNothing) {
     renderer->drawMesh(bad, glm::mat4(1.0f));
     renderer->drawMesh(gone, glm::mat4(1.0f));
     renderer->drawMesh(MeshHandle{}, glm::mat4(1.0f));
+    renderer->drawWaterMesh(gone, glm::mat4(1.0f));
+    std::vector<glm::mat4> none;
+    renderer->drawModel(bad, none);
     const FrameStats stats = renderer->endFrame();
-    EXPECT_EQ(stats.skippedDraws, 3);
+    EXPECT_EQ(stats.skippedDraws, 5);
     EXPECT_EQ(stats.drawCalls, 0);
     EXPECT_EQ(stats.glErrors, 0);
     renderer->destroyMesh(bad);

@@ -29,6 +29,39 @@ constexpr int kAtlasUnit = 2;
 constexpr int kPaletteWidthTexels = shaders::kPaletteMatricesPerRow * 4;
 constexpr int kWaterSegments = 72;
 
+/// The unit water disc (radius 1 in x/z): colour r is depth (1 centre → 0 rim), alpha the edge fade.
+MeshData makeWaterDisc() {
+    MeshData disc;
+    const float radii[] = {0.0f, 0.55f, 0.93f, 1.0f};
+    const float depth[] = {1.0f, 0.55f, 0.05f, 0.0f};
+    const float opacity[] = {1.0f, 1.0f, 0.95f, 0.45f};
+    auto point = [&](int ring, int i) {
+        const float a = 6.2831853f * static_cast<float>(i % kWaterSegments) / static_cast<float>(kWaterSegments);
+        return glm::vec3(std::cos(a) * radii[ring], 0.0f, std::sin(a) * radii[ring]);
+    };
+    auto vertex = [&](int ring, int i) {
+        disc.positions.push_back(point(ring, i));
+        disc.normals.emplace_back(0.0f, 1.0f, 0.0f);
+        disc.colors.emplace_back(depth[ring], depth[ring], depth[ring], opacity[ring]);
+        disc.indices.push_back(static_cast<std::uint32_t>(disc.indices.size()));
+    };
+    for (int ring = 0; ring < 3; ++ring) {
+        for (int i = 0; i < kWaterSegments; ++i) {
+            // Counter-clockwise seen from above (outward normal +Y): inner i, outer i+1, outer i.
+            vertex(ring, i), vertex(ring + 1, i + 1), vertex(ring + 1, i);
+            if (ring > 0) vertex(ring, i), vertex(ring, i + 1), vertex(ring + 1, i + 1);
+        }
+    }
+    return disc;
+}
+
+struct WaterDraw {
+    MeshHandle mesh;
+    glm::mat4 model;
+    bool vertexColors;
+    glm::vec3 deep, shallow;
+};
+
 /// Uniform locations of the shared lighting chunk.
 struct LightingUniforms {
     int sunDir, sunColor, skyAmbient, groundAmbient, fogColor, fogParams, cameraPos, exposure, skyZenith, skyMiddle,
@@ -165,8 +198,7 @@ struct Renderer::Impl {
     int paletteRows = 0;
     ShadowMap shadowMap;
     GLuint emptyVertexArray = 0;
-    GLuint waterVertexArray = 0, waterVertexBuffer = 0, waterIndexBuffer = 0;
-    GLsizei waterIndexCount = 0;
+    MeshHandle waterDisc;
     StreamGeometry effectsGeometry, uiGeometry;
     GLuint atlasTexture = 0;
 
@@ -175,7 +207,7 @@ struct Renderer::Impl {
     bool fontsOpen = false;
     UiDrawList uiList{atlas, fonts};
     EffectsBuilder effects;
-    std::vector<WaterDesc> waters;
+    std::vector<WaterDraw> waters;
 
     MeshHandle bulletMesh;
     FrameDesc frame;
@@ -246,29 +278,6 @@ Status Renderer::Impl::buildPrograms() {
 void Renderer::Impl::createStaticGeometry() {
     glGenVertexArrays(1, &emptyVertexArray);
 
-    // Water: a unit disc, centre plus a rim, as triangles.
-    std::vector<glm::vec2> disc{{0.0f, 0.0f}};
-    std::vector<std::uint32_t> indices;
-    for (int i = 0; i < kWaterSegments; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kWaterSegments);
-        disc.emplace_back(std::cos(a), std::sin(a));
-    }
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(kWaterSegments); ++i) {
-        const std::uint32_t a = 1 + i, b = 1 + (i + 1) % kWaterSegments;
-        indices.insert(indices.end(), {0u, b, a});  // counter-clockwise seen from above
-    }
-    glGenVertexArrays(1, &waterVertexArray);
-    glGenBuffers(1, &waterVertexBuffer);
-    glGenBuffers(1, &waterIndexBuffer);
-    glBindVertexArray(waterVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, waterVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(disc.size() * sizeof(glm::vec2)), disc.data(), GL_STATIC_DRAW);
-    floatAttribute(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, waterIndexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    waterIndexCount = static_cast<GLsizei>(indices.size());
-
     effectsGeometry.create();
     glBindVertexArray(effectsGeometry.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, effectsGeometry.vertexBuffer);
@@ -331,6 +340,7 @@ Status Renderer::init(GlContext& context) {
 
     m.ready = true;
     m.bulletMesh = createModel(makeBulletModel());
+    m.waterDisc = createMesh(makeWaterDisc(), "water disc");
     if (int errors = glErrors("renderer init"); errors > 0) {
         shutdown();
         return Status::failure(fmt::format("render: {} GL error(s) during start-up (see log)", errors));
@@ -348,11 +358,8 @@ void Renderer::shutdown() {
     m.atlasTexture = 0;
     m.uiGeometry.destroy();
     m.effectsGeometry.destroy();
-    if (m.waterIndexBuffer) glDeleteBuffers(1, &m.waterIndexBuffer);
-    if (m.waterVertexBuffer) glDeleteBuffers(1, &m.waterVertexBuffer);
-    if (m.waterVertexArray) glDeleteVertexArrays(1, &m.waterVertexArray);
     if (m.emptyVertexArray) glDeleteVertexArrays(1, &m.emptyVertexArray);
-    m.waterIndexBuffer = m.waterVertexBuffer = m.waterVertexArray = m.emptyVertexArray = 0;
+    m.emptyVertexArray = 0;
     m.shadowMap.destroy();
     m.meshes.forEach([](GpuMesh& mesh) { releaseMesh(mesh); });
     m.meshes.clear();  // every handle handed out turns Invalid
@@ -482,8 +489,21 @@ void Renderer::drawInstanced(MeshHandle mesh, std::span<const glm::mat4> models,
     for (const glm::mat4& model : models) m.batcher.addRest(batch, model, tint, options);
 }
 
-void Renderer::drawWater(const WaterDesc& water) {
-    if (impl_->inFrame && water.radiusMetres > 0.0f) impl_->waters.push_back(water);
+void Renderer::drawWater(const WaterDesc& w) {
+    Impl& m = *impl_;
+    if (!m.inFrame || w.radiusMetres <= 0.0f) return;
+    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), w.centre), glm::vec3(w.radiusMetres, 1.0f, w.radiusMetres));
+    m.waters.push_back({m.waterDisc, model, false, w.deepColor, w.shallowColor});
+}
+
+void Renderer::drawWaterMesh(MeshHandle mesh, const glm::mat4& model) {
+    Impl& m = *impl_;
+    if (!m.inFrame) return;
+    if (!m.meshes.get(mesh)) {
+        ++m.stats.skippedDraws;
+        return;
+    }
+    m.waters.push_back({mesh, model, true, glm::vec3(0.0f), glm::vec3(0.0f)});
 }
 
 void Renderer::drawParticles(std::span<const Particle> particles) {
@@ -652,13 +672,15 @@ void Renderer::Impl::waterPass(const glm::mat4& shadowMatrix, bool shadows) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(waterVertexArray);
-    for (const WaterDesc& w : waters) {
-        glUniform3fv(waterProgram.uniform("uCentre"), 1, glm::value_ptr(w.centre));
-        glUniform1f(waterProgram.uniform("uRadius"), w.radiusMetres);
-        glUniform3fv(waterProgram.uniform("uDeepColor"), 1, glm::value_ptr(w.deepColor));
-        glUniform3fv(waterProgram.uniform("uShallowColor"), 1, glm::value_ptr(w.shallowColor));
-        glDrawElements(GL_TRIANGLES, waterIndexCount, GL_UNSIGNED_INT, nullptr);
+    for (const WaterDraw& w : waters) {
+        const GpuMesh* gpu = meshes.get(w.mesh);
+        if (!gpu) continue;
+        glUniformMatrix4fv(waterProgram.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(w.model));
+        glUniform1f(waterProgram.uniform("uUseVertexColor"), w.vertexColors ? 1.0f : 0.0f);
+        glUniform3fv(waterProgram.uniform("uDeepColor"), 1, glm::value_ptr(w.deep));
+        glUniform3fv(waterProgram.uniform("uShallowColor"), 1, glm::value_ptr(w.shallow));
+        glBindVertexArray(gpu->vertexArray);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         countDraw();
     }
     glDisable(GL_BLEND);

@@ -108,6 +108,9 @@ public:
     void drawInstanced(MeshHandle mesh, std::span<const glm::mat4> models, const glm::vec4& tint = glm::vec4(1.0f),
                        const DrawOptions& options = {});
     void drawWater(const WaterDesc& water);
+    /// Any mesh drawn as water (ripples, sky reflection, sun glint): its vertex
+    /// colours are the water's body colour, their alpha its opacity.
+    void drawWaterMesh(MeshHandle mesh, const glm::mat4& model);
     void drawParticles(std::span<const Particle> particles);
     void drawStreak(const Streak& streak);
     void drawBullet(const BulletDesc& bullet);

@@ -230,31 +230,32 @@ void main() {
 
 // [SECTION] water: a flat disc with moving ripples, sky reflection, sun glint.
 const char* const kWaterVertex = R"(
-layout(location = 0) in vec2 aDisc;   // unit disc
-uniform vec3 uCentre;                 // metres
-uniform float uRadius;                // metres
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 out vec3 vWorldPos;
-out vec2 vLocal;
+out vec4 vColor;
 out vec3 vShadowCoord;
 void main() {
-    vec3 world = uCentre + vec3(aDisc.x * uRadius, 0.0, aDisc.y * uRadius);
-    vWorldPos = world;
-    vLocal = aDisc;
-    vShadowCoord = (uShadowMatrix * vec4(world, 1.0)).xyz;
-    gl_Position = uViewProj * vec4(world, 1.0);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vColor = aColor;
+    vShadowCoord = (uShadowMatrix * world).xyz;
+    gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kWaterFragment = R"(
 uniform vec3 uDeepColor;
 uniform vec3 uShallowColor;
+uniform float uUseVertexColor; // 1: the mesh's colours are the water's; 0: colour.r is depth (built-in disc)
 uniform float uTime;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 in vec3 vWorldPos;
-in vec2 vLocal;
+in vec4 vColor;
 in vec3 vShadowCoord;
 out vec4 fragColor;
 
@@ -274,8 +275,7 @@ void main() {
     vec3 toEye = normalize(uCameraPos - vWorldPos);
     float fresnel = 0.03 + 0.97 * pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
     vec3 reflected = skyColor(reflect(-toEye, n));
-    float r = length(vLocal);
-    vec3 body = mix(uDeepColor, uShallowColor, smoothstep(0.35, 1.0, r));
+    vec3 body = uUseVertexColor > 0.5 ? vColor.rgb : mix(uShallowColor, uDeepColor, vColor.r);
     float visibility = 1.0;
     if (vShadowCoord.x > 0.0 && vShadowCoord.x < 1.0 && vShadowCoord.y > 0.0 && vShadowCoord.y < 1.0 && vShadowCoord.z < 1.0)
         visibility = mix(1.0, texture(uShadowMap, vShadowCoord), uShadowStrength);
@@ -283,7 +283,7 @@ void main() {
     vec3 h = normalize(uSunDir + toEye);
     vec3 glint = uSunColor * pow(max(dot(n, h), 0.0), 220.0) * 2.5 * visibility;
     vec3 color = mix(lit, reflected, fresnel * 0.85) + glint;
-    float alpha = mix(0.80, 0.97, fresnel) * (1.0 - smoothstep(0.93, 1.0, r) * 0.55);
+    float alpha = mix(0.80, 0.97, fresnel) * vColor.a;
     fragColor = vec4(toDisplay(applyFog(color, vWorldPos)), alpha);
 }
 )";
