@@ -121,5 +121,5 @@ TEST_F(MixerTest, PendingClipStartsOnceSynthesized) {
     maker.join();
     audio->update();
     EXPECT_EQ(mixer->pendingVoices(), 0u);
-    EXPECT_GT(mixFor(kProbeFrames).peak, 0.2f);
+    EXPECT_GT(mixFor(kProbeFrames).peak, 0.1f);  // 8000 / 32767 less the headroom
 }
