@@ -1,0 +1,104 @@
+#pragma once
+// Animation: plays named clips ("Idle", "Walk", "Run", "Death"...) on the
+// parts of its object's model: the part objects below it whose names the
+// clips' tracks give (a leg swings about its hip, the body falls on its side).
+//
+// [SECTION] Playing
+//   Play(name)           switches to the clip at once (a clip already playing
+//                        goes on where it is, it does not restart)
+//   CrossFade(name, s)   blends from the current pose into the clip over s seconds
+//   Stop()               no clip; the parts keep their last pose
+//   clipLength(name)     seconds, 0 for a clip the set does not have
+// Clips advance on scaled game time times `speed`, so at time scale 0 the
+// world's poses stand still. Disabling the component freezes the pose where
+// it is (an animal waiting for the arrow); enabling it goes on from there.
+//
+// [SECTION] Poses
+//   Advancing a clip is a few float operations per frame. The pose is written
+//   to the part transforms by pose(), which only does work when the clip time
+//   moved since the last pose. Animation::poseAll() poses every enabled
+//   animation: the frame's render phase calls it, so a headless hunt (where
+//   nothing looks at the legs) pays only for the clocks.
+//
+// Main thread only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/core/Component.h"
+
+namespace sr {
+
+class Animation : public ComponentOf<Animation> {
+public:
+    // --- editor values -------------------------------------------------------------
+    anim::SharedClips clips;           ///< the clip set (shared by copies)
+    std::string playOnStart = "Idle";  ///< clip started when the component starts ("" none)
+    float speed = 1.0f;                ///< playback rate [Limit: >= 0]
+
+    Animation() = default;
+    /// A copy has the clips, settings and playing clip; it binds its own parts.
+    Animation(const Animation& other);
+
+    // --- playing -------------------------------------------------------------------------
+    /// False (and nothing changes) when the set has no clip of that name.
+    bool Play(std::string_view clip);
+    bool CrossFade(std::string_view clip, float fadeSeconds);
+    void Stop();
+    bool isPlaying() const { return current_ >= 0; }
+    bool isPlaying(std::string_view clip) const;
+    /// Name of the clip playing, "" when none.
+    const std::string& currentClip() const;
+    /// Seconds into the current clip (0 when none).
+    float time() const { return time_; }
+    /// A clip that does not loop has played to its end.
+    bool finished() const;
+    float clipLength(std::string_view clip) const;
+
+    // --- poses ---------------------------------------------------------------------------
+    /// Writes the current pose to the parts; false when nothing had changed.
+    bool pose();
+    /// Poses every enabled animation; returns how many wrote a pose.
+    static int poseAll();
+    /// Parts this animation moves (after its first pose or bind).
+    int boundPartCount() const { return static_cast<int>(parts_.size()); }
+
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    struct BoundPart {
+        Ref<SceneObject> object;
+        glm::vec3 restPosition{0.0f};
+        glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    void bind();
+    void accumulate(int clip, float time, float weight);
+    static float advance(const anim::Clip& clip, float time, float seconds);
+
+    int current_ = -1;
+    float time_ = 0.0f;
+    int previous_ = -1;         // the clip faded out of
+    float previousTime_ = 0.0f;
+    float fadeLength_ = 0.0f;   // seconds; 0 when not fading
+    float fadeTime_ = 0.0f;
+    bool dirty_ = true;
+
+    // Bindings belong to one object's parts: never copied.
+    const anim::ClipSet* boundTo_ = nullptr;
+    std::vector<BoundPart> parts_;
+    std::vector<std::vector<int>> trackParts_;   // per clip, per track: index into parts_
+    std::vector<glm::quat> poseRotation_;        // scratch, one per part
+    std::vector<glm::vec3> poseOffset_;
+    std::vector<float> poseWeight_;
+};
+
+}  // namespace sr
