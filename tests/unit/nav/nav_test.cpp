@@ -125,7 +125,8 @@ TEST_F(NavTest, BadInputIsRefused) {
 // [SECTION] sampling -----------------------------------------------------------------
 
 TEST_F(NavTest, SamplingOnAndOffTheMesh) {
-    const HeightField& hf = *savanna();
+    const auto terrain = savanna();
+    const HeightField& hf = *terrain;
     struct Case {
         const char* what;
         glm::vec3 point;
