@@ -1,0 +1,73 @@
+#pragma once
+// Input: the hunt's one input state, merged once a frame (the frame loop's
+// input phase) from every source the player may use:
+//
+//   keyboard + mouse   W/S or Up/Down ride (Shift gallops), A/D or Left/Right
+//                      turn, mouse looks (while captured), left button fires
+//                      or draws/releases, 1/2 pick the gun/bow, E mounts, Esc pauses
+//   gamepad            left stick rides, right stick looks, right trigger
+//                      fires, Y mounts, shoulders pick weapons, Start pauses
+//   touch              the two OnScreenJoystick widgets (riding and camera)
+//                      and the fire button
+//   headless           the console's hands: `ride`, `look`, `draw`, `release`
+//
+// Sources only record what they see (SdlInput translates window events);
+// update() turns them into `state()`: sticks added and clipped to the unit
+// circle, presses latched so a click shorter than a frame still counts.
+// Main thread only.
+
+#include <glm/glm.hpp>
+
+#include "platform/input/InputState.h"
+
+namespace sr {
+
+class Engine;
+class OnScreenJoystick;
+
+class Input {
+public:
+    enum class Key { Forward, Back, Left, Right, Gallop, Mount, Gun, Bow, Pause, Count };
+
+    static constexpr float kMouseDegreesPerPixel = 0.12f;
+    static constexpr float kStickDegreesPerSecond = 140.0f;   ///< full deflection of a look stick
+    static constexpr float kKeyThrottle = 0.6f;               ///< W alone asks for a trot; with Shift, a gallop
+    static constexpr float kStickDeadZone = 0.12f;
+
+    /// This frame's merged state.
+    static const input::InputState& state();
+    /// Merges the sources into state() (the input phase of each frame).
+    static void update();
+    /// Makes `engine`'s input phase call update().
+    static void install(Engine& engine);
+    /// Lets go of everything (focus lost, scene changed, tests).
+    static void reset();
+
+    // --- keyboard and mouse ------------------------------------------------------------
+    static void setKey(Key key, bool down);
+    static void addMouseMotion(glm::vec2 pixels);   ///< +x right, +y down, window pixels
+    static void setMouseButton(bool down);
+
+    // --- gamepad -----------------------------------------------------------------------
+    /// Sticks in SDL's sense: −1..1, +y down.
+    static void setGamepadSticks(glm::vec2 left, glm::vec2 right);
+    static void setGamepadFire(bool down);
+    static void setGamepadButton(Key key, bool down);
+
+    // --- touch: pointers go to the on-screen joysticks ---------------------------------
+    /// True when a live joystick took the pointer (canvas units).
+    static bool pointerDown(int pointerId, glm::vec2 canvasPoint);
+    static void pointerMove(int pointerId, glm::vec2 canvasPoint);
+    static void pointerUp(int pointerId);
+    static void setTouchFire(bool down);
+    static void addJoystick(OnScreenJoystick& stick);
+    static void removeJoystick(OnScreenJoystick& stick);
+
+    // --- headless: the console's hands ------------------------------------------------------
+    static void setHeadlessRide(glm::vec2 stick);
+    static void setHeadlessFire(bool held);
+    static void addHeadlessLook(glm::vec2 degrees);
+    static void pressHeadless(Key key);
+};
+
+}  // namespace sr

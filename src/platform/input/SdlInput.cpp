@@ -1,0 +1,146 @@
+#include "platform/input/SdlInput.h"
+
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Widget.h"
+
+namespace sr {
+namespace {
+
+bool g_captured = false;
+std::vector<SDL_GameController*> g_controllers;
+
+Input::Key keyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_w: case SDLK_UP: return Input::Key::Forward;
+        case SDLK_s: case SDLK_DOWN: return Input::Key::Back;
+        case SDLK_a: case SDLK_LEFT: return Input::Key::Left;
+        case SDLK_d: case SDLK_RIGHT: return Input::Key::Right;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return Input::Key::Gallop;
+        case SDLK_e: return Input::Key::Mount;
+        case SDLK_1: return Input::Key::Gun;
+        case SDLK_2: return Input::Key::Bow;
+        case SDLK_ESCAPE: return Input::Key::Pause;
+        default: return Input::Key::Count;
+    }
+}
+
+Input::Key padKeyOf(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_Y: return Input::Key::Mount;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Input::Key::Gun;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Input::Key::Bow;
+        case SDL_CONTROLLER_BUTTON_START: return Input::Key::Pause;
+        default: return Input::Key::Count;
+    }
+}
+
+float axis(SDL_GameController* c, SDL_GameControllerAxis a) {
+    return float(SDL_GameControllerGetAxis(c, a)) / 32767.0f;
+}
+
+void readSticks() {
+    glm::vec2 left(0.0f), right(0.0f);
+    bool fire = false;
+    for (SDL_GameController* c : g_controllers) {
+        left += glm::vec2(axis(c, SDL_CONTROLLER_AXIS_LEFTX), axis(c, SDL_CONTROLLER_AXIS_LEFTY));
+        right += glm::vec2(axis(c, SDL_CONTROLLER_AXIS_RIGHTX), axis(c, SDL_CONTROLLER_AXIS_RIGHTY));
+        fire = fire || axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f;
+    }
+    Input::setGamepadSticks(left, right);
+    Input::setGamepadFire(fire);
+}
+
+void openController(int index) {
+    if (!SDL_IsGameController(index)) return;
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    for (SDL_GameController* open : g_controllers)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open)) == id) return;   // already ours
+    SDL_GameController* c = SDL_GameControllerOpen(index);
+    if (!c) {
+        Log::write(std::string("Game controller not opened: ") + SDL_GetError());
+        return;
+    }
+    g_controllers.push_back(c);
+}
+
+glm::vec2 fingerCanvas(const SDL_TouchFingerEvent& f) {
+    return ui::Canvas::screenToCanvas(glm::vec2(f.x, f.y) * ui::Canvas::screenSize());
+}
+
+}  // namespace
+
+bool SdlInput::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return true;
+            Input::Key k = keyOf(e.key.keysym.sym);
+            if (k == Input::Key::Count) return false;
+            Input::setKey(k, e.type == SDL_KEYDOWN);
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            if (!g_captured) return false;
+            Input::addMouseMotion({float(e.motion.xrel), float(e.motion.yrel)});
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (!g_captured || e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return false;
+            Input::setMouseButton(e.type == SDL_MOUSEBUTTONDOWN);
+            return true;
+        case SDL_FINGERDOWN:
+            return Input::pointerDown(int(e.tfinger.fingerId), fingerCanvas(e.tfinger));
+        case SDL_FINGERMOTION:
+            Input::pointerMove(int(e.tfinger.fingerId), fingerCanvas(e.tfinger));
+            return false;
+        case SDL_FINGERUP:
+            Input::pointerUp(int(e.tfinger.fingerId));
+            return false;
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeControllers();
+            openControllers();
+            readSticks();
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            readSticks();
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            Input::Key k = padKeyOf(e.cbutton.button);
+            if (k == Input::Key::Count) return false;
+            Input::setGamepadButton(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void SdlInput::setMouseCaptured(bool captured) {
+    if (captured == g_captured) return;
+    g_captured = captured;
+    if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0)
+        Log::write(std::string("Mouse capture not changed: ") + SDL_GetError());
+    if (!captured) Input::setMouseButton(false);
+}
+
+bool SdlInput::mouseCaptured() { return g_captured; }
+
+void SdlInput::openControllers() {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
+}
+
+void SdlInput::closeControllers() {
+    for (SDL_GameController* c : g_controllers) SDL_GameControllerClose(c);
+    g_controllers.clear();
+}
+
+}  // namespace sr

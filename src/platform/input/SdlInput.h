@@ -1,0 +1,29 @@
+#pragma once
+// SdlInput: window events (SDL2) into the input sources of Input.h.
+//
+//   keys           W A S D / arrows, Shift, E, 1, 2, Esc
+//   mouse          relative motion and the left button, only while the
+//                  mouse is captured for the hunt (setMouseCaptured); a free
+//                  mouse belongs to the UI
+//   touch          finger down/move/up → the on-screen joysticks (canvas units)
+//   game controller sticks, right trigger, Y, shoulders, Start; controllers
+//                  are opened as they are plugged in (the app starts SDL's
+//                  controller subsystem lazily: it alone costs 0.4 s)
+//
+// Returns whether the event was taken, so the app passes the rest to the UI.
+
+union SDL_Event;
+
+namespace sr {
+
+class SdlInput {
+public:
+    static bool handleEvent(const SDL_Event& event);
+    static void setMouseCaptured(bool captured);
+    static bool mouseCaptured();
+    /// Opens every controller already plugged in (after the subsystem started).
+    static void openControllers();
+    static void closeControllers();
+};
+
+}  // namespace sr
