@@ -64,3 +64,36 @@ TEST(MeshValidation, BindPoseSumsPivotsDownTheChain) {
     EXPECT_NEAR(pose[2][3].y, 1.7f, 1e-6f);
     EXPECT_NEAR(pose[2][3].z, 1.3f, 1e-6f);
 }
+
+TEST(MeshChunks, EveryTriangleLandsInExactlyOneChunkThatBoundsIt) {
+    // A 40 m × 40 m ground of 2 m cells: 800 triangles.
+    MeshData ground;
+    for (int z = 0; z < 20; ++z)
+        for (int x = 0; x < 20; ++x) {
+            const glm::vec3 a(x * 2.0f, 0, z * 2.0f), b = a + glm::vec3(2, 0, 0), c = a + glm::vec3(0, 0, 2), d = a + glm::vec3(2, 0.5f, 2);
+            for (const glm::vec3& p : {a, c, b, b, c, d}) {
+                ground.indices.push_back(static_cast<std::uint32_t>(ground.positions.size()));
+                ground.positions.push_back(p);
+                ground.normals.emplace_back(0, 1, 0);
+                ground.colors.emplace_back(static_cast<float>(x) / 20.0f, static_cast<float>(z) / 20.0f, 0, 1);
+            }
+        }
+    const MeshData original = ground;
+    const std::vector<MeshChunk> chunks = chunkMesh(ground, 10.0f);
+    EXPECT_EQ(chunks.size(), 16u);  // 4 × 4 cells of 10 m
+    ASSERT_TRUE(validateMesh(ground).ok);
+    EXPECT_EQ(ground.indices.size(), original.indices.size());
+    std::size_t covered = 0;
+    for (const MeshChunk& chunk : chunks) {
+        EXPECT_EQ(chunk.firstIndex, covered);  // contiguous, in order
+        covered += chunk.indexCount;
+        for (std::uint32_t i = chunk.firstIndex; i < chunk.firstIndex + chunk.indexCount; ++i)
+            EXPECT_LE(glm::distance(ground.positions[ground.indices[i]], chunk.centre), chunk.radius + 1e-4f);
+    }
+    EXPECT_EQ(covered, ground.indices.size());
+    // Same triangles, colours travelling with their vertices.
+    float before = 0, after = 0;
+    for (const glm::vec4& c : original.colors) before += c.r * 3 + c.g;
+    for (const glm::vec4& c : ground.colors) after += c.r * 3 + c.g;
+    EXPECT_NEAR(before, after, 1e-2f);
+}

@@ -71,6 +71,57 @@ std::vector<glm::mat4> bindPose(const Model& model) {
     return pose;
 }
 
+std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres) {
+    const std::size_t triangles = mesh.indices.size() / 3;
+    if (triangles == 0) return {};
+    glm::vec2 lo(INFINITY), hi(-INFINITY);
+    for (const glm::vec3& p : mesh.positions) {
+        lo = glm::min(lo, glm::vec2(p.x, p.z));
+        hi = glm::max(hi, glm::vec2(p.x, p.z));
+    }
+    const float cell = std::max(chunkMetres, 0.01f);
+    const int columns = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / cell)));
+    const int rows = std::max(1, static_cast<int>(std::ceil((hi.y - lo.y) / cell)));
+    // Bucket triangles by the cell of their centroid.
+    std::vector<std::vector<std::uint32_t>> buckets(static_cast<std::size_t>(columns * rows));
+    for (std::uint32_t t = 0; t < triangles; ++t) {
+        const glm::vec3 c = (mesh.positions[mesh.indices[t * 3]] + mesh.positions[mesh.indices[t * 3 + 1]] +
+                             mesh.positions[mesh.indices[t * 3 + 2]]) / 3.0f;
+        const int cx = std::clamp(static_cast<int>((c.x - lo.x) / cell), 0, columns - 1);
+        const int cz = std::clamp(static_cast<int>((c.z - lo.y) / cell), 0, rows - 1);
+        buckets[static_cast<std::size_t>(cz * columns + cx)].push_back(t);
+    }
+    MeshData sorted;
+    sorted.positions.reserve(triangles * 3);
+    sorted.normals.reserve(triangles * 3);
+    sorted.colors.reserve(triangles * 3);
+    sorted.indices.reserve(triangles * 3);
+    std::vector<MeshChunk> chunks;
+    for (const auto& bucket : buckets) {
+        if (bucket.empty()) continue;
+        MeshChunk chunk;
+        chunk.firstIndex = static_cast<std::uint32_t>(sorted.indices.size());
+        glm::vec3 cLo(INFINITY), cHi(-INFINITY);
+        for (std::uint32_t t : bucket) {
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t v = mesh.indices[t * 3 + static_cast<std::uint32_t>(k)];
+                sorted.indices.push_back(static_cast<std::uint32_t>(sorted.positions.size()));
+                sorted.positions.push_back(mesh.positions[v]);
+                sorted.normals.push_back(mesh.normals[v]);
+                sorted.colors.push_back(mesh.colors[v]);
+                cLo = glm::min(cLo, mesh.positions[v]);
+                cHi = glm::max(cHi, mesh.positions[v]);
+            }
+        }
+        chunk.indexCount = static_cast<std::uint32_t>(sorted.indices.size()) - chunk.firstIndex;
+        chunk.centre = (cLo + cHi) * 0.5f;
+        chunk.radius = glm::length(cHi - cLo) * 0.5f;
+        chunks.push_back(chunk);
+    }
+    mesh = std::move(sorted);
+    return chunks;
+}
+
 void bindInstanceRange(unsigned int instanceBuffer, int firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const auto offset = static_cast<std::uintptr_t>(firstInstance) * sizeof(GpuInstance);
@@ -83,8 +134,23 @@ void bindInstanceRange(unsigned int instanceBuffer, int firstInstance) {
                               reinterpret_cast<const void*>(offset + offsetof(GpuInstance, model) + column * sizeof(glm::vec4)));
 }
 
-Status uploadModel(const Model& model, unsigned int instanceBuffer, GpuMesh& out) {
-    if (Status s = validateModel(model); !s) return s;
+Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& out) {
+    if (Status s = validateModel(source); !s) return s;
+    // Big one-part meshes (the terrain) are split into chunks culled one by one.
+    const Model* modelPtr = &source;
+    Model chunked;
+    if (source.parts.size() == 1 && source.parts[0].mesh.indices.size() / 3 > kChunkedMeshTriangles) {
+        chunked = source;
+        MeshData& mesh = chunked.parts[0].mesh;
+        glm::vec2 lo(INFINITY), hi(-INFINITY);
+        for (const glm::vec3& p : mesh.positions) lo = glm::min(lo, glm::vec2(p.x, p.z)), hi = glm::max(hi, glm::vec2(p.x, p.z));
+        // About 16 × 16 chunks, none smaller than 8 m.
+        const float chunkMetres = std::max(std::max(hi.x - lo.x, hi.y - lo.y) / 16.0f, 8.0f);
+        out.chunks = chunkMesh(mesh, chunkMetres);
+        out.chunkIndices = mesh.indices;
+        modelPtr = &chunked;
+    }
+    const Model& model = *modelPtr;
     out.name = model.name;
     out.restOffsets = bindPose(model);
 

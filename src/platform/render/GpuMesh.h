@@ -29,11 +29,30 @@ Status validateModel(const Model& model);
 /// Model-space origin of every part in the bind pose (translation matrices).
 std::vector<glm::mat4> bindPose(const Model& model);
 
+/// A spatial piece of a big mesh: its triangles are contiguous in the buffers.
+struct MeshChunk {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    glm::vec3 centre{0.0f};  ///< model space, metres
+    float radius = 0.0f;
+};
+
+/// Meshes of one part with more triangles than this are split into chunks
+/// culled one by one (the terrain), so only what is in view is shaded.
+inline constexpr std::size_t kChunkedMeshTriangles = 4096;
+
+/// Reorders a one-part mesh's triangles into spatial chunks about
+/// `chunkMetres` across (on the ground plane); returns the chunks, with the
+/// mesh rewritten in chunk order (three vertices per triangle).
+std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres);
+
 struct GpuMesh {
     unsigned int vertexArray = 0;
     unsigned int vertexBuffer = 0;
     unsigned int indexBuffer = 0;
     std::int32_t indexCount = 0;
+    std::vector<MeshChunk> chunks;           ///< empty unless the mesh is big
+    std::vector<std::uint32_t> chunkIndices; ///< CPU copy of the index buffer, for building visible lists
     std::vector<glm::mat4> restOffsets;  ///< one per part; a plain mesh has one identity
     glm::vec3 boundsCentre{0.0f};
     float boundsRadius = 0.0f;

@@ -194,6 +194,9 @@ struct Renderer::Impl {
 
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
+    GLuint chunkIndexBuffer = 0;              // visible chunks of a big mesh, rebuilt per draw
+    std::vector<std::uint32_t> visibleIndices;
+    Frustum viewFrustum{}, lightFrustum{};
     GLuint paletteTexture = 0;
     int paletteRows = 0;
     ShadowMap shadowMap;
@@ -221,6 +224,8 @@ struct Renderer::Impl {
     void uploadPalette();
     void uploadInstances();
     void drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed, bool shadowPass);
+    /// Draws only the chunks of a big mesh that `frustum` sees; false when none is seen.
+    bool drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass);
     void shadowPass(const glm::mat4& lightViewProjection);
     void mainPass(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& shadowMatrix, bool shadows);
     void skyPass(const glm::mat4& view, const glm::mat4& projection);
@@ -315,6 +320,7 @@ Status Renderer::init(GlContext& context) {
     }
     // 2. Buffers and textures.
     glGenBuffers(1, &m.instanceBuffer);
+    glGenBuffers(1, &m.chunkIndexBuffer);
     glGenTextures(1, &m.paletteTexture);
     glBindTexture(GL_TEXTURE_2D, m.paletteTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -364,8 +370,9 @@ void Renderer::shutdown() {
     m.meshes.forEach([](GpuMesh& mesh) { releaseMesh(mesh); });
     m.meshes.clear();  // every handle handed out turns Invalid
     if (m.paletteTexture) glDeleteTextures(1, &m.paletteTexture);
+    if (m.chunkIndexBuffer) glDeleteBuffers(1, &m.chunkIndexBuffer);
     if (m.instanceBuffer) glDeleteBuffers(1, &m.instanceBuffer);
-    m.paletteTexture = m.instanceBuffer = 0;
+    m.paletteTexture = m.chunkIndexBuffer = m.instanceBuffer = 0;
     m.paletteRows = 0;
     m.instanceCapacity = 0;
     m.uiProgram.destroy();
@@ -595,11 +602,46 @@ void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const Shad
         }
         glBindVertexArray(gpu->vertexArray);
         bindInstanceRange(instanceBuffer, range.first);
-        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, range.count);
-        countDraw(shadowPass ? 0 : static_cast<long long>(gpu->indexCount / 3) * range.count);
+        if (!gpu->chunks.empty() && range.count == 1) {
+            if (!drawVisibleChunks(*gpu, instances[static_cast<std::size_t>(range.first)], group.options, shadowPass)) continue;
+        } else {
+            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, range.count);
+            countDraw(shadowPass ? 0 : static_cast<long long>(gpu->indexCount / 3) * range.count);
+        }
         if (shadowPass) ++stats.shadowDrawCalls;
         else ++stats.meshDrawCalls;
     }
+}
+
+bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options,
+                                       bool shadowPass) {
+    const Frustum& frustum = shadowPass ? lightFrustum : viewFrustum;
+    const float scale = maxAxisScale(instance.model);
+    const float reach = options.maxDistanceMetres;
+    visibleIndices.clear();
+    for (const MeshChunk& chunk : gpu.chunks) {
+        const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(chunk.centre, 1.0f));
+        const float radius = chunk.radius * scale;
+        if (!frustum.intersectsSphere(centre, radius)) {
+            ++stats.chunksCulled;
+            continue;
+        }
+        if (reach > 0.0f && glm::distance(centre, frame.camera.position) > reach + radius) {
+            ++stats.chunksCulled;
+            continue;
+        }
+        const auto first = gpu.chunkIndices.begin() + chunk.firstIndex;
+        visibleIndices.insert(visibleIndices.end(), first, first + chunk.indexCount);
+    }
+    if (visibleIndices.empty()) return false;
+    // The element binding is vertex-array state: swap in the visible list, then restore.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunkIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(visibleIndices.size() * sizeof(std::uint32_t)),
+                 visibleIndices.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(visibleIndices.size()), GL_UNSIGNED_INT, nullptr, 1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    countDraw(shadowPass ? 0 : static_cast<long long>(visibleIndices.size() / 3));
+    return true;
 }
 
 void Renderer::Impl::shadowPass(const glm::mat4& lightViewProjection) {
@@ -754,9 +796,11 @@ const FrameStats& Renderer::endFrame() {
     m.shadowRanges.clear();
     m.mainRanges.clear();
     const glm::vec3 eye = f.camera.position;
-    if (shadows) m.batcher.collect(Frustum::fromViewProjection(lightViewProjection), eye, true, m.instances, m.shadowRanges);
+    m.viewFrustum = Frustum::fromViewProjection(m.viewProjection);
+    m.lightFrustum = Frustum::fromViewProjection(lightViewProjection);
+    if (shadows) m.batcher.collect(m.lightFrustum, eye, true, m.instances, m.shadowRanges);
     const std::size_t shadowCount = m.instances.size();
-    m.stats.instancesCulled = m.batcher.collect(Frustum::fromViewProjection(m.viewProjection), eye, false, m.instances, m.mainRanges);
+    m.stats.instancesCulled = m.batcher.collect(m.viewFrustum, eye, false, m.instances, m.mainRanges);
     m.stats.instancesDrawn = static_cast<int>(m.instances.size() - shadowCount);
     m.stats.droppedInstances = m.batcher.droppedInstances();
     m.uploadPalette();

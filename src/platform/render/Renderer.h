@@ -60,6 +60,7 @@ struct FrameStats {
     int uiDrawCalls = 0;
     int instancesDrawn = 0;    ///< main pass
     int instancesCulled = 0;   ///< main pass, outside the view
+    int chunksCulled = 0;      ///< pieces of big meshes (the terrain) left out, both passes
     long long triangles = 0;   ///< main-pass mesh triangles
     int skippedDraws = 0;      ///< draws of null, stale or failed handles
     int droppedInstances = 0;  ///< past the palette's capacity

@@ -130,6 +130,7 @@ uniform float uShadowNormalOffset; // metres along the normal, against acne on s
 out vec3 vLit;                     // display colour in full sun
 out vec3 vShaded;                  // display colour in the sun's shadow
 out vec3 vShadowCoord;
+out float vDistance;               // metres from the camera
 flat out float vSunFacing;         // 0 when the face turns from the sun (no map lookup needed)
 
 void main() {
@@ -146,6 +147,7 @@ void main() {
     vLit = toDisplay(mix(ambient + sun, fogColor, fog));
     vShaded = toDisplay(mix(ambient, fogColor, fog));
     vSunFacing = direct > 0.0 ? 1.0 : 0.0;
+    vDistance = distance(world.xyz, uCameraPos);
     vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
@@ -159,12 +161,15 @@ uniform float uShadowStrength; // 0 = no shadows
 in vec3 vLit;
 in vec3 vShaded;
 in vec3 vShadowCoord;
+in float vDistance;
 flat in float vSunFacing;
 out vec4 fragColor;
 
-// Four hardware-filtered taps (each a bilinear 2x2 compare): soft edges for little cost.
+// Near the camera four hardware-filtered taps (each a bilinear 2x2 compare)
+// soften the edge; farther off one tap looks the same and costs a quarter.
 float sunVisibility(vec3 coord) {
     if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0) return 1.0;
+    if (vDistance > 25.0) return texture(uShadowMap, coord);
     vec2 o = uShadowTexel * 0.75;
     float lit = texture(uShadowMap, vec3(coord.xy + vec2(-o.x, -o.y), coord.z))
               + texture(uShadowMap, vec3(coord.xy + vec2( o.x, -o.y), coord.z))
