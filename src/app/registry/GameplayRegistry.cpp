@@ -1,8 +1,120 @@
+// What the console reaches in the hunt controller Gameplay: its fields (the
+// private tallies as read-outs), the static `rewardCaller`, and its
+// operations. The watch and cross buttons' operations take the offer's own
+// description text or panel, as their buttons pass them.
 #include "app/registry/Registries.h"
+#include "hunt/FollowCamera.h"
+#include "hunt/Gameplay.h"
 #include "platform/console/Registry.h"
 
 namespace sr::app {
+namespace {
 
-void registerGameplayMembers() {}
+using console::Args;
+using console::Registry;
+using console::Reply;
+using console::toValue;
+using game::Gameplay;
+
+void registerFields(Registry& r) {
+    const char* c = "Gameplay";
+    r.member(c, "allHorse", &Gameplay::allHorse);
+    r.member(c, "txt_summery", &Gameplay::txt_summery);
+    r.member(c, "Panel_Objective", &Gameplay::Panel_Objective);
+    r.member(c, "Panel_Pause", &Gameplay::Panel_Pause);
+    r.member(c, "Panel_Failed", &Gameplay::Panel_Failed);
+    r.member(c, "Panel_Completed", &Gameplay::Panel_Completed);
+    r.staticValue("Gameplay.rewardCaller", [] { return toValue(Gameplay::rewardCaller); });
+    r.member(c, "Panel_Rewarded_Bullet", &Gameplay::Panel_Rewarded_Bullet);
+    r.member(c, "Panel_Rewarded_Timeout", &Gameplay::Panel_Rewarded_Timeout);
+    r.member(c, "Reticles", &Gameplay::Reticles);
+    r.member(c, "txt_coins", &Gameplay::txt_coins);
+    r.member(c, "blood", &Gameplay::blood);
+    r.member(c, "Rider", &Gameplay::Rider);
+    r.member(c, "bullet", &Gameplay::bullet);
+    r.member(c, "FreeCamera", &Gameplay::FreeCamera);
+    r.computed<Gameplay>(c, "CurrentAnimal_Arrow", [](Gameplay& g) { return toValue(g.currentArrowTarget()); });
+    r.member(c, "bullet_Camera", &Gameplay::bullet_Camera);
+    r.member(c, "joystick_Camera", &Gameplay::joystick_Camera);
+    r.member(c, "joystick_Movement", &Gameplay::joystick_Movement);
+    r.computed<Gameplay>(c, "KillCounter", [](Gameplay& g) { return toValue(g.killsTallied()); });
+    r.member(c, "timeRemaining", &Gameplay::timeRemaining);
+    r.member(c, "timerIsRunning", &Gameplay::timerIsRunning);
+    r.member(c, "txt_time", &Gameplay::txt_time);
+    r.member(c, "txt_KillCounter", &Gameplay::txt_KillCounter);
+    r.computed<Gameplay>(c, "bullet_counter", [](Gameplay& g) { return toValue(g.bulletsLeft()); });
+    r.member(c, "txt_bulletCount", &Gameplay::txt_bulletCount);
+    r.computed<Gameplay>(c, "CanFire", [](Gameplay& g) { return toValue(g.CanFire()); });
+    r.computed<Gameplay>(c, "killCameraActive", [](Gameplay& g) { return toValue(g.killCameraActive()); });
+    r.member("FollowCamera", "target", &game::FollowCamera::target);
+}
+
+/// The live hunt controller, or an error reply.
+Gameplay* liveGameplay(Reply& error) {
+    auto all = Engine::current().findAll<Gameplay>();
+    if (all.empty()) {
+        error = Reply::failure("no live Gameplay");
+        return nullptr;
+    }
+    return all.front();
+}
+
+/// `call Gameplay.click_Rewarded_Time`: as the watch button calls it, with
+/// the offer's description text.
+void offerOperation(Registry& r, const std::string& name, Ref<SceneObject> Gameplay::*panel,
+                    void (Gameplay::*op)(ui::Text*)) {
+    r.staticOperation("Gameplay." + name, [panel, op](Component*, const Args& args) {
+        if (!args.empty()) return Reply::failure("expects 0 argument(s)");
+        Reply error;
+        Gameplay* g = liveGameplay(error);
+        if (!g) return error;
+        SceneObject* p = (g->*panel).get();
+        SceneObject* window = p ? p->findChild("window") : nullptr;
+        SceneObject* description = window ? window->findChild("description") : nullptr;
+        (g->*op)(description ? description->getComponent<ui::Text>() : nullptr);
+        return Reply::success(nullptr);
+    });
+}
+
+/// `call Gameplay.Click_Cross_Time`: as the cross button calls it, with its panel.
+void crossOperation(Registry& r, const std::string& name, Ref<SceneObject> Gameplay::*panel,
+                    void (Gameplay::*op)(SceneObject*)) {
+    r.staticOperation("Gameplay." + name, [panel, op](Component*, const Args& args) {
+        if (!args.empty()) return Reply::failure("expects 0 argument(s)");
+        Reply error;
+        Gameplay* g = liveGameplay(error);
+        if (!g) return error;
+        (g->*op)((g->*panel).get());
+        return Reply::success(nullptr);
+    });
+}
+
+void registerOperations(Registry& r) {
+    const char* c = "Gameplay";
+    r.operation(c, "Click_ObjectiveOK", &Gameplay::Click_ObjectiveOK);
+    r.operation(c, "Click_Mission", &Gameplay::Click_Mission);
+    r.operation(c, "Click_Paused", &Gameplay::Click_Paused);
+    r.operation(c, "Click_Resume", &Gameplay::Click_Resume);
+    r.operation(c, "Click_Restart", &Gameplay::Click_Restart);
+    r.operation(c, "Click_Home", &Gameplay::Click_Home);
+    r.operation(c, "Click_Next", &Gameplay::Click_Next);
+    r.operation(c, "MountedSet", &Gameplay::MountedSet);
+    r.operation(c, "ResetCamera", &Gameplay::ResetCamera);
+    r.operation(c, "DisplayTime", &Gameplay::DisplayTime);
+    r.operation(c, "Show_GetMoreTime_RewardedVideo", &Gameplay::Show_GetMoreTime_RewardedVideo);
+    r.operation(c, "Show_GetMoreBullet_RewardedVideo", &Gameplay::Show_GetMoreBullet_RewardedVideo);
+    offerOperation(r, "click_Rewarded_Time", &Gameplay::Panel_Rewarded_Timeout, &Gameplay::click_Rewarded_Time);
+    offerOperation(r, "click_Rewarded_Bullet", &Gameplay::Panel_Rewarded_Bullet, &Gameplay::click_Rewarded_Bullet);
+    crossOperation(r, "Click_Cross_Time", &Gameplay::Panel_Rewarded_Timeout, &Gameplay::Click_Cross_Time);
+    crossOperation(r, "Click_Cross_Bullet", &Gameplay::Panel_Rewarded_Bullet, &Gameplay::Click_Cross_Bullet);
+}
+
+}  // namespace
+
+void registerGameplayMembers() {
+    auto& r = Registry::instance();
+    registerFields(r);
+    registerOperations(r);
+}
 
 }  // namespace sr::app

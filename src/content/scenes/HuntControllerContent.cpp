@@ -1,11 +1,41 @@
+// The hunt scene's controller half: the Gameplay component with every field
+// assigned (the world's horses, rider, cameras, bullet and blood; the HUD and
+// the panels), and the opening state a hunt expects: the objective panel
+// shown, every other panel hidden, the kill camera and the bullet hidden and
+// the clock not running.
 #include "content/scenes/HuntScene.h"
-#include "platform/ui/Widget.h"
+#include "content/scenes/HuntUi.h"
+#include "hunt/FollowCamera.h"
+#include "hunt/Gameplay.h"
 
 namespace sr::content {
+namespace {
 
-void buildHuntController(const HuntWorld&) {
-    auto c = SceneObject::create("Canvas");
-    c->addComponent<ui::Canvas>();
+void assignWorld(game::Gameplay& gameplay, const HuntWorld& world) {
+    gameplay.allHorse = world.horses;
+    gameplay.Rider = world.rider;
+    gameplay.FreeCamera = world.freeCamera;
+    gameplay.bullet_Camera = world.bulletCamera;
+    gameplay.bullet = world.bullet;
+    gameplay.blood = world.blood;
+    if (SceneObject* camera = world.bulletCamera.get()) {
+        if (!camera->getComponent<game::FollowCamera>()) camera->addComponent<game::FollowCamera>();
+        camera->setActive(false);
+    }
+    if (SceneObject* b = world.bullet.get()) b->setActive(false);
+}
+
+}  // namespace
+
+void buildHuntController(const HuntWorld& world) {
+    auto controller = SceneObject::create("Gameplay");
+    auto* gameplay = controller->addComponent<game::Gameplay>();
+    gameplay->timerIsRunning = false;  // the clock waits for the objective's OK
+    assignWorld(*gameplay, world);
+
+    auto canvas = menu::canvas("Canvas");
+    hunt_ui::buildHud(*canvas, *gameplay);
+    hunt_ui::buildPanels(*canvas, *gameplay);
 }
 
 }  // namespace sr::content

@@ -1,0 +1,24 @@
+#pragma once
+// The hunt screen's widgets on the 1920×1080 canvas: the head-up display
+// (HuntUiHud.cpp) and the panels over it (HuntUiPanels.cpp), built for the
+// hunt controller and assigned to its fields. Positions are a widget centre's
+// offset from its parent's centre (canvas units); the menus' palette.
+
+#include "content/scenes/MenuWidgets.h"
+#include "hunt/Gameplay.h"
+#include "platform/core/SceneObject.h"
+
+namespace sr::content::hunt_ui {
+
+/// Coins, kills, clock and bullets along the top, the mission and pause
+/// buttons, the reticle and the two riding sticks.
+void buildHud(SceneObject& canvas, game::Gameplay& gameplay);
+
+/// Objective, pause, both offers, failed and completed, in drawing order
+/// (later on top); only the objective panel starts shown.
+void buildPanels(SceneObject& canvas, game::Gameplay& gameplay);
+
+/// Binds a button's click to a no-argument operation of the controller.
+void bind(ui::Button& button, const char* handler, game::Gameplay& gameplay, void (game::Gameplay::*op)());
+
+}  // namespace sr::content::hunt_ui

@@ -1,0 +1,79 @@
+// The hunt's head-up display: a bar along the top (coins, kills, clock,
+// bullets, the mission and pause buttons), the reticle in the middle and the
+// two riding sticks in the lower corners, drawn over the 3D view with
+// outlined text so it reads against sky and grass alike.
+#include "content/scenes/HuntUi.h"
+
+namespace sr::content::hunt_ui {
+namespace {
+
+using namespace menu;
+using game::Gameplay;
+
+constexpr float kBarY = 470.0f;               ///< canvas units: centre line of the top bar
+constexpr glm::vec2 kBoxSize{300.0f, 100.0f};
+constexpr glm::vec4 kHudPanel = hex(0x2A1D14, 0.78f);
+
+/// A rounded box on the top bar with an icon at its left and a value text.
+ui::Text* counterBox(SceneObject& canvas, const char* name, float x, const char* icon, glm::vec4 iconColor,
+                     const char* textName, const char* initial, glm::vec4 textColor) {
+    auto box = image(canvas, name, {x, kBarY}, kBoxSize, {kHudPanel, "panel", 48.0f, true});
+    image(*box, "Icon", {-100.0f, 0.0f}, {72.0f, 72.0f}, {iconColor, icon});
+    ui::Text* value = label(*box, textName, initial, {30.0f, 0.0f}, {200.0f, 84.0f}, 56.0f, textColor, true,
+                            ui::TextAlign::Left);
+    value->outline = true;
+    return value;
+}
+
+void buildTopBar(SceneObject& canvas, Gameplay& gameplay) {
+    gameplay.txt_coins = Ref<ui::Text>(coinBox(canvas));
+    gameplay.txt_KillCounter = Ref<ui::Text>(counterBox(canvas, "KillBox", -360.0f, "reticle", palette::kOrange,
+                                                        "txt_KillCounter", "0\\0", palette::kCream));
+
+    auto clock = image(canvas, "TimeBox", {0.0f, kBarY}, {280.0f, 110.0f}, {kHudPanel, "panel", 52.0f, true});
+    ui::Text* time = label(*clock, "txt_time", "00:00", {0.0f, 0.0f}, {260.0f, 100.0f}, 76.0f, palette::kCream, true);
+    time->outline = true;
+    gameplay.txt_time = Ref<ui::Text>(time);
+
+    gameplay.txt_bulletCount = Ref<ui::Text>(counterBox(canvas, "BulletBox", 360.0f, "bullet", palette::kGold,
+                                                        "txt_bulletCount", "0", palette::kCream));
+
+    ui::Button* mission = button(canvas, "btn_mission", {700.0f, kBarY}, {110.0f, 110.0f},
+                                 {palette::kBrown, "circle", 55.0f, true}, "!", 70.0f);
+    bind(*mission, "Click_Mission", gameplay, &Gameplay::Click_Mission);
+    ui::Button* pause = button(canvas, "btn_pause", {850.0f, kBarY}, {110.0f, 110.0f},
+                               {palette::kBrown, "circle", 55.0f, true}, "II", 60.0f);
+    bind(*pause, "Click_Paused", gameplay, &Gameplay::Click_Paused);
+}
+
+void buildReticle(SceneObject& canvas, Gameplay& gameplay) {
+    auto reticles = group(canvas, "Reticles", {0.0f, 0.0f}, {160.0f, 160.0f});
+    image(*reticles, "Reticle", {0.0f, 0.0f}, {140.0f, 140.0f}, {glm::vec4(1.0f, 1.0f, 1.0f, 0.9f), "reticle"});
+    image(*reticles, "Dot", {0.0f, 0.0f}, {10.0f, 10.0f}, {palette::kOrange, "circle"});
+    gameplay.Reticles = reticles;
+}
+
+Ref<SceneObject> joystick(SceneObject& canvas, const char* name, float x) {
+    auto base = image(canvas, name, {x, -300.0f}, {300.0f, 300.0f},
+                      {glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), "joystick_base"});
+    image(*base, "Knob", {0.0f, 0.0f}, {130.0f, 130.0f}, {glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), "joystick_knob"});
+    return base;
+}
+
+}  // namespace
+
+void bind(ui::Button& button, const char* handler, Gameplay& gameplay, void (Gameplay::*op)()) {
+    Gameplay* g = &gameplay;
+    button.bind(handler, g, [g, op] { (g->*op)(); });
+}
+
+void buildHud(SceneObject& canvas, Gameplay& gameplay) {
+    buildReticle(canvas, gameplay);
+    // Riding stick at the lower left, camera stick at the lower right; both
+    // wait hidden until the rider is in the saddle.
+    gameplay.joystick_Movement = joystick(canvas, "joystick_Movement", -720.0f);
+    gameplay.joystick_Camera = joystick(canvas, "joystick_Camera", 720.0f);
+    buildTopBar(canvas, gameplay);
+}
+
+}  // namespace sr::content::hunt_ui
