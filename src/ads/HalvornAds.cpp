@@ -14,10 +14,10 @@ using namespace ads_sdk;
 // [SECTION] lifecycle -----------------------------------------------------------
 
 void HalvornAds::onCreate() {
-    mainThreadId_ = std::this_thread::get_id();
     IsPersonlizedAds = true;
     if (instance == nullptr) {
         instance = this;
+        mainThreadId_ = std::this_thread::get_id();  // where the engine runs the manager
     } else if (instance != this) {
         SceneObject::destroy(&object());  // a later copy takes no further part
     }

@@ -15,8 +15,8 @@ namespace {
 
 int sequenceCount() {
     if (const char* text = std::getenv("SR_ADS_STRESS_SEQUENCES")) return std::max(1, std::atoi(text));
-#if defined(__SANITIZE_THREAD__)
-    return 1000;  // every hand-over to an SDK thread costs ~10x under TSan
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    return 1000;  // every hand-over to an SDK thread costs ~5-10x under the sanitizers
 #else
     return 2000;
 #endif
