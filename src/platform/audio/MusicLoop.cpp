@@ -255,7 +255,7 @@ void writeMelody(const Stereo& out, Rng& rng) {
             const int midi = kScale[static_cast<std::size_t>(step)];
             const NoteBuffer& sound =
                 notes.get(midi, 2.2, [midi](float* o, std::size_t len) { renderKalimba(o, len, midi); });
-            addNote(out, humanize(rng, at), sound, 0.9f * note.velocity, -0.25f);
+            addNote(out, humanize(rng, at), sound, 1.0f * note.velocity, -0.25f);
         }
     }
 }
@@ -305,9 +305,9 @@ void writeBass(const Stereo& out, Rng& rng) {
     for (int bar = 0; bar < kBars; ++bar) {
         const Chord& chord = kProgression[static_cast<std::size_t>(bar)];
         double t = bar * kBarSeconds;
-        addNote(out, humanize(rng, t), note(chord.bass), 0.8f, 0.0f);
-        addNote(out, humanize(rng, t + 2.5 * kBeatSeconds), note(chord.bass), 0.48f, 0.0f);
-        addNote(out, humanize(rng, t + 3.5 * kBeatSeconds), note(chord.bass + 7), 0.4f, 0.0f);
+        addNote(out, humanize(rng, t), note(chord.bass), 0.6f, 0.0f);
+        addNote(out, humanize(rng, t + 2.5 * kBeatSeconds), note(chord.bass), 0.36f, 0.0f);
+        addNote(out, humanize(rng, t + 3.5 * kBeatSeconds), note(chord.bass + 7), 0.3f, 0.0f);
     }
 }
 
@@ -338,9 +338,9 @@ void writeDrums(const Stereo& out, Rng& rng) {
     const float pan = -0.1f, level = 0.6f;
     for (int bar = 0; bar < kBars; ++bar) {
         double t = bar * kBarSeconds;
-        addNote(out, humanize(rng, t), hit(hits, 1, 2, 0.7, rng, renderDrumLow), level, pan);
+        addNote(out, humanize(rng, t), hit(hits, 1, 2, 0.7, rng, renderDrumLow), 0.8f * level, pan);
         addNote(out, humanize(rng, t + 1.5 * kBeatSeconds), hit(hits, 2, 3, 0.3, rng, renderDrumSlap), 0.8f * level, pan);
-        addNote(out, humanize(rng, t + 2.5 * kBeatSeconds), hit(hits, 1, 2, 0.7, rng, renderDrumLow), 0.6f * level, pan);
+        addNote(out, humanize(rng, t + 2.5 * kBeatSeconds), hit(hits, 1, 2, 0.7, rng, renderDrumLow), 0.5f * level, pan);
         addNote(out, humanize(rng, t + 3.0 * kBeatSeconds), hit(hits, 2, 3, 0.3, rng, renderDrumSlap), 0.9f * level, pan);
         if (bar >= 4) {  // the woodblock joins for the second half
             const NoteBuffer& block = hit(hits, 3, 1, 0.25, rng, renderWoodblock);

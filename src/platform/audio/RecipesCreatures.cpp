@@ -213,7 +213,7 @@ void renderZebraBray(SynthCanvas& c, Rng& rng) {
     float gain = 1.0f;
     for (int syllable = 0; syllable < 6; ++syllable) {
         const bool inhale = syllable % 2 == 0;
-        const float len = inhale ? 0.09f : 0.14f - 0.008f * static_cast<float>(syllable);
+        const float len = inhale ? 0.13f : 0.19f - 0.01f * static_cast<float>(syllable);
         const float g = gain;
         addVoice(x, n, t, len, rng, 0.8f, [=](float u) {
             float amp = bump(u, 0.0f, len) * g;
@@ -221,7 +221,7 @@ void renderZebraBray(SynthCanvas& c, Rng& rng) {
                 return VoiceFrame{lerp(880.0f, 820.0f, u / len), 0.5f * amp, 0.45f * amp, {850.0f, 1900.0f, 3100.0f}};
             return VoiceFrame{lerp(430.0f, 350.0f, u / len), amp, 0.1f * amp, {700.0f, 1450.0f, 2600.0f}};
         });
-        t += len + 0.015;
+        t += len + 0.03;
         gain *= 0.9f;
     }
 }
