@@ -123,3 +123,22 @@ TEST_F(MixerTest, PendingClipStartsOnceSynthesized) {
     EXPECT_EQ(mixer->pendingVoices(), 0u);
     EXPECT_GT(mixFor(kProbeFrames).peak, 0.1f);  // 8000 / 32767 less the headroom
 }
+
+TEST(MixerFallback, NoSoundDeviceMeansTheRecorderAndALogLine) {
+    // A machine without a usable driver still runs the game, silently.
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = saved ? saved : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Log::clear();
+    {
+        AudioService audio(AudioOutput::Mixer);
+        EXPECT_EQ(audio.mixer(), nullptr);
+        ASSERT_NE(audio.recorder(), nullptr);
+        EXPECT_EQ(audio.device().kind(), "recorder");
+        bool logged = false;
+        for (const std::string& line : Log::lines()) logged |= line.find("audio: no sound device") == 0;
+        EXPECT_TRUE(logged);
+    }
+    if (saved) setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+}
