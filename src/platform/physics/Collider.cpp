@@ -38,20 +38,19 @@ void Collider::shapePose(glm::vec3* position, glm::quat* rotation) const {
 }
 
 void Collider::refresh() {
-    PhysicsSystem* system = live_->system;
-    if (!system) return;
-    system->remove(*this);
-    system->add(*this);
+    if (live_->system) live_->system->rejoin(*this);   // a collider still waiting to join reads them then
 }
 
 void Collider::setTrigger(bool trigger) {
     isTrigger = trigger;
-    if (live_->system) live_->system->world().setColliderTrigger(live_->handle, trigger);
+    if (live_->system && live_->handle.valid()) live_->system->world().setColliderTrigger(live_->handle, trigger);
 }
 
 RigidBody* Collider::attachedRigidbody() const { return object().getComponent<RigidBody>(); }
 
 bool Collider::bounds(glm::vec3* min, glm::vec3* max) const {
+    if (!live_->system) return false;
+    if (!live_->handle.valid()) live_->system->flushPending();
     return live_->system && live_->system->world().bounds(live_->handle, min, max);
 }
 

@@ -3,8 +3,9 @@
 // sphere, capsule, triangle mesh or terrain heightfield). It takes its layer
 // from its object and its pose and scale from the object's transform.
 //
-// A collider joins its scene's physics world when it is enabled and leaves
-// it when disabled or destroyed. Without a RigidBody on the same object it
+// A collider joins its scene's physics world at the first physics step or
+// query after it is enabled (so fields set right after addComponent count)
+// and leaves it when disabled or destroyed. Without a RigidBody on the same object it
 // follows its transform on its own: before each physics step and before the
 // first ray cast of a frame, a moved transform moves the collider. Mark
 // colliders that never move `isStatic`: they are never looked at again
@@ -40,7 +41,8 @@ public:
     bool isTrigger = false;      ///< bodies pass through; ray casts choose whether they see it
     bool isStatic = false;       ///< never moves: its pose is not checked every step
 
-    /// Re-reads every editor value, the object's layer and its transform.
+    /// Re-reads every editor value, the object's layer and its transform
+    /// (for fields changed after the collider joined the world).
     void refresh();
     void setTrigger(bool trigger);
 
@@ -49,7 +51,7 @@ public:
     /// World bounds of the shape, metres. False while not in a world.
     bool bounds(glm::vec3* min, glm::vec3* max) const;
     physics::ColliderHandle handle() const { return live_->handle; }
-    bool inWorld() const { return live_->handle.valid(); }
+    bool inWorld() const { return live_->handle.valid(); }   ///< joined (see above)
 
     void onEnable() override;
     void onDisable() override;

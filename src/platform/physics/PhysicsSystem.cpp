@@ -40,6 +40,8 @@ PhysicsSystem::~PhysicsSystem() {
     // Components that outlive the scene's systems must not reach back here.
     for (Collider* c : colliders_) *c->live_ = {};
     for (RigidBody* b : bodies_) *b->live_ = {};
+    for (Collider* c : pendingColliders_) *c->live_ = {};
+    for (RigidBody* b : pendingBodies_) *b->live_ = {};
 }
 
 void PhysicsSystem::setQueriesHitTriggers(bool hit) { g_queriesHitTriggers = hit; }
@@ -54,11 +56,62 @@ PhysicsSystem& PhysicsSystem::of(SceneObject& object) {
 
 void PhysicsSystem::add(Collider& c) {
     if (c.live_->system) return;
+    c.live_->system = this;
+    pendingColliders_.push_back(&c);
+}
+
+void PhysicsSystem::add(RigidBody& b) {
+    if (b.live_->system) return;
+    b.live_->system = this;
+    pendingBodies_.push_back(&b);
+}
+
+void PhysicsSystem::flushPending() {
+    // Swapped out first: joining may rebuild bodies, never add pending ones.
+    std::vector<Collider*> colliders;
+    colliders.swap(pendingColliders_);
+    for (Collider* c : colliders) join(*c);
+    std::vector<RigidBody*> bodies;
+    bodies.swap(pendingBodies_);
+    for (RigidBody* b : bodies) join(*b);
+    // Keep the capacity for the next ones (no allocation per frame).
+    colliders.clear();
+    bodies.clear();
+    if (pendingColliders_.empty()) pendingColliders_.swap(colliders);
+    if (pendingBodies_.empty()) pendingBodies_.swap(bodies);
+}
+
+void PhysicsSystem::remove(Collider& c) {
+    if (c.live_->system != this) return;
+    if (std::erase(pendingColliders_, &c)) {
+        *c.live_ = {};
+        return;
+    }
+    leave(c);
+}
+
+void PhysicsSystem::remove(RigidBody& b) {
+    if (b.live_->system != this) return;
+    if (std::erase(pendingBodies_, &b)) {
+        *b.live_ = {};
+        return;
+    }
+    leave(b);
+}
+
+void PhysicsSystem::rejoin(Collider& c) {
+    if (c.live_->system != this || std::count(pendingColliders_.begin(), pendingColliders_.end(), &c)) return;
+    leave(c);
+    join(c);
+}
+
+void PhysicsSystem::join(Collider& c) {
     physics::ColliderDesc desc = c.describe();
     physics::ColliderHandle h;
     physics::Status s = world_.addCollider(desc, &h);
     if (!physics::succeeded(s)) {
         Log::write("Collider on '" + c.objectName() + "' left out of physics: " + physics::toString(s));
+        *c.live_ = {};
         return;
     }
     Collider::Live& l = *c.live_;
@@ -71,13 +124,13 @@ void PhysicsSystem::add(Collider& c) {
     colliders_.push_back(&c);
     if (!c.isStatic) moving_.push_back(&c);
     // A body on this object that has been waiting for a shape takes this one.
-    if (RigidBody* b = c.object().getComponent<RigidBody>(); b && b->live_->system == this && !b->live_->collider)
+    if (RigidBody* b = c.object().getComponent<RigidBody>();
+        b && b->live_->system == this && b->live_->handle.valid() && !b->live_->collider)
         rebuild(*b);
 }
 
-void PhysicsSystem::remove(Collider& c) {
+void PhysicsSystem::leave(Collider& c) {
     Collider::Live& l = *c.live_;
-    if (l.system != this) return;
     if (RigidBody* b = l.body) b->live_->collider = nullptr;   // the world keeps the body, shapeless
     world_.removeCollider(l.handle);
     std::erase(colliders_, &c);
@@ -85,10 +138,9 @@ void PhysicsSystem::remove(Collider& c) {
     l = {};
 }
 
-void PhysicsSystem::add(RigidBody& b) {
-    if (b.live_->system) return;
+void PhysicsSystem::join(RigidBody& b) {
     Collider* c = b.object().getComponent<Collider>();
-    if (c && c->live_->system != this) c = nullptr;
+    if (c && (c->live_->system != this || !c->live_->handle.valid())) c = nullptr;
     physics::BodyDesc d;
     d.type = b.isKinematic ? physics::BodyType::Kinematic : physics::BodyType::Dynamic;
     d.mass = b.mass > 0.0f ? b.mass : 1.0f;
@@ -103,6 +155,7 @@ void PhysicsSystem::add(RigidBody& b) {
     physics::Status s = world_.addBody(c ? c->live_->handle : physics::ColliderHandle{}, d, &h);
     if (!physics::succeeded(s)) {
         Log::write("RigidBody on '" + b.objectName() + "' left out of physics: " + physics::toString(s));
+        *b.live_ = {};
         return;
     }
     RigidBody::Live& l = *b.live_;
@@ -120,9 +173,8 @@ void PhysicsSystem::add(RigidBody& b) {
     bodies_.push_back(&b);
 }
 
-void PhysicsSystem::remove(RigidBody& b) {
+void PhysicsSystem::leave(RigidBody& b) {
     RigidBody::Live& l = *b.live_;
-    if (l.system != this) return;
     world_.removeBody(l.handle);
     if (Collider* c = l.collider) {
         c->live_->body = nullptr;
@@ -134,8 +186,9 @@ void PhysicsSystem::remove(RigidBody& b) {
 
 void PhysicsSystem::rebuild(RigidBody& b) {
     glm::vec3 v = world_.velocity(b.live_->handle), w = world_.angularVelocity(b.live_->handle);
-    remove(b);
-    add(b);
+    leave(b);
+    b.live_->system = this;
+    join(b);
     world_.setVelocity(b.live_->handle, v);
     world_.setAngularVelocity(b.live_->handle, w);
 }
@@ -143,6 +196,7 @@ void PhysicsSystem::rebuild(RigidBody& b) {
 // [SECTION] stepping ---------------------------------------------------------------------
 
 void PhysicsSystem::pushTransforms() {
+    if (!pendingColliders_.empty() || !pendingBodies_.empty()) flushPending();
     for (Collider* c : moving_) {
         Collider::Live& l = *c->live_;
         if (l.body) continue;   // moved through its body below
@@ -205,7 +259,9 @@ void PhysicsSystem::onAfterUpdate() { dirty_ = true; }
 
 void PhysicsSystem::syncTransforms() { pushTransforms(); }
 
-bool PhysicsSystem::stale() const { return dirty_ || pushedFrame_ != currentFrame(); }
+bool PhysicsSystem::stale() const {
+    return dirty_ || pushedFrame_ != currentFrame() || !pendingColliders_.empty() || !pendingBodies_.empty();
+}
 
 // [SECTION] queries ---------------------------------------------------------------------------
 

@@ -10,6 +10,11 @@
 //   2. step the world by 0.02 s (nothing to do without dynamic bodies)
 //   3. pull: dynamic bodies write their poses to their transforms
 //
+// [SECTION] Joining
+//   An enabled Collider or RigidBody joins the world at the next physics
+//   step or query (or at once when one of its own calls needs the world),
+//   so the fields set right after addComponent are the ones used.
+//
 // [SECTION] Freshness of ray casts
 //   The first query of a frame, and the first after a frame's updates,
 //   pushes moved transforms first. Within one onUpdate pass, something
@@ -64,14 +69,25 @@ public:
     void onAfterUpdate() override;
 
     // --- used by Collider and RigidBody ---------------------------------------------
+    /// Registers a component; it joins the world at the next step or query
+    /// (so fields set just after addComponent are the ones used), colliders
+    /// before bodies.
     void add(Collider& collider);
     void remove(Collider& collider);
     void add(RigidBody& body);
     void remove(RigidBody& body);
+    /// Puts registered components into the world now.
+    void flushPending();
     /// Rebuilds a body on its object's current collider (or none), velocity kept.
     void rebuild(RigidBody& body);
+    /// Re-reads a collider's fields now.
+    void rejoin(Collider& collider);
 
 private:
+    void join(Collider& collider);
+    void join(RigidBody& body);
+    void leave(Collider& collider);
+    void leave(RigidBody& body);
     void pushTransforms();
     void pullBodies();
     RayHit sceneHit(const physics::RayHit& hit) const;
@@ -81,6 +97,8 @@ private:
     std::vector<Collider*> colliders_; // every collider in the world
     std::vector<Collider*> moving_;    // non-static colliders (those with a body are skipped)
     std::vector<physics::RayHit> scratch_;   // raycastAll's world hits
+    std::vector<Collider*> pendingColliders_;  // enabled, not in the world yet
+    std::vector<RigidBody*> pendingBodies_;
     std::vector<RigidBody*> bodies_;
     std::uint64_t pushedFrame_ = ~0ull;
     bool dirty_ = true;

@@ -7,10 +7,13 @@
 namespace sr {
 
 namespace {
-// A world call on a body that is in a world; a body not (yet) in one keeps the value for later.
+// A world call on the body; one enabled but not yet in the world joins first
+// (a freshly spawned arrow may be shot in the frame it appears).
 template <class Fn>
-void withBody(PhysicsSystem* system, physics::BodyHandle h, Fn&& fn) {
-    if (system && h.valid()) fn(system->world(), h);
+void withBody(PhysicsSystem* system, const physics::BodyHandle& h, Fn&& fn) {
+    if (!system) return;
+    if (!h.valid()) system->flushPending();
+    if (h.valid()) fn(system->world(), h);
 }
 }  // namespace
 
@@ -42,6 +45,7 @@ void RigidBody::setMass(float kg) {
 
 void RigidBody::applyChangedFields() {
     Live& l = *live_;
+    if (l.system && !l.handle.valid()) l.system->flushPending();   // joins with the fields as they are now
     if (!l.system || !l.handle.valid()) return;
     physics::PhysicsWorld& w = l.system->world();
     if (isKinematic != l.kinematic) {
@@ -81,7 +85,9 @@ void RigidBody::addTorque(const glm::vec3& torque, physics::ForceMode mode) {
 }
 
 glm::vec3 RigidBody::velocity() const {
-    return live_->system ? live_->system->world().velocity(live_->handle) : glm::vec3(0.0f);
+    glm::vec3 v(0.0f);
+    withBody(live_->system, live_->handle, [&](physics::PhysicsWorld& w, physics::BodyHandle h) { v = w.velocity(h); });
+    return v;
 }
 
 void RigidBody::setVelocity(const glm::vec3& v) {
@@ -89,7 +95,10 @@ void RigidBody::setVelocity(const glm::vec3& v) {
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
-    return live_->system ? live_->system->world().angularVelocity(live_->handle) : glm::vec3(0.0f);
+    glm::vec3 v(0.0f);
+    withBody(live_->system, live_->handle,
+             [&](physics::PhysicsWorld& w, physics::BodyHandle h) { v = w.angularVelocity(h); });
+    return v;
 }
 
 void RigidBody::setAngularVelocity(const glm::vec3& w) {

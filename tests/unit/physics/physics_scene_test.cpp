@@ -28,8 +28,7 @@ struct PhysicsScene : ::testing::Test {
         auto* c = ground->addComponent<Collider>();
         c->shape = ShapeKind::Terrain;
         c->terrain = std::make_shared<HeightField>(HeightField::flat(41, 41, 1.0f, {-20.0f, 0.0f, -20.0f}));
-        c->isStatic = true;
-        c->refresh();   // fields set after it joined: re-read them
+        c->isStatic = true;   // fields set after addComponent: used when it joins the world
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(kFrame);
@@ -43,7 +42,6 @@ struct PhysicsScene : ::testing::Test {
         body->transform().setLocalPosition({0, 1, 0});
         auto* c = body->addComponent<Collider>();
         c->size = {1, 1, 2};
-        c->refresh();
         return root;
     }
 };
@@ -108,7 +106,6 @@ TEST_F(PhysicsScene, ScaledObjectsScaleTheirColliders) {
     c->shape = ShapeKind::Sphere;
     c->radius = 0.5f;
     c->center = {0, 0.5f, 0};   // scaled too: the sphere's centre is 1.5 m up
-    c->refresh();
     RayHit top = Physics::raycast({0, 20, 0}, kDown);
     EXPECT_EQ(top.root(), rock.get());
     EXPECT_NEAR(top.point.y, 5.0f + 1.5f + 1.5f, 1e-3f);   // radius 0.5 · max scale 3
@@ -120,8 +117,9 @@ TEST_F(PhysicsScene, DynamicBodyFallsOntoTheTerrainAndWritesItsTransform) {
     auto* c = ball->addComponent<Collider>();
     c->shape = ShapeKind::Sphere;
     c->radius = 0.25f;
-    c->refresh();
     auto* rb = ball->addComponent<RigidBody>();
+    EXPECT_FALSE(rb->inWorld());   // joins at the next step or query
+    Physics::system().flushPending();
     ASSERT_TRUE(rb->inWorld());
     EXPECT_EQ(rb->collider(), c);
     EXPECT_EQ(c->attachedRigidbody(), rb);
@@ -144,7 +142,6 @@ TEST_F(PhysicsScene, KinematicFollowsItsTransformUntilReleased) {
     c->radius = 0.02f;
     c->height = 0.7f;
     c->direction = 2;
-    c->refresh();
     auto* rb = arrow->addComponent<RigidBody>();
     rb->isKinematic = true;   // a field written directly is applied at the next step
     rb->mass = 0.05f;
@@ -202,7 +199,6 @@ TEST_F(PhysicsScene, BodyWithoutColliderTakesOneAddedLater) {
     auto* c = stone->addComponent<Collider>();
     c->shape = ShapeKind::Sphere;
     c->radius = 0.3f;
-    c->refresh();
     EXPECT_EQ(rb->collider(), c);
     frames(180);
     EXPECT_NEAR(stone->transform().position().y, 0.3f, 0.05f);   // now it lands
@@ -227,7 +223,6 @@ TEST_F(PhysicsScene, TriggersFollowTheGlobalSettingUnlessAQuerySays) {
     zone->transform().setPosition({0, 2, 0});
     auto* c = zone->addComponent<Collider>();
     c->isTrigger = true;
-    c->refresh();
     EXPECT_EQ(Physics::raycast({0, 10, 0}, kDown).root(), zone.get());
     Physics::setQueriesHitTriggers(false);
     EXPECT_EQ(Physics::raycast({0, 10, 0}, kDown).root()->name(), "Terrain");
@@ -252,5 +247,33 @@ TEST_F(PhysicsScene, SceneLoadTearsDownItsWorld) {
     EXPECT_EQ(Physics::raycast({0, 10, 0}, kDown).root()->name(), "Tree");
     EXPECT_EQ(Physics::system().world().colliderCount(), 1);
     engine.loadSceneNow("Hunt");   // a fresh world, not two trees
+    EXPECT_EQ(Physics::raycast({0, 10, 0}, kDown).root()->name(), "Tree");
     EXPECT_EQ(Physics::system().world().colliderCount(), 1);
+}
+
+TEST_F(PhysicsScene, RefreshRereadsFieldsChangedAfterJoining) {
+    auto post = SceneObject::create("Post");
+    auto* c = post->addComponent<Collider>();
+    c->size = {1, 2, 1};
+    EXPECT_NEAR(Physics::raycast({0, 10, 0}, kDown).point.y, 1.0f, 1e-3f);   // joined with these fields
+    c->size = {1, 6, 1};
+    EXPECT_NEAR(Physics::raycast({0, 10, 0}, kDown).point.y, 1.0f, 1e-3f);   // not yet re-read
+    c->refresh();
+    EXPECT_NEAR(Physics::raycast({0, 10, 0}, kDown).point.y, 3.0f, 1e-3f);
+}
+
+TEST_F(PhysicsScene, ArrowSpawnedAndShotInTheSameFrameFlies) {
+    auto arrowTemplate = SceneObject::create("Arrow");
+    arrowTemplate->addComponent<Collider>()->shape = ShapeKind::Sphere;
+    arrowTemplate->addComponent<RigidBody>()->isKinematic = true;
+    arrowTemplate->setActive(false);
+    auto arrow = SceneObject::clone(*arrowTemplate, {0, 3, 0}, kIdentity);
+    arrow->setActive(true);
+    auto* rb = arrow->getComponent<RigidBody>();
+    rb->setKinematic(false);
+    rb->setUseGravity(false);
+    rb->addForce({0, 0, 5}, physics::ForceMode::VelocityChange);
+    EXPECT_NEAR(rb->velocity().z, 5.0f, 1e-4f);
+    frames(60);
+    EXPECT_NEAR(arrow->transform().position().z, 5.0f, 0.2f);
 }
