@@ -29,6 +29,7 @@ struct DrawOptions {
     float windSway = 0.0f;           ///< metres of sideways sway per metre of height (grass ≈ 0.06); 0 = rigid
     bool doubleSided = false;        ///< no back-face culling (thin blades, leaves): half the vertices of two faces
     float maxDistanceMetres = 0.0f;  ///< copies farther from the camera are skipped (0 = no limit); grass ≈ 70
+    bool water = false;              ///< drawn as water (Renderer::drawWaterMesh) by the scene renderer
 
     friend bool operator==(const DrawOptions&, const DrawOptions&) = default;
 };

@@ -1,0 +1,231 @@
+#include "platform/render/scene/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/ModelView.h"
+#include "platform/core/Engine.h"
+#include "platform/render/scene/Light.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widget.h"
+#include "platform/window/Display.h"
+
+namespace sr::render {
+
+namespace {
+
+// Sprite names that mean "a plain rounded shape": drawn from a signed
+// distance (crisp at any size, with corners and shadow), not a picture.
+bool isPlainShape(const std::string& sprite) { return sprite.empty() || sprite == "panel" || sprite == "button"; }
+
+UiRect toUi(const ui::Rect& r) { return {r.min, r.max}; }
+
+// The intersection of every masking ancestor's rect, if any masks.
+std::optional<UiRect> clipOf(const ui::Widget& widget) {
+    std::optional<UiRect> clip;
+    for (const ui::Widget* w = widget.parentWidget(); w; w = w->parentWidget()) {
+        if (!w->mask) continue;
+        const UiRect r = toUi(w->rect());
+        clip = clip ? clip->intersect(r) : r;
+    }
+    return clip;
+}
+
+ButtonState stateOf(const ui::Button& button) {
+    if (!button.interactable) return ButtonState::Disabled;
+    if (button.pressed) return ButtonState::Pressed;
+    if (button.hovered) return ButtonState::Hover;
+    return ButtonState::Normal;
+}
+
+HAlign alignOf(ui::TextAlign a) {
+    switch (a) {
+        case ui::TextAlign::Left: return HAlign::Left;
+        case ui::TextAlign::Right: return HAlign::Right;
+        case ui::TextAlign::Center: break;
+    }
+    return HAlign::Center;
+}
+
+glm::vec4 tintFor(ButtonState state, glm::vec4 color) {
+    switch (state) {
+        case ButtonState::Hover: return {glm::min(glm::vec3(color) * 1.12f, glm::vec3(1.0f)), color.a};
+        case ButtonState::Pressed: return {glm::vec3(color) * 0.80f, color.a};
+        case ButtonState::Disabled: return {glm::vec3(color) * 0.6f, color.a * 0.55f};
+        case ButtonState::Normal: break;
+    }
+    return color;
+}
+
+}  // namespace
+
+SceneRenderer& SceneRenderer::install() {
+    static SceneRenderer renderer;
+    window::Display::setSceneDrawer(
+        [](Renderer& r, Engine& engine, glm::ivec2 framebuffer) { renderer.draw(r, engine, framebuffer); });
+    return renderer;
+}
+
+void SceneRenderer::addSprites(std::vector<NamedSprite> sprites) {
+    for (NamedSprite& s : sprites) sprites_.push_back(std::move(s));
+}
+
+void SceneRenderer::adopt(Renderer& renderer) {
+    if (renderer_ != &renderer) {
+        // A new display (headless screenshots open one late): its meshes and sprites start empty.
+        renderer_ = &renderer;
+        cache_.reset();
+        cameraStack_.clear();
+        spritesRegistered_ = 0;
+    }
+    for (; spritesRegistered_ < sprites_.size(); ++spritesRegistered_)
+        renderer.registerSprite(sprites_[spritesRegistered_].name, sprites_[spritesRegistered_].image);
+}
+
+CameraLens* SceneRenderer::activeCamera(Engine& engine) {
+    std::erase_if(cameraStack_, [](const Ref<CameraLens>& lens) { return !lens.alive() || !lens->isActiveAndEnabled(); });
+    for (CameraLens* lens : engine.findAll<CameraLens>()) {
+        const bool known = std::any_of(cameraStack_.begin(), cameraStack_.end(),
+                                       [lens](const Ref<CameraLens>& r) { return r.get() == lens; });
+        if (!known) cameraStack_.push_back(Ref<CameraLens>(lens));
+    }
+    return cameraStack_.empty() ? nullptr : cameraStack_.back().get();
+}
+
+void SceneRenderer::draw(Renderer& renderer, Engine& engine, glm::ivec2 framebuffer) {
+    adopt(renderer);
+    stats_ = {};
+    FrameDesc frame = atmosphere;
+    frame.timeSeconds = static_cast<float>(engine.time().unscaledTime);
+    CameraLens* lens = activeCamera(engine);
+    if (lens) {
+        lens->aspect = framebuffer.y > 0 ? static_cast<float>(framebuffer.x) / static_cast<float>(framebuffer.y) : lens->aspect;
+        frame.camera = lens->view();
+        stats_.camera = true;
+        const std::vector<Light*> lights = engine.findAll<Light>();
+        if (!lights.empty()) {
+            const Light& sun = *lights.back();
+            frame.sun.directionToSun = sun.directionToSun();
+            frame.sun.color = sun.color;
+            frame.sun.intensity = sun.intensity;
+            frame.shadow.enabled = sun.shadows;
+            frame.shadow.rangeMetres = sun.shadowRangeMetres;
+            frame.ambient.sky = sun.ambientSky;
+            frame.ambient.ground = sun.ambientGround;
+        }
+    } else {
+        frame.drawSky = false;  // a menu: its UI paints the whole screen
+        frame.shadow.enabled = false;
+    }
+    renderer.beginFrame(frame);
+    if (lens) drawWorld(renderer, engine);
+    drawUi(renderer);
+    drawOverlays(renderer);
+    renderer.endFrame();
+    // Geometry of destroyed scenes goes back to the driver now and then, not every frame.
+    if (++frames_ % 120 == 0) cache_.sweep(renderer);
+}
+
+void SceneRenderer::drawWorld(Renderer& renderer, Engine& engine) {
+    for (ModelView* view : engine.findAll<ModelView>()) {
+        if (!view->model) continue;
+        const MeshHandle mesh = cache_.model(renderer, view->model);
+        if (view->parts.empty()) {
+            renderer.drawMesh(mesh, view->transform().localToWorld(), view->tint, view->options);
+        } else {
+            view->partMatrices(scratch_);
+            renderer.drawModel(mesh, scratch_, view->tint, view->options);
+        }
+        ++stats_.models;
+    }
+    for (MeshView* view : engine.findAll<MeshView>()) {
+        if (!view->mesh) continue;
+        const MeshHandle mesh = cache_.mesh(renderer, view->mesh, view->objectName());
+        if (view->options.water) renderer.drawWaterMesh(mesh, view->transform().localToWorld());
+        else renderer.drawMesh(mesh, view->transform().localToWorld(), view->tint, view->options);
+        ++stats_.meshes;
+    }
+    for (InstancedView* view : engine.findAll<InstancedView>()) {
+        if (!view->mesh || !view->placements) continue;
+        const MeshHandle mesh = cache_.mesh(renderer, view->mesh, view->objectName());
+        renderer.drawInstanced(mesh, *view->placements, view->tint, view->options);
+        ++stats_.instanced;
+    }
+    for (BulletStreak* bullet : engine.findAll<BulletStreak>()) {
+        const glm::vec3 at = bullet->transform().position(), along = bullet->transform().forward();
+        if (bullet->drawRound) {
+            renderer.drawBullet({.position = at, .direction = along, .streakLengthMetres = bullet->streakLengthMetres,
+                                 .scale = bullet->scale});
+        } else {
+            renderer.drawStreak({.tail = at - along * bullet->streakLengthMetres, .head = at,
+                                 .widthMetres = 0.012f * bullet->scale});
+        }
+    }
+    for (BloodBurst* blood : engine.findAll<BloodBurst>())
+        if (blood->spray().alive()) renderer.drawParticles(blood->spray().particles());
+}
+
+void SceneRenderer::drawUi(Renderer& renderer) {
+    UiDrawList& ui = renderer.ui();
+    for (ui::Widget* widget : ui::UiSystem::drawOrder()) {
+        SceneObject& object = widget->object();
+        const ui::Image* image = object.getComponent<ui::Image>();
+        const ui::Text* text = object.getComponent<ui::Text>();
+        const ui::Button* button = object.getComponent<ui::Button>();
+        if (!image && !text) continue;
+        const UiRect rect = toUi(widget->rect());
+        const std::optional<UiRect> clip = clipOf(*widget);
+        if (clip && clip->intersect(rect).empty()) continue;
+        if (clip) ui.pushClip(*clip);
+        ++stats_.widgets;
+
+        if (image && image->color.a > 0.0f) {
+            const bool plain = isPlainShape(image->sprite);
+            const ButtonState state = button ? stateOf(*button) : ButtonState::Normal;
+            if (button && plain) {
+                // A button's face: raised, with its state's look; its caption is a child Text.
+                ui.button(rect, {.color = image->color, .cornerRadius = image->cornerRadius, .shadow = true}, state, "", {});
+            } else if (plain && image->fill == ui::ImageFill::None) {
+                ui.panel(rect, {.color = image->color, .cornerRadius = image->cornerRadius, .shadow = image->shadow});
+            } else {
+                ImageStyle style{.sprite = plain ? std::string_view{} : std::string_view{image->sprite},
+                                 .color = button ? tintFor(state, image->color) : image->color,
+                                 .fill = image->fill == ui::ImageFill::Horizontal ? FillMethod::Horizontal : FillMethod::None,
+                                 .fillAmount = image->fillAmount,
+                                 .cornerRadius = image->cornerRadius};
+                // A pressed picture button sinks a little.
+                const UiRect shown = state == ButtonState::Pressed ? UiRect::fromCentre(rect.centre(), rect.size() * 0.95f) : rect;
+                if (image->shadow && plain)
+                    ui.panel(rect, {.color = {0, 0, 0, 0}, .cornerRadius = image->cornerRadius, .shadow = true});
+                ui.image(shown, style);
+            }
+            if (button && button->focused && button->interactable)
+                ui.panel(rect.inset(-6.0f), {.color = {0, 0, 0, 0}, .cornerRadius = image->cornerRadius + 6.0f,
+                                             .borderWidth = 4.0f, .borderColor = {1.0f, 0.86f, 0.35f, 0.95f}});
+        }
+        if (text && !text->text.empty()) {
+            TextStyle style{.size = text->fontSize, .color = text->color, .bold = text->bold, .align = alignOf(text->align),
+                            .wrap = text->wrap, .outline = text->outline};
+            // Captions of disabled buttons fade with their face.
+            const ui::Button* owner = button ? button : object.getComponentInParent<ui::Button>();
+            if (owner && !owner->interactable) style.color.a *= 0.55f;
+            ui.text(text->text, rect, style);
+        }
+        if (clip) ui.popClip();
+    }
+}
+
+void SceneRenderer::drawOverlays(Renderer& renderer) {
+    UiDrawList& ui = renderer.ui();
+    if (banner) {
+        if (std::optional<std::string> network = banner()) ui.banner({.network = *network});
+    }
+    if (adOverlay) {
+        if (std::optional<AdOverlayState> ad = adOverlay())
+            ui.adOverlay({.network = ad->network, .format = ad->format, .secondsLeft = ad->secondsLeft});
+    }
+}
+
+}  // namespace sr::render

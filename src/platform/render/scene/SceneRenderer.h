@@ -1,0 +1,93 @@
+#pragma once
+// SceneRenderer: draws the engine's live scene and UI through the Renderer,
+// once per frame, as the window Display's scene drawer.
+//
+// 3D: the view is the most recently activated live CameraLens (activating
+// the kill camera switches to it; deactivating it returns to the one
+// before). Every live ModelView (posed by its part objects), MeshView and
+// InstancedView is drawn; views of one geometry become one instanced draw.
+// A live Light sets the sun; BulletStreak and BloodBurst add the kill shot's
+// effects. With no live camera (the menus) only the UI is drawn.
+//
+// UI: every live widget in UiSystem::drawOrder(): Image (plain rounded
+// panel or sprite, fill amount, shadow), Button (raised face with hover,
+// pressed, disabled and focus looks), Text; masking ancestors clip. Then,
+// over everything, the ad banner and the full-screen ad overlay when their
+// sources report them.
+//
+// The app wires it: `SceneRenderer::install()` once, then the sources
+// (ad overlay, banner, content sprites) it has.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Ref.h"
+#include "platform/render/FrameDesc.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprites.h"
+#include "platform/render/scene/MeshCache.h"
+
+namespace sr {
+class Engine;
+class CameraLens;
+}  // namespace sr
+
+namespace sr::render {
+
+/// The full-screen ad on screen, as the overlay shows it.
+struct AdOverlayState {
+    std::string network;        ///< "primary", "secondary"
+    std::string format;         ///< "interstitial", "rewarded", "appOpen"
+    float secondsLeft = 0.0f;   ///< of the video; 0 once it may be closed as watched
+};
+
+struct SceneDrawStats {
+    int models = 0, meshes = 0, instanced = 0, widgets = 0;
+    bool camera = false;        ///< a live camera was found (3D drawn)
+};
+
+class SceneRenderer {
+public:
+    /// The one scene renderer, installed as the Display's scene drawer.
+    static SceneRenderer& install();
+
+    /// One frame: beginFrame, the scene, the UI, the overlays, endFrame.
+    void draw(Renderer& renderer, Engine& engine, glm::ivec2 framebuffer);
+
+    // --- what the app hands in --------------------------------------------------
+    /// The ad covering the game, if any (polled every frame).
+    std::function<std::optional<AdOverlayState>()> adOverlay;
+    /// The banner's network while a banner is shown (polled every frame).
+    std::function<std::optional<std::string>()> banner;
+    /// Sprites made by content (horse thumbnails, icons); registered with
+    /// every renderer drawn to, after (and over) the built-in ones.
+    void addSprites(std::vector<NamedSprite> sprites);
+    /// Fog, sky and default lighting; a live Light overrides the sun and ambient.
+    FrameDesc atmosphere;
+
+    const SceneDrawStats& lastStats() const { return stats_; }
+    /// Geometries with a GPU copy (a spawned copy shares its template's).
+    std::size_t uploadedMeshes() const { return cache_.size(); }
+
+private:
+    CameraLens* activeCamera(Engine& engine);
+    void drawWorld(Renderer& renderer, Engine& engine);
+    void drawUi(Renderer& renderer);
+    void drawOverlays(Renderer& renderer);
+    void adopt(Renderer& renderer);
+
+    Renderer* renderer_ = nullptr;        // the one the cache and sprites belong to
+    MeshCache cache_;
+    std::vector<NamedSprite> sprites_;
+    std::size_t spritesRegistered_ = 0;
+    std::vector<Ref<CameraLens>> cameraStack_;  // live lenses, most recently activated last
+    std::vector<glm::mat4> scratch_;
+    std::uint64_t frames_ = 0;
+    SceneDrawStats stats_;
+};
+
+}  // namespace sr::render

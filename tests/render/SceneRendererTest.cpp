@@ -1,0 +1,253 @@
+// The scene renderer over a real engine scene: what it draws, how views of
+// one geometry batch, which camera wins, and the UI's facets by pixel.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/anim/ModelView.h"
+#include "platform/core/Engine.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/scene/Light.h"
+#include "platform/render/scene/SceneRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Widget.h"
+
+using namespace sr;
+using namespace sr::render;
+
+namespace {
+
+constexpr glm::ivec2 kSize{1280, 720};
+
+struct Gpu {
+    GlContext context;
+    Renderer renderer;
+    Status status;
+    Gpu() {
+        status = context.open({.width = kSize.x, .height = kSize.y, .vsync = false, .offscreen = true, .hidden = true});
+        if (status) status = renderer.init(context);
+    }
+    static Gpu& get() {
+        static Gpu gpu;
+        return gpu;
+    }
+};
+
+std::shared_ptr<MeshData> box(glm::vec4 color, float half = 0.5f) {
+    auto m = std::make_shared<MeshData>();
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), v = glm::cross(n, u);
+        const glm::vec3 c = n * half, q[4] = {c - (u + v) * half, c + (u - v) * half, c + (u + v) * half, c + (v - u) * half};
+        for (int t = 0; t < 2; ++t) {
+            glm::vec3 a = q[0], b = q[t + 1], d = q[t + 2];
+            if (glm::dot(glm::cross(d - a, b - a), n) < 0) std::swap(b, d);
+            for (const glm::vec3& p : {a, b, d}) {
+                m->indices.push_back(static_cast<std::uint32_t>(m->positions.size()));
+                m->positions.push_back(p);
+                m->normals.push_back(n);
+                m->colors.push_back(color);
+            }
+        }
+    }
+    return m;
+}
+
+std::shared_ptr<Model> twoPartModel() {
+    auto model = std::make_shared<Model>();
+    model->name = "critter";
+    model->parts.push_back({"body", -1, {0, 0.5f, 0}, *box({0.6f, 0.3f, 0.1f, 1}, 0.4f)});
+    model->parts.push_back({"head", 0, {0, 0.4f, 0.4f}, *box({0.5f, 0.2f, 0.1f, 1}, 0.2f)});
+    return model;
+}
+
+glm::ivec2 pixelOf(glm::vec2 canvas) {
+    const float scale = std::min(kSize.x / 1920.0f, kSize.y / 1080.0f);
+    return {static_cast<int>(canvas.x * scale), static_cast<int>(kSize.y - canvas.y * scale)};
+}
+
+class SceneRendering : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Gpu::get().status.ok) << "no offscreen GL context: " << Gpu::get().status.message;
+        renderer = &Gpu::get().renderer;
+        ui::Canvas::setScreenSize(glm::vec2(kSize));
+    }
+    void load(Engine::SceneBuilder builder) {
+        engine.registerScene("Test", std::move(builder));
+        engine.loadSceneNow("Test");
+    }
+    const FrameStats& draw() {
+        scene.draw(*renderer, engine, kSize);
+        return renderer->stats();
+    }
+
+    Engine engine;
+    SceneRenderer scene;
+    Renderer* renderer = nullptr;
+};
+
+SceneObject* camera(const char* name, glm::vec3 at, glm::vec3 target) {
+    SceneObject* o = SceneObject::create(name).get();
+    o->transform().setPosition(at);
+    o->transform().lookAt(target);
+    o->addComponent<CameraLens>();
+    return o;
+}
+
+}  // namespace
+
+TEST_F(SceneRendering, ViewsOfOneGeometryBecomeOneDrawAndUploadOnce) {
+    auto ground = box({0.7f, 0.6f, 0.3f, 1}, 5.0f);
+    auto rock = box({0.5f, 0.5f, 0.5f, 1}, 0.3f);
+    auto critter = twoPartModel();
+    auto rocks = std::make_shared<std::vector<glm::mat4>>();
+    for (int i = 0; i < 40; ++i) rocks->push_back(glm::translate(glm::mat4(1.0f), {i % 8 - 4.0f, 0.3f, i / 8 + 2.0f}));
+    load([&](Scene&) {
+        camera("Main Camera", {0, 3, -8}, {0, 0, 2});
+        SceneObject::create("Sun")->addComponent<Light>();
+        SceneObject* g = SceneObject::create("Ground").get();
+        g->transform().setPosition({0, -5, 0});
+        g->addComponent<MeshView>()->mesh = ground;
+        SceneObject::create("Rocks")->addComponent<InstancedView>()->placements = rocks;
+        engine.findAll<InstancedView>(true).back()->mesh = rock;
+        for (int i = 0; i < 3; ++i) {
+            SceneObject* c = SceneObject::create("Critter").get();
+            c->transform().setPosition({i * 2.0f - 2.0f, 0, 0});
+            ModelView::attach(*c, critter);
+        }
+    });
+    for (int frame = 0; frame < 3; ++frame) {
+        const FrameStats& stats = draw();
+        EXPECT_EQ(stats.glErrors, 0);
+        EXPECT_EQ(stats.meshDrawCalls, 3);  // ground, rocks, the three critters
+        EXPECT_EQ(stats.instancesDrawn, 1 + 40 + 3);
+        EXPECT_LE(stats.drawCalls, 60);
+    }
+    EXPECT_EQ(scene.lastStats().models, 3);
+    EXPECT_EQ(scene.uploadedMeshes(), 3u);
+    EXPECT_TRUE(scene.lastStats().camera);
+}
+
+TEST_F(SceneRendering, TheMostRecentlyActivatedCameraIsTheView) {
+    SceneObject* main = nullptr;
+    SceneObject* kill = nullptr;
+    load([&](Scene&) {
+        main = camera("Main Camera", {0, 3, -8}, {0, 0, 0});
+        kill = camera("Kill Camera", {5, 1, 0}, {0, 1, 0});
+        kill->setActive(false);
+        SceneObject::create("Ground")->addComponent<MeshView>()->mesh = box(glm::vec4(1), 3.0f);
+    });
+    auto viewOf = [&](SceneObject* o) {
+        CameraView v = o->getComponent<CameraLens>()->view();
+        return v.projection(static_cast<float>(kSize.x) / kSize.y) * v.view();
+    };
+    draw();
+    EXPECT_EQ(renderer->viewProjection(), viewOf(main));
+    kill->setActive(true);
+    draw();
+    EXPECT_EQ(renderer->viewProjection(), viewOf(kill));
+    kill->setActive(false);
+    draw();
+    EXPECT_EQ(renderer->viewProjection(), viewOf(main));
+}
+
+TEST_F(SceneRendering, WidgetsDrawTheirFacetsAndMasksClip) {
+    const glm::vec4 red{0.8f, 0.1f, 0.1f, 1.0f}, green{0.1f, 0.7f, 0.2f, 1.0f};
+    load([&](Scene&) {
+        SceneObject* canvas = SceneObject::create("Canvas").get();
+        canvas->addComponent<ui::Canvas>();
+        SceneObject* panel = SceneObject::create("Panel", canvas).get();
+        panel->addComponent<ui::Widget>()->size = {600, 400};
+        panel->transform().setLocalPosition({-400, 0, 0});
+        panel->addComponent<ui::Image>()->color = red;
+        SceneObject* label = SceneObject::create("Label", panel).get();
+        label->addComponent<ui::Widget>()->size = {560, 120};
+        label->transform().setLocalPosition({0, 120, 0});
+        auto* text = label->addComponent<ui::Text>();
+        text->text = "HHHH";
+        text->fontSize = 100;
+        text->bold = true;
+        // A masking viewport whose content sticks out to the right.
+        SceneObject* viewport = SceneObject::create("Viewport", canvas).get();
+        auto* vw = viewport->addComponent<ui::Widget>();
+        vw->size = {300, 300};
+        vw->mask = true;
+        viewport->transform().setLocalPosition({400, 0, 0});
+        SceneObject* content = SceneObject::create("Content", viewport).get();
+        content->addComponent<ui::Widget>()->size = {900, 200};
+        content->transform().setLocalPosition({300, 0, 0});
+        content->addComponent<ui::Image>()->color = green;
+        SceneObject* button = SceneObject::create("Button", canvas).get();
+        button->addComponent<ui::Widget>()->size = {300, 100};
+        button->transform().setLocalPosition({0, -400, 0});
+        auto* face = button->addComponent<ui::Image>();
+        face->sprite = "button";
+        face->color = green;
+        button->addComponent<ui::Button>()->interactable = false;
+    });
+    const FrameStats& stats = draw();
+    EXPECT_EQ(stats.glErrors, 0);
+    EXPECT_EQ(stats.uiDrawCalls, 1);
+    EXPECT_FALSE(scene.lastStats().camera);
+    EXPECT_EQ(stats.meshDrawCalls, 0);
+    const Rgba8Image image = renderer->readPixels();
+    auto near = [](glm::u8vec4 p, glm::vec4 c, int tol) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(int(p[i]) - int(std::lround(c[i] * 255))) > tol) return false;
+        return true;
+    };
+    // The canvas centre is (960, 540): the panel spans x 260..860, y 340..740.
+    const glm::ivec2 inPanel = pixelOf({560, 400});
+    EXPECT_TRUE(near(image.at(inPanel.x, inPanel.y), red, 3));
+    int white = 0;
+    for (int x = pixelOf({290, 0}).x; x < pixelOf({830, 0}).x; ++x)
+        for (int y = pixelOf({0, 710}).y; y < pixelOf({0, 610}).y; ++y) white += image.at(x, y).r > 240 && image.at(x, y).g > 240;
+    EXPECT_GT(white, 1000) << "the label's text";
+    const glm::ivec2 inViewport = pixelOf({1400, 540}), pastMask = pixelOf({1600, 540});
+    EXPECT_TRUE(near(image.at(inViewport.x, inViewport.y), green, 3));
+    EXPECT_FALSE(near(image.at(pastMask.x, pastMask.y), green, 60)) << "content clipped by its viewport";
+    // A disabled button's face is greyed, not its normal green.
+    const glm::ivec2 onButton = pixelOf({960, 150});
+    EXPECT_FALSE(near(image.at(onButton.x, onButton.y), green, 30));
+}
+
+TEST_F(SceneRendering, AdOverlayAndBannerCoverTheGameWhenReported) {
+    load([&](Scene&) {
+        camera("Main Camera", {0, 3, -8}, {0, 0, 0});
+        SceneObject::create("Ground")->addComponent<MeshView>()->mesh = box({0.9f, 0.8f, 0.3f, 1}, 4.0f);
+    });
+    bool showing = false;
+    scene.adOverlay = [&]() -> std::optional<AdOverlayState> {
+        if (!showing) return std::nullopt;
+        return AdOverlayState{"primary", "interstitial", 3.0f};
+    };
+    scene.banner = []() -> std::optional<std::string> { return std::string("primary"); };
+    draw();
+    Rgba8Image image = renderer->readPixels();
+    const glm::ivec2 corner = pixelOf({60, 60}), bannerCentre = pixelOf({960, 1080 - 125});
+    const glm::u8vec4 before = image.at(corner.x, corner.y);
+    EXPECT_GT(image.at(bannerCentre.x, bannerCentre.y).r, 200) << "the light banner panel";
+    showing = true;
+    draw();
+    image = renderer->readPixels();
+    EXPECT_LT(image.at(corner.x, corner.y).r, 30) << "dimmed under the ad";
+    EXPECT_GT(before.r, 60) << "the sky was there before";
+}
+
+TEST_F(SceneRendering, GeometryOfALeftSceneIsFreed) {
+    auto mesh = box(glm::vec4(1));
+    load([&](Scene&) {
+        camera("Main Camera", {0, 3, -8}, {0, 0, 0});
+        SceneObject::create("Thing")->addComponent<MeshView>()->mesh = mesh;
+    });
+    draw();
+    EXPECT_EQ(scene.uploadedMeshes(), 1u);
+    engine.registerScene("Empty", [](Scene&) {});
+    engine.loadSceneNow("Empty");
+    mesh.reset();  // nobody holds the geometry now
+    for (int i = 0; i < 130; ++i) draw();
+    EXPECT_EQ(scene.uploadedMeshes(), 0u);
+}
