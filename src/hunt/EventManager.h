@@ -1,12 +1,22 @@
 #pragma once
 // EventManager: the event hub, one instance for the whole run. The rider's
-// weapons report their shots here; the hunt controller listens. It also
-// carries the two sound switches' events for the sound manager.
+// weapons report their shots here (hunt/WeaponReporting); the hunt
+// controller listens. It also carries the two sound switches' events for
+// the sound manager.
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/RayHit.h"
 
 namespace sr::game {
+
+/// A bullet's aim hit.
+class OnHitSomething_Bullet : public Event<RayHit> {};
+/// The straight ray along a released arrow's shot found something: that hit, then the arrow.
+class OnHitSomething_Arrow : public Event<RayHit, SceneObject*> {};
+/// A flying arrow struck a collider.
+class OnArrowReached : public Event<RayHit> {};
 
 class EventManager : public ComponentOf<EventManager> {
 public:
@@ -17,8 +27,9 @@ public:
     Event<> OnRewardedVideoNotLoaded;
     Event<> OnLevelCompleted;
     Event<> OnLevelFailed;
-    // The weapon events (OnHitSomethingBulletSuccessfully, OnHitSomethingArrowSuccessfully,
-    // OnArrowReachedSuccessfully) arrive with the ray-hit record of the physics layer.
+    OnHitSomething_Bullet OnHitSomethingBulletSuccessfully;
+    OnHitSomething_Arrow OnHitSomethingArrowSuccessfully;
+    OnArrowReached OnArrowReachedSuccessfully;
     Event<> OnReduceBulletCountIfRaycastNull;
 
     void onCreate() override;
