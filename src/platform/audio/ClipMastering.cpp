@@ -60,19 +60,48 @@ std::vector<float> weightedPower(const std::vector<const float*>& channels, std:
     return power;
 }
 
+/// The mean of weightedPower() without storing it (long clips: no extra
+/// pass over memory). Same lanes, summed as they go.
+double meanWeightedPower(const std::vector<const float*>& channels, std::size_t frames) {
+    constexpr std::size_t kLanes = 4;
+    const std::size_t settle = framesFor(0.05);
+    const std::size_t lane = frames / kLanes;
+    if (lane <= settle) {
+        const std::vector<float> power = weightedPower(channels, frames);
+        double sum = 0.0;
+        for (float p : power) sum += p;
+        return sum / static_cast<double>(frames);
+    }
+    double total = 0.0;
+    for (const float* ch : channels) {
+        Biquad w[kLanes];
+        double sums[kLanes] = {};
+        for (std::size_t k = 0; k < kLanes; ++k) w[k] = Biquad::highpass(100.0f, 0.5f);
+        for (std::size_t j = 0; j < settle; ++j)
+            for (std::size_t k = 1; k < kLanes; ++k) w[k].process(ch[k * lane - settle + j]);
+        for (std::size_t j = 0; j < lane; ++j) {
+            for (std::size_t k = 0; k < kLanes; ++k) {
+                float y = w[k].process(ch[k * lane + j]);
+                sums[k] += y * y;
+            }
+        }
+        for (std::size_t i = kLanes * lane; i < frames; ++i) {
+            float y = w[kLanes - 1].process(ch[i]);
+            sums[kLanes - 1] += y * y;
+        }
+        for (double v : sums) total += v;
+    }
+    return total / static_cast<double>(frames * channels.size());
+}
+
 /// Loudness of planar channels (see the header), in dBFS.
 float loudnessDb(const std::vector<const float*>& channels, std::size_t frames, ClipKind kind) {
     if (frames == 0 || channels.empty()) return -120.0f;
-    const std::vector<float> power = weightedPower(channels, frames);
     double best = 0.0;
     if (measuresWholeClip(kind)) {
-        double sums[4] = {0, 0, 0, 0};
-        std::size_t i = 0;
-        for (; i + 4 <= frames; i += 4)
-            for (std::size_t k = 0; k < 4; ++k) sums[k] += power[i + k];
-        for (; i < frames; ++i) sums[0] += power[i];
-        best = (sums[0] + sums[1] + sums[2] + sums[3]) / static_cast<double>(frames);
+        best = meanWeightedPower(channels, frames);
     } else {
+        const std::vector<float> power = weightedPower(channels, frames);
         // The loudest 50 ms: a sliding sum.
         const std::size_t window = std::min(frames, framesFor(0.05));
         double sum = 0.0;

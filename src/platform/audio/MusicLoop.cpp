@@ -68,7 +68,7 @@ Phrase composePhrase(Rng& rng, int lowStep, int highStep) {
     static constexpr float kOnset[16] = {0.95f, 0.25f, 0.6f, 0.55f, 0.8f, 0.3f, 0.55f, 0.35f,
                                          0.9f, 0.3f, 0.55f, 0.5f, 0.75f, 0.25f, 0.3f, 0.2f};
     Phrase phrase;
-    int step = rng.range(0.0f, 1.0f) < 0.5f ? lowStep + 1 : lowStep + 2;
+    int step = rng.chance(0.5f) ? lowStep + 1 : lowStep + 2;
     for (int slot = 0; slot < 16; ++slot) {
         if (!rng.chance(kOnset[slot])) continue;
         static constexpr int kMoves[] = {-2, -1, -1, 0, 1, 1, 2};
@@ -278,21 +278,24 @@ void writeOstinato(const Stereo& out, Rng& rng) {
 }
 
 void writePad(const Stereo& out) {
-    // Two slightly detuned copies, one per side: a wide, gentle bed.
-    NoteCache notes;
+    // Two slightly detuned copies of each chord, one per side: a wide, gentle
+    // bed. Cached per chord and side (a chord returns up to four times).
+    NoteCache chords;
     const double seconds = kPadAttack + kPadHold + kPadRelease;
     for (int bar = 0; bar < kBars; ++bar) {
         const Chord& chord = kProgression[static_cast<std::size_t>(bar)];
         double at = bar * kBarSeconds - 0.3;
         if (at < 0) at += kBars * kBarSeconds;  // the first chord's swell comes from the loop's end
-        for (int midi : chord.pad) {
-            const float hz = midiToHz(static_cast<float>(midi));
-            const NoteBuffer& flat =
-                notes.get(midi * 2, seconds, [hz](float* o, std::size_t len) { renderPad(o, len, hz * 0.9977f); });
-            const NoteBuffer& sharp =
-                notes.get(midi * 2 + 1, seconds, [hz](float* o, std::size_t len) { renderPad(o, len, hz * 1.0023f); });
-            addNote(out.left, out.frames, at, flat, 0.05f);
-            addNote(out.right, out.frames, at, sharp, 0.05f);
+        for (int side = 0; side < 2; ++side) {
+            const float detune = side == 0 ? 0.9977f : 1.0023f;
+            const NoteBuffer& sound = chords.get(chord.bass * 2 + side, seconds, [&](float* o, std::size_t len) {
+                NoteBuffer note(len);
+                for (int midi : chord.pad) {
+                    renderPad(note.data(), len, midiToHz(static_cast<float>(midi)) * detune);
+                    for (std::size_t i = 0; i < len; ++i) o[i] += note[i];
+                }
+            });
+            addNote(side == 0 ? out.left : out.right, out.frames, at, sound, 0.05f);
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "platform/audio/Synth.h"
 
 #include <algorithm>
-#include <array>
 
 namespace sr::synth {
 
@@ -212,16 +211,6 @@ void addNoiseBurst(float* out, std::size_t capacity, std::size_t start, Rng& rng
         float g = i < attack ? static_cast<float>(i) / static_cast<float>(attack) : endFade(i, n);
         o[i] += filter.process(noise.next()) * env * g;
         if (i >= attack) env *= decay;
-    }
-}
-
-void panInto(const float* mono, std::size_t frames, float* left, float* right, float gain, float pan) {
-    float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * 0.25f * kPi;
-    float gl = std::cos(angle) * gain * 1.41421356f;  // centre keeps unity gain per side
-    float gr = std::sin(angle) * gain * 1.41421356f;
-    for (std::size_t i = 0; i < frames; ++i) {
-        left[i] += mono[i] * gl;
-        right[i] += mono[i] * gr;
     }
 }
 

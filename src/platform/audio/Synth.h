@@ -135,7 +135,6 @@ class SawOsc {
 public:
     /// Next sample at `hz`; output in about [-1, 1].
     float next(float hz);
-    void setPhase(float cycles) { phase_ = cycles - std::floor(cycles); }
 
 private:
     float phase_ = 0.0f;
@@ -164,11 +163,6 @@ void addSweptSine(float* out, std::size_t capacity, std::size_t start, float hzF
 void addNoiseBurst(float* out, std::size_t capacity, std::size_t start, Rng& rng, float amp,
                    float attackSeconds, float tauSeconds, float hz, float q,
                    float lengthSeconds);
-
-/// Mixes a mono bus into a stereo pair with a constant-power pan
-/// (−1 left … 0 centre … +1 right).
-void panInto(const float* mono, std::size_t frames, float* left, float* right, float gain,
-             float pan);
 
 // [SECTION] Space.
 
