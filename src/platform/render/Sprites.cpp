@@ -200,6 +200,125 @@ Rgba8Image arrow(int size) {
     return c.image;
 }
 
+Rgba8Image arrowLeft(int size) {
+    Canvas c(size);
+    c.fill([](glm::vec2 p) { return std::min(segment(p, {0.30f, 0.70f}, {-0.40f, 0.0f}, 0.14f),
+                                             segment(p, {-0.40f, 0.0f}, {0.30f, -0.70f}, 0.14f)); },
+           glm::vec4(1.0f));
+    return c.image;
+}
+
+/// A tall soft gradient, light at the horizon (bottom), to be tinted: the menus' sky.
+Rgba8Image sky(int width, int height) {
+    Rgba8Image image = Rgba8Image::blank(width, height);
+    for (int y = 0; y < height; ++y) {
+        const float t = static_cast<float>(y) / static_cast<float>(std::max(height - 1, 1));  // 0 top, 1 bottom
+        const glm::vec3 top{0.78f, 0.86f, 1.0f}, haze{1.0f, 0.93f, 0.80f};
+        const glm::vec3 c = glm::mix(top, haze, t * t);
+        for (int x = 0; x < width; ++x) image.set(x, y, glm::u8vec4(glm::vec4(c, 1.0f) * 255.0f + 0.5f));
+    }
+    return image;
+}
+
+/// A strip of dry grass tufts rising from a solid base, to be tinted: the menus' foreground.
+Rgba8Image grassBand(int width, int height) {
+    Rgba8Image image = Rgba8Image::blank(width, height);
+    std::uint32_t state = 12345u;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    // Blade tips: a height per column from overlapping triangular tufts.
+    std::vector<float> top(static_cast<std::size_t>(width), 0.55f);
+    for (int tuft = 0; tuft < width / 6; ++tuft) {
+        const float cx = next() * static_cast<float>(width), h = 0.15f + next() * 0.45f, w = 3.0f + next() * 7.0f;
+        for (int x = std::max(0, static_cast<int>(cx - w)); x < std::min(width, static_cast<int>(cx + w)); ++x) {
+            const float peak = h * (1.0f - std::abs(static_cast<float>(x) - cx) / w);
+            top[static_cast<std::size_t>(x)] = std::max(top[static_cast<std::size_t>(x)], 0.55f + peak);
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        const float v = 1.0f - static_cast<float>(y) / static_cast<float>(height);  // 1 at the top edge
+        for (int x = 0; x < width; ++x) {
+            const float edge = top[static_cast<std::size_t>(x)] * 0.999f - v;
+            const float a = std::clamp(edge * static_cast<float>(height) + 0.5f, 0.0f, 1.0f);
+            const float shade = 0.72f + 0.28f * v;  // tips catch the light
+            image.set(x, y, glm::u8vec4(glm::vec4(glm::vec3(shade), a) * 255.0f + 0.5f));
+        }
+    }
+    return image;
+}
+
+Rgba8Image gear(int size) {
+    Canvas c(size);
+    c.fill([](glm::vec2 p) {
+        const float r = glm::length(p), angle = std::atan2(p.y, p.x);
+        const float teeth = 0.72f + 0.16f * std::clamp(std::cos(angle * 8.0f) * 3.0f, -1.0f, 1.0f);
+        return std::max(r - teeth, 0.30f - r);  // toothed ring with a hole
+    }, glm::vec4(1.0f));
+    return c.image;
+}
+
+Rgba8Image speaker(int size, bool music) {
+    Canvas c(size);
+    if (music) {
+        // A pair of quavers.
+        c.fill([](glm::vec2 p) {
+            float d = std::min(circle(p, {-0.42f, -0.50f}, 0.20f), circle(p, {0.38f, -0.36f}, 0.20f));
+            d = std::min(d, segment(p, {-0.25f, -0.50f}, {-0.25f, 0.62f}, 0.06f));
+            d = std::min(d, segment(p, {0.55f, -0.36f}, {0.55f, 0.76f}, 0.06f));
+            return std::min(d, segment(p, {-0.25f, 0.58f}, {0.55f, 0.72f}, 0.10f));
+        }, glm::vec4(1.0f));
+    } else {
+        c.fill([](glm::vec2 p) {
+            float body = roundBox(p, {-0.55f, 0.0f}, {0.16f, 0.22f}, 0.04f);
+            // The cone: a box clipped by two slanted planes.
+            float cone = std::max(std::abs(p.y) - (0.22f + (p.x + 0.40f) * 0.9f), std::abs(p.x + 0.15f) - 0.25f);
+            float waves = std::max(ring(p, {-0.10f, 0.0f}, 0.45f, 0.05f), -(p.x - 0.12f));
+            waves = std::min(waves, std::max(ring(p, {-0.10f, 0.0f}, 0.72f, 0.05f), -(p.x - 0.2f)));
+            waves = std::max(waves, std::abs(p.y) - 0.62f);
+            return std::min(std::min(body, cone), waves);
+        }, glm::vec4(1.0f));
+    }
+    return c.image;
+}
+
+Rgba8Image globe(int size) {
+    Canvas c(size);
+    c.fill([](glm::vec2 p) {
+        float d = ring(p, {0, 0}, 0.80f, 0.06f);
+        d = std::min(d, segment(p, {-0.80f, 0.0f}, {0.80f, 0.0f}, 0.05f));
+        d = std::min(d, std::max(ring(p * glm::vec2(2.2f, 1.0f), {0, 0}, 0.80f, 0.10f), std::abs(p.y) - 0.82f));
+        d = std::min(d, std::max(std::abs(p.y - 0.42f) - 0.045f, glm::length(p) - 0.8f));
+        return std::min(d, std::max(std::abs(p.y + 0.42f) - 0.045f, glm::length(p) - 0.8f));
+    }, glm::vec4(1.0f));
+    return c.image;
+}
+
+Rgba8Image shield(int size) {
+    Canvas c(size);
+    auto outline = [](glm::vec2 p) {
+        // Flat top, sides curving to a point at the bottom.
+        const float top = p.y - 0.72f;
+        const float sides = std::abs(p.x) - 0.62f * std::sqrt(std::clamp((p.y + 0.85f) / 1.57f, 0.0f, 1.0f));
+        return std::max(top, std::max(sides, -0.85f - p.y));
+    };
+    c.fill(outline, glm::vec4(1.0f));
+    c.fill([&](glm::vec2 p) { return std::max(outline(p) + 0.12f, 0.0f - p.x); }, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f));
+    return c.image;
+}
+
+Rgba8Image gridOfFour(int size) {
+    Canvas c(size);
+    c.fill([](glm::vec2 p) {
+        float d = 1e9f;
+        for (float x : {-0.38f, 0.38f})
+            for (float y : {-0.38f, 0.38f}) d = std::min(d, roundBox(p, {x, y}, {0.28f, 0.28f}, 0.08f));
+        return d;
+    }, glm::vec4(1.0f));
+    return c.image;
+}
+
 }  // namespace
 
 std::vector<NamedSprite> makeBuiltinSprites(int sizePx) {
@@ -215,6 +334,16 @@ std::vector<NamedSprite> makeBuiltinSprites(int sizePx) {
     sprites.push_back({"star", starSprite(sizePx)});
     sprites.push_back({"check", check(sizePx)});
     sprites.push_back({"arrow", arrow(sizePx)});
+    sprites.push_back({"arrow_left", arrowLeft(sizePx)});
+    sprites.push_back({"gear", gear(sizePx)});
+    sprites.push_back({"sound_on", speaker(sizePx, false)});
+    sprites.push_back({"music_on", speaker(sizePx, true)});
+    sprites.push_back({"btn_visit", globe(sizePx)});
+    sprites.push_back({"btn_rateus", starSprite(sizePx)});
+    sprites.push_back({"btn_privacy", shield(sizePx)});
+    sprites.push_back({"btn_moregames", gridOfFour(sizePx)});
+    sprites.push_back({"sky", sky(8, 256)});
+    sprites.push_back({"grass_band", grassBand(512, 96)});
     return sprites;
 }
 
