@@ -218,33 +218,17 @@ void addNoiseBurst(float* out, std::size_t capacity, std::size_t start, Rng& rng
 
 namespace {
 
-class Comb {
+/// A delay line worked on in spans that never cross its wrap point, so every
+/// inner loop is over plain arrays (and the all-passes vectorize).
+class DelayLine {
 public:
-    Comb(std::size_t length, float feedback, float dampingA)
-        : buffer_(std::max<std::size_t>(1, length), 0.0f), feedback_(feedback), a_(dampingA) {}
-    float process(float x) {
-        float y = buffer_[pos_];
-        z_ += a_ * (y - z_);
-        buffer_[pos_] = x + z_ * feedback_;
-        if (++pos_ == buffer_.size()) pos_ = 0;
-        return y;
-    }
-
-private:
-    std::vector<float> buffer_;
-    std::size_t pos_ = 0;
-    float feedback_, a_, z_ = 0.0f;
-};
-
-class Allpass {
-public:
-    explicit Allpass(std::size_t length) : buffer_(std::max<std::size_t>(1, length), 0.0f) {}
-    float process(float x) {
-        float b = buffer_[pos_];
-        float y = b - x;
-        buffer_[pos_] = x + b * 0.5f;
-        if (++pos_ == buffer_.size()) pos_ = 0;
-        return y;
+    explicit DelayLine(std::size_t length) : buffer_(std::max<std::size_t>(1, length), 0.0f) {}
+    /// Frames from the current position to the wrap.
+    std::size_t room() const { return buffer_.size() - pos_; }
+    float* here() { return buffer_.data() + pos_; }
+    void advance(std::size_t frames) {
+        pos_ += frames;
+        if (pos_ == buffer_.size()) pos_ = 0;
     }
 
 private:
@@ -252,44 +236,118 @@ private:
     std::size_t pos_ = 0;
 };
 
-/// The reverb proper, at `rate` frames per second: four parallel damped
-/// combs on the mono send (the costly part, shared by both sides), then a
-/// pair of all-passes per side, of different lengths, which spreads it.
+/// The reverb proper, at `rate` frames per second: a pre-delay, four
+/// parallel damped combs on the mono send (the costly part, shared by both
+/// sides), then a pair of all-passes per side, of different lengths, which
+/// spreads it. Works on blocks of up to kBlock frames.
 class ReverbCore {
 public:
+    static constexpr std::size_t kBlock = 256;
+
     ReverbCore(const ReverbSettings& s, int rate)
-        : l1_(scaled(556, rate)), l2_(scaled(341, rate)), r1_(scaled(579, rate)), r2_(scaled(364, rate)),
-          pre_(std::max<std::size_t>(1, static_cast<std::size_t>(s.preDelaySeconds * static_cast<float>(rate))), 0.0f) {
-        static constexpr std::size_t kCombs[] = {1116, 1277, 1422, 1557};
-        float a = 1.0f - std::exp(-kTwoPi * s.dampingHz / static_cast<float>(rate));
-        for (std::size_t len : kCombs) {
-            auto frames = static_cast<std::size_t>(static_cast<float>(scaled(len, rate)) * s.roomScale);
+        : pre_(std::max<std::size_t>(1, static_cast<std::size_t>(s.preDelaySeconds * static_cast<float>(rate)))),
+          left_{DelayLine(scaled(556, rate)), DelayLine(scaled(341, rate))},
+          right_{DelayLine(scaled(579, rate)), DelayLine(scaled(364, rate))},
+          damping_(1.0f - std::exp(-kTwoPi * s.dampingHz / static_cast<float>(rate))) {
+        static constexpr std::size_t kCombs[kCombCount] = {1116, 1277, 1422, 1557};
+        for (std::size_t k = 0; k < kCombCount; ++k) {
+            auto frames = static_cast<std::size_t>(static_cast<float>(scaled(kCombs[k], rate)) * s.roomScale);
+            combs_.emplace_back(frames);
             // Feedback for a 60 dB fall over decaySeconds.
             float seconds = static_cast<float>(frames) / static_cast<float>(rate);
-            float g = std::pow(10.0f, -3.0f * seconds / std::max(0.05f, s.decaySeconds));
-            combs_.emplace_back(frames, g, a);
+            feedback_[k] = std::pow(10.0f, -3.0f * seconds / std::max(0.05f, s.decaySeconds));
         }
     }
-    /// One frame of the send in; the two sides' tails out.
-    void process(float send, float& left, float& right) {
-        float in = pre_[prePos_];
-        pre_[prePos_] = send;
-        if (++prePos_ == pre_.size()) prePos_ = 0;
-        float tail = 0.25f * (combs_[0].process(in) + combs_[1].process(in) + combs_[2].process(in) +
-                              combs_[3].process(in));
-        left = l2_.process(l1_.process(tail));
-        right = r2_.process(r1_.process(tail));
+
+    /// `n` (≤ kBlock) frames of send in; both sides' tails out.
+    void process(const float* send, float* left, float* right, std::size_t n) {
+        float delayed[kBlock], tail[kBlock];
+        delay(pre_, send, delayed, n);
+        combs(delayed, tail, n);
+        std::copy(tail, tail + n, left);
+        std::copy(tail, tail + n, right);
+        for (DelayLine& line : left_) allpass(line, left, n);
+        for (DelayLine& line : right_) allpass(line, right, n);
     }
 
 private:
+    static constexpr std::size_t kCombCount = 4;
+
     /// Delay lengths are tuned at 44.1 kHz; keep their durations at `rate`.
     static std::size_t scaled(std::size_t frames, int rate) {
         return std::max<std::size_t>(1, frames * static_cast<std::size_t>(rate) / kSampleRate);
     }
-    std::vector<Comb> combs_;
-    Allpass l1_, l2_, r1_, r2_;
-    std::vector<float> pre_;
-    std::size_t prePos_ = 0;
+
+    static void delay(DelayLine& line, const float* in, float* out, std::size_t n) {
+        for (std::size_t done = 0; done < n;) {
+            const std::size_t span = std::min(n - done, line.room());
+            float* d = line.here();
+            for (std::size_t j = 0; j < span; ++j) {
+                out[done + j] = d[j];
+                d[j] = in[done + j];
+            }
+            line.advance(span);
+            done += span;
+        }
+    }
+
+    /// The four combs side by side: their damping filters are four
+    /// independent chains, which the CPU overlaps.
+    void combs(const float* in, float* tail, std::size_t n) {
+        for (std::size_t done = 0; done < n;) {
+            std::size_t span = n - done;
+            for (const DelayLine& c : combs_) span = std::min(span, c.room());
+            float* d0 = combs_[0].here();
+            float* d1 = combs_[1].here();
+            float* d2 = combs_[2].here();
+            float* d3 = combs_[3].here();
+            float z0 = z_[0], z1 = z_[1], z2 = z_[2], z3 = z_[3];
+            const float a = damping_;
+            const float g0 = feedback_[0], g1 = feedback_[1], g2 = feedback_[2], g3 = feedback_[3];
+            for (std::size_t j = 0; j < span; ++j) {
+                const float x = in[done + j];
+                const float y0 = d0[j], y1 = d1[j], y2 = d2[j], y3 = d3[j];
+                z0 += a * (y0 - z0);
+                z1 += a * (y1 - z1);
+                z2 += a * (y2 - z2);
+                z3 += a * (y3 - z3);
+                d0[j] = x + g0 * z0;
+                d1[j] = x + g1 * z1;
+                d2[j] = x + g2 * z2;
+                d3[j] = x + g3 * z3;
+                tail[done + j] = 0.25f * (y0 + y1 + y2 + y3);
+            }
+            z_[0] = z0;
+            z_[1] = z1;
+            z_[2] = z2;
+            z_[3] = z3;
+            for (DelayLine& c : combs_) c.advance(span);
+            done += span;
+        }
+    }
+
+    static void allpass(DelayLine& line, float* io, std::size_t n) {
+        for (std::size_t done = 0; done < n;) {
+            const std::size_t span = std::min(n - done, line.room());
+            float* d = line.here();
+            float* x = io + done;
+            for (std::size_t j = 0; j < span; ++j) {
+                const float b = d[j];
+                d[j] = x[j] + b * 0.5f;
+                x[j] = b - x[j];
+            }
+            line.advance(span);
+            done += span;
+        }
+    }
+
+    DelayLine pre_;
+    std::vector<DelayLine> combs_;
+    DelayLine left_[2];
+    DelayLine right_[2];
+    float feedback_[kCombCount] = {};
+    float z_[kCombCount] = {};
+    float damping_;
 };
 
 }  // namespace
@@ -298,33 +356,41 @@ void applyReverb(float* left, float* right, std::size_t frames, const ReverbSett
     const bool stereo = left != right;
     // The combs' input is scaled down: their summed gain is about 1 / (1 − g).
     const float inputGain = 0.2f;
-    auto send = [&](std::size_t i) { return (stereo ? 0.5f * (left[i] + right[i]) : left[i]) * inputGain; };
     const float wet = settings.wet;
-    if (!settings.halfRate) {
-        ReverbCore core(settings, kSampleRate);
-        for (std::size_t i = 0; i < frames; ++i) {
-            float tl, tr;
-            core.process(send(i), tl, tr);
-            left[i] += tl * wet;
-            if (stereo) right[i] += tr * wet;
-        }
-        return;
-    }
-    // Half rate: the tail is dark anyway, so compute it on every other frame
-    // (the send averaged over the pair) and interpolate back up.
-    ReverbCore core(settings, kSampleRate / 2);
+    const std::size_t step = settings.halfRate ? 2 : 1;
+    ReverbCore core(settings, kSampleRate / static_cast<int>(step));
+    constexpr std::size_t kBlock = ReverbCore::kBlock;
+    float send[kBlock], tailL[kBlock], tailR[kBlock];
     float prevL = 0.0f, prevR = 0.0f;
-    for (std::size_t i = 0; i + 1 < frames; i += 2) {
-        float tl, tr;
-        core.process(0.5f * (send(i) + send(i + 1)), tl, tr);
-        left[i] += 0.5f * (prevL + tl) * wet;
-        left[i + 1] += tl * wet;
-        if (stereo) {
-            right[i] += 0.5f * (prevR + tr) * wet;
-            right[i + 1] += tr * wet;
+    // Half rate: the tail is dark anyway, so it is computed on every other
+    // frame (the send averaged over the pair) and interpolated back up.
+    for (std::size_t start = 0; start + step <= frames; start += kBlock * step) {
+        const std::size_t n = std::min(kBlock, (frames - start) / step);
+        for (std::size_t j = 0; j < n; ++j) {
+            float sum = 0.0f;
+            for (std::size_t k = 0; k < step; ++k) {
+                const std::size_t i = start + j * step + k;
+                sum += stereo ? 0.5f * (left[i] + right[i]) : left[i];
+            }
+            send[j] = sum * inputGain / static_cast<float>(step);
         }
-        prevL = tl;
-        prevR = tr;
+        core.process(send, tailL, tailR, n);
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t i = start + j * step;
+            if (step == 1) {
+                left[i] += tailL[j] * wet;
+                if (stereo) right[i] += tailR[j] * wet;
+                continue;
+            }
+            left[i] += 0.5f * (prevL + tailL[j]) * wet;
+            left[i + 1] += tailL[j] * wet;
+            if (stereo) {
+                right[i] += 0.5f * (prevR + tailR[j]) * wet;
+                right[i + 1] += tailR[j] * wet;
+            }
+            prevL = tailL[j];
+            prevR = tailR[j];
+        }
     }
 }
 
