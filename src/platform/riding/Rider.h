@@ -19,12 +19,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneObject.h"
+#include "platform/riding/Aimer.h"
+#include "platform/riding/Bow.h"
 #include "platform/riding/Gun.h"
 
 namespace sr {
 
-class Aimer;
-class Bow;
 class Horse;
 
 class Rider : public ComponentOf<Rider> {

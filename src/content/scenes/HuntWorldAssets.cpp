@@ -1,0 +1,196 @@
+#include "content/scenes/HuntWorldAssets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/art/Horses.h"
+#include "content/art/ModelStats.h"
+#include "content/art/Rider.h"
+#include "content/art/Scenery.h"
+#include "content/art/Species.h"
+#include "content/scenes/HuntWorldMeshes.h"
+#include "platform/anim/ProceduralClips.h"
+#include "platform/physics/Layers.h"
+
+namespace sr::content::huntworld {
+namespace {
+
+// How each species lives on the savanna: how close the rider may come
+// before it bolts (metres, the full 3D distance from the rider in the
+// saddle), how far it strays on a walk, and whether it grazes at rest.
+struct Temperament {
+    const char* name;
+    float fleeDistance;
+    float wanderRadius;
+    bool grazes;
+};
+constexpr Temperament kTemperaments[] = {
+    {"Zebra", 18.0f, 12.0f, true},     {"Buffalo", 12.0f, 10.0f, true},  {"cheetah", 16.0f, 14.0f, false},
+    {"Giraffe", 20.0f, 12.0f, true},   {"Rhino", 10.0f, 9.0f, true},     {"lioness", 12.0f, 12.0f, false},
+    {"Gazelle", 22.0f, 14.0f, true},   {"Gorilla", 10.0f, 8.0f, true},   {"Elephant", 12.0f, 10.0f, true},
+    {"Hyena", 14.0f, 14.0f, false},    {"crocodile", 6.0f, 6.0f, false}, {"Tiger", 11.0f, 12.0f, false},
+    {"Hippo", 9.0f, 8.0f, true},       {"Dromader", 14.0f, 11.0f, true},
+};
+
+std::shared_ptr<const HeightField> physicsGround(const art::Terrain& terrain) {
+    art::Heightfield src = terrain.heightfield(0.5f);
+    auto hf = std::make_shared<HeightField>();
+    hf->columns = src.columns;
+    hf->rows = src.rows;
+    hf->cellSize = src.cellSize;
+    hf->origin = glm::vec3(src.origin.x, 0.0f, src.origin.y);
+    hf->heights = std::move(src.heights);
+    return hf;
+}
+
+std::vector<std::string> partNames(const render::Model& m) {
+    std::vector<std::string> names;
+    for (const auto& p : m.parts) names.push_back(p.name);
+    return names;
+}
+
+glm::vec3 partWorldPivot(const render::Model& m, int index) {
+    glm::vec3 at(0.0f);
+    for (int i = index; i >= 0; i = m.parts[std::size_t(i)].parent) at += m.parts[std::size_t(i)].pivot;
+    return at;
+}
+
+anim::QuadrupedMotion motionOf(const render::Model& m, bool grazes) {
+    anim::QuadrupedMotion motion;
+    int body = art::findPart(m, "body");
+    int leg = art::findPart(m, "leg_fl");
+    if (body >= 0) {
+        motion.bodyPivotHeightMetres = partWorldPivot(m, body).y;
+        float half = 0.0f;
+        for (const glm::vec3& p : m.parts[std::size_t(body)].mesh.positions) half = std::max(half, std::abs(p.x));
+        motion.bodyHalfWidthMetres = half;
+    }
+    if (leg >= 0) motion.shoulderHeightMetres = partWorldPivot(m, leg).y;
+    motion.grazes = grazes;
+    if (m.name == "crocodile") motion.legSwingScale = 0.5f;   // sprawled legs paddle rather than swing
+    return motion;
+}
+
+std::vector<glm::vec3> spots() {
+    // A loose arc ahead of the rider's start, 30 to 75 m out: herds within
+    // sight, none so close that it bolts the moment the hunt begins.
+    std::vector<glm::vec3> out;
+    for (int i = 0; i < 14; ++i) {
+        float a = glm::radians(-62.0f + 124.0f * float(i) / 13.0f);
+        float r = (i % 3 == 0) ? 34.0f : (i % 3 == 1) ? 52.0f : 72.0f;
+        out.push_back(kRiderStart + glm::vec3(std::sin(a) * r, 0.0f, std::cos(a) * r));
+    }
+    return out;
+}
+
+std::shared_ptr<const std::vector<glm::mat4>> placementMatrices(const std::vector<art::Placement>& all, int variant) {
+    auto out = std::make_shared<std::vector<glm::mat4>>();
+    for (const art::Placement& p : all) {
+        if (p.variant != variant && variant >= 0) continue;
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), p.position);
+        m = glm::rotate(m, glm::radians(p.yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f));
+        m = glm::scale(m, glm::vec3(p.scale));
+        out->push_back(m);
+    }
+    return out;
+}
+
+PropKind prop(const render::Model& model, const std::vector<art::Placement>& all, int variant) {
+    PropKind k;
+    k.mesh = std::make_shared<render::MeshData>(art::flattenModel(model));
+    k.placements = placementMatrices(all, variant);
+    art::Bounds b = art::modelBounds(model);
+    k.boundsMin = b.min;
+    k.boundsMax = b.max;
+    return k;
+}
+
+std::unique_ptr<HuntAssets> build() {
+    auto a = std::make_unique<HuntAssets>();
+    const art::Terrain& t = a->terrain;
+    a->ground = physicsGround(t);
+    for (int z = 0; z < 4; ++z)
+        for (int x = 0; x < 4; ++x) a->groundTiles.push_back(std::make_shared<render::MeshData>(t.mesh(2.0f, x, z, 4)));
+    a->water = std::make_shared<render::MeshData>(art::buildWaterSurface(t));
+    a->animalSpots = spots();
+    for (glm::vec3& s : a->animalSpots) s.y = a->ground->heightAt(s.x, s.z);
+
+    // Props keep clear of the herds' spots and the rider's start.
+    std::vector<glm::vec3> clear;
+    for (const glm::vec3& s : a->animalSpots) clear.push_back({s.x, s.z, 9.0f});
+    clear.push_back({kRiderStart.x, kRiderStart.z, 14.0f});
+    art::ScatterSettings trees = art::treeScatter(), rocks = art::rockScatter(), grass = art::grassScatter();
+    trees.keepClear = rocks.keepClear = clear;
+    a->trees = art::scatter(t, trees);
+    a->rocks = art::scatter(t, rocks);
+    for (int v = 0; v < art::kAcaciaVariants; ++v) a->acacias.push_back(prop(art::buildAcacia(v), a->trees, v));
+    for (int v = 0; v < art::kRockVariants; ++v) a->boulders.push_back(prop(art::buildRock(v), a->rocks, v));
+    a->grass.mesh = std::make_shared<render::MeshData>(art::buildGrassClump());
+    a->grass.placements = placementMatrices(art::scatter(t, grass), -1);
+
+    auto obstacles = std::make_shared<std::vector<glm::vec3>>();
+    for (const art::Placement& p : a->trees) obstacles->push_back({p.position.x, p.position.z, 0.4f * p.scale});
+    for (const art::Placement& p : a->rocks) {
+        const PropKind& k = a->boulders[std::size_t(p.variant)];
+        float r = 0.5f * std::max(k.boundsMax.x - k.boundsMin.x, k.boundsMax.z - k.boundsMin.z) * p.scale;
+        if (r > 0.45f) obstacles->push_back({p.position.x, p.position.z, r});   // pebbles are ridden over
+    }
+    glm::vec2 water = t.waterCentre();
+    obstacles->push_back({water.x, water.y, t.waterOuterRadius() - 2.0f});
+    a->obstacles = obstacles;
+
+    for (const Temperament& tm : kTemperaments) {
+        auto model = art::buildAnimal(tm.name);
+        if (!model) continue;
+        SpeciesAsset s;
+        s.name = tm.name;
+        art::Bounds b = art::modelBounds(*model);
+        s.boundsMin = b.min;
+        s.boundsMax = b.max;
+        s.fleeDistance = tm.fleeDistance;
+        s.wanderRadius = tm.wanderRadius;
+        s.agentRadius = std::clamp(0.5f * std::min(b.size().x, b.size().z), 0.3f, 1.8f);
+        s.clips = anim::quadrupedClips(motionOf(*model, tm.grazes), partNames(*model));
+        s.model = std::make_shared<render::Model>(std::move(*model));
+        a->species.push_back(std::move(s));
+    }
+    for (int n = 1; n <= art::kHorseCount; ++n)
+        a->horses[std::size_t(n - 1)] = std::make_shared<render::Model>(art::buildMountHorse(n));
+    {
+        anim::QuadrupedMotion m = motionOf(*a->horses[0], false);
+        m.walkSpeed = 1.8f;
+        m.runSpeed = 10.5f;
+        a->horseClips = anim::horseClips(m, 4.2f, partNames(*a->horses[0]));
+    }
+    a->rider = std::make_shared<render::Model>(art::buildRider());
+    a->rifle = std::make_shared<render::Model>(art::buildRifle());
+    a->bow = std::make_shared<render::Model>(art::buildBow());
+    a->arrow = std::make_shared<render::Model>(art::buildArrow());
+    a->bullet = std::make_shared<render::Model>(art::buildBullet());
+    a->markerRing = std::make_shared<render::MeshData>(ringMesh(1.0f, 0.12f, {0.20f, 0.85f, 0.25f, 0.9f}));
+    a->bulletHole = std::make_shared<render::MeshData>(discMesh(0.025f, {0.04f, 0.03f, 0.03f, 1.0f}));
+    a->bloodSplat = std::make_shared<render::MeshData>(splatMesh(0.12f, {0.45f, 0.02f, 0.02f, 1.0f}));
+    return a;
+}
+
+}  // namespace
+
+std::uint32_t shotLayers() {
+    return physics::layerBit(physics::kDefaultLayer) | physics::layerBit(kTerrainLayer) |
+           physics::layerBit(kAnimalLayer) | physics::layerBit(kSceneryLayer);
+}
+
+void nameLayers() {
+    physics::Layers::setName(kTerrainLayer, "Terrain");
+    physics::Layers::setName(kAnimalLayer, "Animal");
+    physics::Layers::setName(kSceneryLayer, "Scenery");
+}
+
+const HuntAssets& huntAssets() {
+    static std::unique_ptr<HuntAssets> assets = build();
+    return *assets;
+}
+
+}  // namespace sr::content::huntworld
