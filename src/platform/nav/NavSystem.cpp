@@ -1,6 +1,7 @@
 #include "platform/nav/NavSystem.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -202,6 +203,7 @@ void NavSystem::writeTransform(NavAgent& agent) {
     if (agent.updatePosition) {
         if (ground_) p.y = ground_->heightAt(p.x, p.z);   // on the terrain, not the coarser mesh
         p.y += agent.baseOffset;
+        assert(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && "agents stand somewhere real");
         t.setPosition(p);
         l.written = t.position();
     }

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -241,6 +242,7 @@ void PhysicsSystem::pullBodies() {
         if (!world_.pose(l.handle, &bp, &bq)) continue;
         glm::vec3 p;
         objectPoseFromBody(l.collider, bp, bq, &p);
+        assert(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && "bodies stay somewhere real");
         Transform& t = b->transform();
         t.setPosition(p);
         t.setRotation(bq);
