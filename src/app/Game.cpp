@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/RenderWiring.h"
 #include "content/Scenes.h"
 #include "platform/console/Registry.h"
 #include "platform/core/Log.h"
@@ -29,6 +30,7 @@ std::unique_ptr<Game> Game::start(const Options& options) {
 
     std::unique_ptr<Game> game(new Game(options));
     tween::install(game->engine_);
+    wireRendering();
     content::registerScenes(game->engine_);
     registerGameMembers();
     registerConsoleCommands(*game);

@@ -14,6 +14,8 @@ namespace sr::window {
 namespace {
 
 std::vector<WindowInput::Sink> g_sinks;
+std::function<void(bool)> g_background;
+std::function<void()> g_coverClick;
 Ref<ui::Button> g_pressed;   // the button under the pointer when it went down
 Ref<ui::Button> g_hovered;
 Ref<ui::Button> g_focused;
@@ -47,6 +49,8 @@ void setLook(Ref<ui::Button>& slot, ui::Button* b, bool ui::Button::*flag) {
 }  // namespace
 
 void WindowInput::addSink(Sink sink) { g_sinks.push_back(std::move(sink)); }
+void WindowInput::setBackgroundHandler(std::function<void(bool)> handler) { g_background = std::move(handler); }
+void WindowInput::setCoverClick(std::function<void()> handler) { g_coverClick = std::move(handler); }
 
 WindowInput::WindowInput(Engine& engine, glm::ivec2 windowSize) : engine_(engine) {
     ui::Canvas::setScreenSize(glm::vec2(windowSize));
@@ -119,6 +123,10 @@ void WindowInput::pointerDown(glm::vec2 pixel) {
 }
 
 void WindowInput::pointerUp(glm::vec2 pixel) {
+    if (ui::UiSystem::covered()) {
+        if (g_coverClick) g_coverClick();  // "Ad — tap to close"
+        return;
+    }
     glm::vec2 c = ui::Canvas::screenToCanvas(pixel);
     bool dragged = glm::length(pixel - dragStart_) > 12.0f && dragging_;
     ui::Button* down = g_pressed.get();
@@ -155,6 +163,10 @@ void WindowInput::moveFocus(int step) {
 
 void WindowInput::focusChanged(bool gained) {
     // As a phone does when the player switches apps: pause, then resume.
+    if (g_background) {
+        g_background(!gained);
+        return;
+    }
     if (!gained && !engine_.appPaused()) {
         engine_.setAppPaused(true);
         pausedByFocus_ = true;

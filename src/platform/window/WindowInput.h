@@ -29,6 +29,12 @@ public:
     using Sink = std::function<void(const SDL_Event&)>;
     /// Adds a consumer of raw window events (the platform input layer).
     static void addSink(Sink sink);
+    /// Who hears that the player left the window (true) or came back (false);
+    /// by default the engine's app pause. The ad host takes it over, because
+    /// an ad on screen keeps the game paused after the player returns.
+    static void setBackgroundHandler(std::function<void(bool background)> handler);
+    /// A click while a full-screen cover (an ad) is up goes here instead of the UI.
+    static void setCoverClick(std::function<void()> handler);
 
     WindowInput(Engine& engine, glm::ivec2 windowSize);
     /// Handles one event; false when the window should close.

@@ -1,0 +1,53 @@
+// What the scene renderer is handed by the app: the ad overlay and banner
+// (the ad host is game code the platform cannot reach), the content's
+// sprites, and the window's routing of background and cover clicks.
+#include "app/RenderWiring.h"
+
+#include "ads/AdsHost.h"
+#include "content/art/Horses.h"
+#include "content/art/Sprites.h"
+#include "platform/render/scene/SceneRenderer.h"
+#include "platform/window/WindowInput.h"
+
+namespace sr::app {
+namespace {
+
+render::NamedSprite sprite(std::string name, const art::Image& img) {
+    render::Rgba8Image out;
+    out.width = img.w;
+    out.height = img.h;
+    out.pixels = img.rgba;
+    return {std::move(name), std::move(out)};
+}
+
+}  // namespace
+
+void wireRendering() {
+    render::SceneRenderer& scene = render::SceneRenderer::install();
+    scene.adOverlay = []() -> std::optional<render::AdOverlayState> {
+        game::AdsHost* host = game::AdsHost::current();
+        if (!host || !host->running()) return std::nullopt;
+        auto o = host->simulation().overlay();
+        if (!o) return std::nullopt;
+        return render::AdOverlayState{o->network, o->format, static_cast<float>(o->countdownSeconds)};
+    };
+    scene.banner = []() -> std::optional<std::string> {
+        game::AdsHost* host = game::AdsHost::current();
+        if (!host || !host->running()) return std::nullopt;
+        if (!host->simulation().bannerRect(1920.0f, 1080.0f)) return std::nullopt;
+        return std::string("primary");
+    };
+    std::vector<render::NamedSprite> sprites;
+    for (int n = 1; n <= static_cast<int>(art::kHorseCoats.size()); ++n)
+        sprites.push_back(sprite("horse_" + std::to_string(n), art::horseThumbnail(art::kHorseCoats[n - 1], 256)));
+    scene.addSprites(std::move(sprites));
+
+    window::WindowInput::setBackgroundHandler([](bool background) {
+        if (game::AdsHost* host = game::AdsHost::current()) host->setInBackground(background);
+    });
+    window::WindowInput::setCoverClick([] {
+        if (game::AdsHost* host = game::AdsHost::current(); host && host->running()) host->simulation().closeFromOverlay();
+    });
+}
+
+}  // namespace sr::app
