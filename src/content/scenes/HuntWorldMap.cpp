@@ -9,6 +9,7 @@
 #include "platform/anim/ModelView.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/scene/Light.h"
 
 namespace sr::content::huntworld {
 namespace {
@@ -97,7 +98,15 @@ void buildGrass(const HuntAssets& a) {
 
 }  // namespace
 
+void buildSun() {
+    // Late afternoon: a low warm sun from the south-west, long soft shadows.
+    auto sun = SceneObject::create("Sun");
+    sun->transform().setLocalEulerAngles({32.0f, 40.0f, 0.0f});
+    sun->addComponent<render::Light>();
+}
+
 void buildMap(const HuntAssets& a) {
+    buildSun();
     buildGround(a);
     buildWater(a);
     buildProps(a.acacias, a.trees, "Acacia", true, 0.0f);

@@ -14,6 +14,7 @@
 #include "platform/audio/ClipNames.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/scene/Light.h"
 #include "platform/riding/Riding.h"
 
 namespace sr::content::huntworld {
@@ -167,6 +168,8 @@ void buildRiders(const HuntAssets& a, HuntWorld& world) {
     bullet->setLayer(physics::kIgnoreRaycastLayer);
     ModelView::attach(*bullet, a.bullet);
     bullet->transform().setLocalScale(glm::vec3(3.0f));   // a rifle round reads at the kill camera's distance
+    auto* streak = bullet->addComponent<render::BulletStreak>();
+    streak->drawRound = false;   // it shows its own round
     bullet->setActive(false);
     world.bullet = bullet;
 
@@ -175,6 +178,8 @@ void buildRiders(const HuntAssets& a, HuntWorld& world) {
     auto* splash = blood->addComponent<MeshView>();
     splash->mesh = a.bloodSplat;
     splash->options.castShadow = false;
+    auto* burst = blood->addComponent<render::BloodBurst>();
+    burst->groundHeight = a.ground->origin.y + a.ground->minHeight();
     blood->setActive(false);
     world.blood = blood;
 }
