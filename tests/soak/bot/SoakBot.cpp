@@ -195,11 +195,11 @@ bool SoakBot::advanceUntilScene(const std::string& scene, double limitSeconds) {
     return false;
 }
 
+// Game time in the hunt: no interstitial comes there, and the rewarded
+// videos and the app-open ad are handled where the bot asks for them.
 void SoakBot::advance(double seconds) {
-    for (double waited = 0; waited < seconds && !failed(); waited += 0.5) {
-        handleAdOnScreen();
-        expectOk("frames 30");
-    }
+    handleAdOnScreen();
+    expectOk("frames " + std::to_string(static_cast<long>(seconds * 60.0 + 0.5)));
 }
 
 void SoakBot::handleAdOnScreen() {
@@ -355,7 +355,8 @@ bool SoakBot::live(const std::string& path) {
 
 void SoakBot::takeOrDeclineOffer(const std::string& watch, const std::string& cross, const std::string& panel) {
     for (int tries = 0; tries < 4 && !failed() && live(panel); ++tries) {
-        if (tries == 3 || chance(0.35)) {  // decline: the level fails
+        // Decline now and then, and always after two rewards in one hunt.
+        if (tries == 3 || rewardsThisHunt_ >= 2 || chance(0.35)) {  // the level fails
             if (pressOrNote(cross)) ++report_.losses;
             return;
         }
@@ -373,6 +374,7 @@ void SoakBot::takeOrDeclineOffer(const std::string& watch, const std::string& cr
         expectOk("frames 2");
         if (complete) {
             ++report_.offersTaken;
+            ++rewardsThisHunt_;
             if (live(panel)) fail(panel + " still open after a reward was earned");
             return;
         }
@@ -437,8 +439,10 @@ void SoakBot::playHunt() {
         !hasHuntCommands_ ? Plan::RunOutOfTime
                           : (chance(0.5) ? Plan::Win : (chance(0.5) ? Plan::RunOutOfTime : Plan::RunOutOfBullets));
     int tallied = 0;
-    const double deadline = timeLimit * 3 + 60;  // game seconds this hunt may take, offers included
-    for (double spent = 0; spent < deadline && !failed();) {
+    rewardsThisHunt_ = 0;
+    // Game seconds this hunt may take: its clock once, plus once per time reward.
+    auto deadline = [&] { return timeLimit * (1 + rewardsThisHunt_) + 90; };
+    for (double spent = 0; spent < deadline() && !failed();) {
         if (live("Gameplay.Panel_Completed")) break;
         if (live("Gameplay.Panel_Failed")) break;
         if (live("Gameplay.Panel_Rewarded_Bullet")) {
@@ -473,8 +477,13 @@ void SoakBot::playHunt() {
         if (tallied != required) fail("completed with " + std::to_string(tallied) + " of " + std::to_string(required) + " kills");
         if (unlockedLevels_ == levelNum) unlockedLevels_ = std::min(levelNum + 1, kLevels);
     } else if (!live("Gameplay.Panel_Failed") && !failed()) {
-        fail("the hunt neither completed nor failed in " + std::to_string(deadline) + " game seconds");
+        fail("the hunt neither completed nor failed in " + std::to_string(deadline()) + " game seconds");
         return;
+    }
+    if (!hasHuntCommands_) {
+        // No hands yet to shoot with: pay what kills would, so the mount screen has something to sell.
+        coins_ += kCoinsPerKill * pick(0, 12);
+        expectOk("prefs set-int TOTAL_COINS " + std::to_string(coins_));
     }
     checkStore();
     leaveHunt(completed);
@@ -506,7 +515,10 @@ BotReport SoakBot::run() {
         else if (name == "HourseSelection") mountSelection();
         else if (name == "LevelSelection") levelSelection();
         else if (name == "GamePlay") hunt();
-        else if (name == "LoadingScene") advance(0.5);
+        else if (name == "LoadingScene") {
+            handleAdOnScreen();
+            expectOk("frames 30");
+        }
         else fail("unknown scene " + name);
     }
     if (!failed()) checkStore();

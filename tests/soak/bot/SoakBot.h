@@ -119,6 +119,7 @@ private:
     int chosenMount_ = 1;
     std::vector<bool> mountsOwned_ = std::vector<bool>(9, false);
     bool showAdsWritten_ = false;
+    int rewardsThisHunt_ = 0;
 };
 
 }  // namespace sr::proof

@@ -1,6 +1,7 @@
 #include "GameProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -116,6 +117,9 @@ std::unique_ptr<GameProcess> GameProcess::start(const LaunchOptions& o, std::str
     }
     const bool limit = o.fileSizeLimitBytes.has_value();
     const rlim_t limitBytes = limit ? static_cast<rlim_t>(*o.fileSizeLimitBytes) : 0;
+    const bool drop = o.runAs.has_value() && ::geteuid() == 0;
+    const uid_t uid = drop ? o.runAs->first : 0;
+    const gid_t gid = drop ? o.runAs->second : 0;
 
     pid_t pid = ::fork();
     if (pid < 0) {
@@ -132,6 +136,7 @@ std::unique_ptr<GameProcess> GameProcess::start(const LaunchOptions& o, std::str
             struct rlimit rl{limitBytes, limitBytes};
             ::setrlimit(RLIMIT_FSIZE, &rl);
         }
+        if (drop && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }

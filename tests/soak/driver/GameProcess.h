@@ -35,6 +35,9 @@ struct LaunchOptions {
     /// ignored, so a write past it fails with EFBIG as a full disk fails
     /// with ENOSPC, instead of killing the game.
     std::optional<long long> fileSizeLimitBytes;
+    /// When set (and we are root), the child drops to this user and group
+    /// before exec, so file permissions bind as they do for a player.
+    std::optional<std::pair<uid_t, gid_t>> runAs;
 };
 
 /// How a child ended.
