@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "GlTestSupport.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/demo/DemoScene.h"
@@ -26,6 +27,7 @@ struct Gpu {
     Gpu() {
         status = context.open({.width = kWidth, .height = kHeight, .vsync = false, .offscreen = true, .hidden = true});
         if (status) status = renderer.init(context);
+        gltest::pinGlDriverModules();
     }
     static Gpu& get() {
         static Gpu gpu;

@@ -7,6 +7,7 @@
 
 #include "platform/anim/ModelView.h"
 #include "platform/core/Engine.h"
+#include "GlTestSupport.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/scene/Light.h"
 #include "platform/render/scene/SceneRenderer.h"
@@ -28,6 +29,7 @@ struct Gpu {
     Gpu() {
         status = context.open({.width = kSize.x, .height = kSize.y, .vsync = false, .offscreen = true, .hidden = true});
         if (status) status = renderer.init(context);
+        gltest::pinGlDriverModules();
     }
     static Gpu& get() {
         static Gpu gpu;
