@@ -73,6 +73,21 @@ void Display::startControllers() {
         Log::write(std::string("Game controllers unavailable: ") + SDL_GetError());
 }
 
+bool Display::setFullscreen(bool fullscreen) {
+    SDL_Window* w = context_.window();
+    if (!w) return false;
+    if (SDL_SetWindowFullscreen(w, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::write(std::string("Fullscreen not changed: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Display::fullscreen() const {
+    SDL_Window* w = context_.window();
+    return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 render::Status Display::screenshot(const std::string& path) const { return renderer_.screenshot(path); }
 
 }  // namespace sr::window

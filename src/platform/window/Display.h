@@ -51,6 +51,11 @@ public:
     /// The game controller subsystem, started after the first frame (it can
     /// take 0.4 s, which the first frame must not wait for).
     static void startControllers();
+    /// Desktop-resolution fullscreen or back to the window; false (logged) if SDL refuses.
+    bool setFullscreen(bool fullscreen);
+    bool fullscreen() const;
+    /// Swap on vertical blank; false when the driver refuses the interval.
+    bool setVsync(bool on) { return context_.setVsync(on); }
 
     render::GlContext& context() { return context_; }
     render::Renderer& renderer() { return renderer_; }

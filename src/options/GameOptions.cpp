@@ -1,0 +1,32 @@
+#include "options/GameOptions.h"
+
+namespace sr::game {
+
+Bindings standardBindings() {
+    Bindings b;
+    for (int i = 0; i < window::kGameActionCount; ++i) {
+        const window::ActionInfo& info = window::actionInfo(static_cast<window::GameAction>(i));
+        b[i] = {info.standardKey, info.standardPad};
+    }
+    return b;
+}
+
+window::RenderQuality renderQualityOf(GraphicsPreset preset) {
+    switch (preset) {
+        case GraphicsPreset::Low: return {.shadowMapSize = 512, .grassDensity = 0.35f, .renderScale = 0.7f};
+        case GraphicsPreset::Medium: return {.shadowMapSize = 1024, .grassDensity = 0.65f, .renderScale = 0.85f};
+        case GraphicsPreset::High: break;
+    }
+    return {};  // the look the game was tuned for
+}
+
+const char* presetName(GraphicsPreset preset) {
+    switch (preset) {
+        case GraphicsPreset::Low: return "low";
+        case GraphicsPreset::Medium: return "medium";
+        case GraphicsPreset::High: break;
+    }
+    return "high";
+}
+
+}  // namespace sr::game

@@ -1,0 +1,52 @@
+#pragma once
+// OptionsFile: options.json, the options' own file (never the progress store).
+//
+// Where: $XDG_CONFIG_HOME/savanna-rider/options.json, or
+// ~/.config/savanna-rider/options.json when XDG_CONFIG_HOME is unset or not
+// an absolute path.
+//
+// Writing is atomic: the whole file goes to "options.json.tmp" beside it,
+// is fsynced, renamed over options.json, and the directory is fsynced, so a
+// crash at any instant leaves either the old file or the new one.
+//
+// Reading never fails the game: a missing file gives the defaults; a file
+// that is not JSON, not an object, unreadable or larger than 1 MiB is
+// damaged: the defaults are used, a log line says so, and the file is moved
+// aside to "options.json.damaged-<UTC time>" (the player's file is never
+// deleted). A readable file with some bad values keeps the rest and uses
+// the defaults for those, naming them in the log.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "options/GameOptions.h"
+
+namespace sr::game {
+
+inline constexpr const char* kOptionsFileName = "options.json";
+
+/// $XDG_CONFIG_HOME/savanna-rider, else ~/.config/savanna-rider.
+std::filesystem::path defaultOptionsDir();
+
+enum class OptionsFileStatus {
+    Missing,   ///< no file yet: defaults
+    Loaded,    ///< every value read
+    Repaired,  ///< read, but some values were bad and are back at their defaults
+    Damaged,   ///< unusable: defaults, the file moved aside
+};
+
+struct OptionsFileRead {
+    GameOptions options;
+    OptionsFileStatus status = OptionsFileStatus::Missing;
+    std::vector<std::string> problems;   ///< what was wrong, for the log
+    std::filesystem::path movedTo;       ///< a damaged file's new name ("" if it could not be moved)
+};
+
+/// Reads the file (and writes its log lines).
+OptionsFileRead readOptionsFile(const std::filesystem::path& file);
+/// Writes the file atomically; the error in the system's words, or nullopt.
+std::optional<std::string> writeOptionsFile(const std::filesystem::path& file, const GameOptions& options);
+
+}  // namespace sr::game

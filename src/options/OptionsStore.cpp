@@ -1,0 +1,95 @@
+#include "options/OptionsStore.h"
+
+#include "platform/core/Log.h"
+
+namespace sr::game {
+namespace {
+std::unique_ptr<OptionsStore> g_current;
+}  // namespace
+
+std::unique_ptr<OptionsStore> OptionsStore::open(std::filesystem::path file) {
+    std::unique_ptr<OptionsStore> s(new OptionsStore());
+    OptionsFileRead read = readOptionsFile(file);
+    s->options_ = read.options;
+    s->loadStatus_ = read.status;
+    s->file_ = std::move(file);
+    return s;
+}
+
+std::unique_ptr<OptionsStore> OptionsStore::inMemory() { return std::unique_ptr<OptionsStore>(new OptionsStore()); }
+
+std::unique_ptr<OptionsStore> OptionsStore::install(std::unique_ptr<OptionsStore> store) {
+    std::swap(g_current, store);
+    return store;
+}
+
+OptionsStore* OptionsStore::current() { return g_current.get(); }
+
+const GameOptions& OptionsStore::values() {
+    static const GameOptions defaults;
+    return g_current ? g_current->options_ : defaults;
+}
+
+std::optional<OptionJson> OptionsStore::get(std::string_view key) const {
+    const OptionSpec* spec = findOption(key);
+    if (!spec) return std::nullopt;
+    return optionValue(options_, *spec);
+}
+
+std::optional<std::string> OptionsStore::set(std::string_view key, const OptionJson& value) {
+    const OptionSpec* spec = findOption(key);
+    if (!spec) return "unknown option '" + std::string(key) + "'";
+    GameOptions next = options_;
+    if (auto err = setOption(next, *spec, value)) return std::string(key) + " " + *err;
+    if (next == options_) return std::nullopt;  // the same value: nothing to write
+    options_ = next;
+    changed();
+    return std::nullopt;
+}
+
+std::optional<std::string> OptionsStore::setText(std::string_view key, std::string_view text) {
+    const OptionSpec* spec = findOption(key);
+    if (!spec) return "unknown option '" + std::string(key) + "'";
+    auto value = parseOptionText(*spec, text);
+    if (!value) {
+        if (spec->kind == OptionKind::Toggle) return std::string(key) + " wants true or false";
+        return std::string(key) + " wants a number";
+    }
+    return set(key, *value);
+}
+
+void OptionsStore::step(const OptionSpec& spec, int direction) {
+    GameOptions next = options_;
+    stepOption(next, spec, direction);
+    if (next == options_) return;
+    options_ = next;
+    changed();
+}
+
+void OptionsStore::replace(const GameOptions& options) {
+    if (options == options_) return;
+    options_ = options;
+    changed();
+}
+
+int OptionsStore::addListener(Listener listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void OptionsStore::removeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void OptionsStore::changed() {
+    ++revision_;
+    if (!file_.empty()) {
+        if (auto err = writeOptionsFile(file_, options_))
+            Log::write("Options: cannot save " + file_.string() + " (" + *err + "); the change lasts for this run");
+    }
+    // A copy: a listener may add or remove listeners.
+    auto listeners = listeners_;
+    for (auto& [id, listener] : listeners) listener(options_);
+}
+
+}  // namespace sr::game

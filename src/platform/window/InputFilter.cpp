@@ -1,0 +1,111 @@
+#include "platform/window/InputFilter.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <optional>
+
+#include "platform/core/Log.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/InputBindings.h"
+
+namespace sr::window {
+namespace {
+
+constexpr Sint16 kTriggerHeld = 16000;  ///< past half-way
+
+LookTuning g_tuning;
+InputDevice g_lastDevice = InputDevice::KeyboardMouse;
+bool g_aimHeld = false;
+float g_carryX = 0.0f, g_carryY = 0.0f;  ///< pixel fractions not yet passed on
+
+void noteDevice(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEWHEEL:
+            g_lastDevice = InputDevice::KeyboardMouse;
+            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which == SDL_TOUCH_MOUSEID) g_lastDevice = InputDevice::Touch;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) g_lastDevice = InputDevice::KeyboardMouse;
+            break;
+        case SDL_FINGERDOWN: g_lastDevice = InputDevice::Touch; break;
+        case SDL_CONTROLLERBUTTONDOWN: g_lastDevice = InputDevice::Gamepad; break;
+        case SDL_CONTROLLERAXISMOTION:
+            // Resting sticks drift a little; only a real push says "gamepad".
+            if (std::abs(int(e.caxis.value)) > 12000) g_lastDevice = InputDevice::Gamepad;
+            break;
+        default: break;
+    }
+}
+
+/// Follows the aim button on the events the game sees (rebinding applied).
+void noteAim(const SDL_Event& forwarded) {
+    // The aim action's standard input is the right button and the left trigger.
+    if ((forwarded.type == SDL_MOUSEBUTTONDOWN || forwarded.type == SDL_MOUSEBUTTONUP) &&
+        forwarded.button.which != SDL_TOUCH_MOUSEID && forwarded.button.button == SDL_BUTTON_RIGHT)
+        g_aimHeld = forwarded.type == SDL_MOUSEBUTTONDOWN;
+    if (forwarded.type == SDL_CONTROLLERAXISMOTION && forwarded.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        g_aimHeld = forwarded.caxis.value > kTriggerHeld;
+}
+
+/// Scales a relative mouse move, carrying the fractions to the next one.
+void tuneMotion(SDL_Event& e) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+    const float scale = g_aimHeld ? g_tuning.mouseAimSensitivity : g_tuning.mouseSensitivity;
+    float x = float(e.motion.xrel) * scale + g_carryX;
+    float y = float(e.motion.yrel) * scale * (g_tuning.invertY ? -1.0f : 1.0f) + g_carryY;
+    const float wholeX = std::trunc(x), wholeY = std::trunc(y);
+    g_carryX = x - wholeX;
+    g_carryY = y - wholeY;
+    e.motion.xrel = static_cast<Sint32>(wholeX);
+    e.motion.yrel = static_cast<Sint32>(wholeY);
+}
+
+}  // namespace
+
+InputFilter::Result InputFilter::process(const SDL_Event& in, SDL_Event& forwarded) {
+    noteDevice(in);
+    Result r;
+    if (InputBindings::instance().offerToCapture(in)) {
+        r.captured = true;
+        r.forward = false;
+        return r;
+    }
+    r.forward = InputBindings::instance().remap(in, forwarded);
+    if (!r.forward) return r;
+    noteAim(forwarded);
+    if (forwarded.type == SDL_MOUSEMOTION) tuneMotion(forwarded);
+    if (in.type == SDL_CONTROLLERDEVICEREMOVED) autoPause("controller removed");
+    return r;
+}
+
+void InputFilter::setLookTuning(const LookTuning& tuning) { g_tuning = tuning; }
+const LookTuning& InputFilter::lookTuning() { return g_tuning; }
+bool InputFilter::aiming() { return g_aimHeld; }
+
+InputDevice InputFilter::lastDevice() { return g_lastDevice; }
+void InputFilter::setLastDevice(InputDevice device) { g_lastDevice = device; }
+
+const char* InputFilter::deviceName(InputDevice device) {
+    switch (device) {
+        case InputDevice::Gamepad: return "gamepad";
+        case InputDevice::Touch: return "touch";
+        case InputDevice::KeyboardMouse: break;
+    }
+    return "keyboard";
+}
+
+bool InputFilter::autoPause(const std::string& why) {
+    if (ui::UiSystem::press("Click_Paused", std::nullopt) != ui::PressResult::Clicked) return false;
+    Log::write("Auto-pause: " + why);
+    return true;
+}
+
+void InputFilter::reset() {
+    g_aimHeld = false;
+    g_carryX = g_carryY = 0.0f;
+}
+
+}  // namespace sr::window

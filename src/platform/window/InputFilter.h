@@ -1,0 +1,66 @@
+#pragma once
+// InputFilter: what the player's comfort options do to window events before
+// the game sees them. WindowInput runs every event through `process` first.
+//
+//   capture      a pending "press a key" of the options screen takes the
+//                next key, mouse or gamepad button (InputBindings)
+//   rebinding    rebound inputs reach the event sinks as the standard input
+//                of their action (InputBindings::remap)
+//   look         mouse motion scaled by the look sensitivity (a separate
+//                one while the aim button is held) and flipped with invert-Y,
+//                with the fractions carried so slow moves are not lost
+//   device       the device the player used last (keyboard and mouse,
+//                gamepad, touch), for button prompts that match it
+//   hot-plug     a controller removed asks for the auto-pause (the hunt's
+//                pause panel), as losing the window's focus does
+//
+// The UI keeps seeing raw events: a rebound left button still clicks menus.
+// Main thread only.
+
+#include <cstdint>
+#include <string>
+
+union SDL_Event;
+
+namespace sr::window {
+
+enum class InputDevice : std::uint8_t { KeyboardMouse, Gamepad, Touch };
+
+/// The look options the mouse path applies (sticks are the input layer's).
+struct LookTuning {
+    float mouseSensitivity = 1.0f;       ///< × the standard degrees per pixel
+    float mouseAimSensitivity = 1.0f;    ///< the same while the aim button is held
+    bool invertY = false;                ///< mouse up looks down
+};
+
+class InputFilter {
+public:
+    struct Result {
+        bool captured = false;   ///< taken by a capture: nobody else sees it
+        bool forward = true;     ///< pass `event` to the event sinks
+    };
+
+    /// `forwarded` receives the event the sinks should see (valid when `forward`).
+    static Result process(const SDL_Event& in, SDL_Event& forwarded);
+
+    static void setLookTuning(const LookTuning& tuning);
+    static const LookTuning& lookTuning();
+    /// The aim (scope) button is held, as the rebound input reports it.
+    static bool aiming();
+
+    static InputDevice lastDevice();
+    static void setLastDevice(InputDevice device);
+    /// "keyboard", "gamepad" or "touch".
+    static const char* deviceName(InputDevice device);
+
+    /// The game pauses by itself (focus lost, controller removed): the
+    /// screen's pause button is pressed as the player would press it, when
+    /// there is one to press (a hunt being played). Logs "Auto-pause: <why>".
+    /// True when it paused.
+    static bool autoPause(const std::string& why);
+
+    /// Forgets held buttons and carried fractions (tests, focus changes).
+    static void reset();
+};
+
+}  // namespace sr::window
