@@ -74,6 +74,8 @@ void Bow::onEnable() {
     nock();
 }
 
+void Bow::onStart() { nock(); }   // fields given after the component was added
+
 void Bow::onDisable() {
     tension = 0.0f;
     placeString();

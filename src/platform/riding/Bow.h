@@ -71,6 +71,7 @@ public:
     void finishRelease(SceneObject* arrow);
 
     void onEnable() override;
+    void onStart() override;
     void onDisable() override;
 
 private:

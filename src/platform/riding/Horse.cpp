@@ -107,7 +107,7 @@ void Horse::move(float dt, glm::vec2 stick) {
     float h = glm::radians(heading_);
     glm::vec3 p = transform().position();
     p += glm::vec3(std::sin(h), 0.0f, std::cos(h)) * (speed_ * dt);
-    avoidObstacles(p);
+    avoidObstacles(p, dt);
     keepOnMap(p);
     followGround(dt, p);
     if (!finite(p)) p = lastGood_;   // never hand the scene a NaN
@@ -139,7 +139,7 @@ void Horse::buildObstacleGrid() {
     grid_ = std::move(g);
 }
 
-void Horse::avoidObstacles(glm::vec3& p) {
+void Horse::avoidObstacles(glm::vec3& p, float dt) {
     if (!grid_ || grid_->source != obstacles.get()) buildObstacleGrid();
     if (!grid_) return;
     const Grid& g = *grid_;
@@ -152,10 +152,24 @@ void Horse::avoidObstacles(glm::vec3& p) {
         float d = glm::length(away);
         if (d >= clear) continue;
         // Slide round it: pushed out to its edge, and it costs some pace.
-        glm::vec2 n = d > 1e-4f ? away / d : glm::vec2(std::sin(glm::radians(heading_ + 90.0f)), std::cos(glm::radians(heading_ + 90.0f)));
+        glm::vec2 fwd(std::sin(glm::radians(heading_)), std::cos(glm::radians(heading_)));
+        glm::vec2 n = d > 1e-4f ? away / d : -fwd;
+        // Head-on, pushing straight back would pin it there: lean the push to
+        // one side so it slides round (to the side it already leans to).
+        // Running into it costs pace in proportion to how squarely it runs in.
+        float into = std::max(0.0f, -glm::dot(fwd, n));
+        if (dt > 0.0f) speed_ = approach(speed_, 0.0f, braking * into * dt);
+        if (glm::dot(fwd, n) < -0.8f) {
+            glm::vec2 right(fwd.y, -fwd.x);
+            glm::vec2 tangent(-n.y, n.x);
+            // Dead ahead it keeps right, so it does not dither from side to side.
+            float lean = glm::dot(away, right);
+            if (std::abs(lean) < 0.2f * clear ? glm::dot(tangent, right) < 0.0f : glm::dot(tangent, right) * lean < 0.0f)
+                tangent = -tangent;
+            n = glm::normalize(n + 0.6f * tangent);
+        }
         p.x = o.x + n.x * clear;
         p.z = o.y + n.y * clear;
-        speed_ *= 0.97f;
     }
 }
 

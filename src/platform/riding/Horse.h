@@ -78,7 +78,7 @@ public:
 
 private:
     void move(float dt, glm::vec2 stick);
-    void avoidObstacles(glm::vec3& p);
+    void avoidObstacles(glm::vec3& p, float dt);
     void followGround(float dt, glm::vec3& p);
     void keepOnMap(glm::vec3& p);
     void animate(Gait before);
