@@ -93,6 +93,9 @@ void Gameplay::registerListeners() {
     EventManager* hub = EventManager::instance;
     if (!hub) return;
     hub->OnReduceBulletCountIfRaycastNull.addListener(this, &Gameplay::OnShotSpent);
+    hub->OnHitSomethingBulletSuccessfully.addListener(this, &Gameplay::OnBulletHit);
+    hub->OnHitSomethingArrowSuccessfully.addListener(this, &Gameplay::OnArrowAimed);
+    hub->OnArrowReachedSuccessfully.addListener(this, &Gameplay::OnArrowReached);
 }
 
 // [SECTION] Objective typing ------------------------------------------------------------

@@ -35,6 +35,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
+#include "platform/physics/RayHit.h"
 #include "platform/ui/Graphic.h"
 
 namespace sr::game {
@@ -46,6 +47,9 @@ public:
     static constexpr std::int32_t kCoinsPerKill = 10;
     static constexpr float kMusicDuckedVolume = 0.5f;         ///< music level on the hunt's panels
     static constexpr int kMountCount = 8;
+    static constexpr float kBulletFlightSeconds = 4.607f;     ///< real seconds of the slow-motion shot
+    static constexpr float kDriftSeconds = 180.0f;            ///< game seconds of the kill camera's drift back
+    static constexpr float kArrowMissReturnSeconds = 0.5f;    ///< delay of the return after an arrow misses
 
     // --- editor values (assigned by the scene, never by code) ----------------------
     std::vector<Ref<SceneObject>> allHorse;   ///< one horse per mount, in mount order
@@ -114,9 +118,19 @@ public:
     static std::string extraBulletText(std::int32_t bullets);
     static constexpr const char* kAdsNotAvailableText = "Ads not available\n TRY LATER";
 
-    // --- hit resolution -------------------------------------------------------------------
+    // --- hit resolution (GameplayHits.cpp) -------------------------------------------------
     /// A gun shot that hit nothing, or any bow release: one bullet spent.
     void OnShotSpent();
+    /// A gun shot that hit something: a bullet spent; a living counted animal
+    /// gets the slow-motion shot, any other living animal dies uncounted.
+    void OnBulletHit(RayHit hit);
+    /// The slow-motion bullet has reached the kept hit: the animal dies, the camera return starts.
+    void BulletArrived(RayHit hit);
+    /// A released arrow's straight ray found `hit`: a living counted animal
+    /// freezes and the kill camera rides the arrow.
+    void OnArrowAimed(RayHit hit, SceneObject* arrow);
+    /// A flying arrow struck `hit`.
+    void OnArrowReached(RayHit hit);
 
     // --- the fire gate ----------------------------------------------------------------------
     /// Whether the rider's weapons may fire now: no offer, pause, completed or
@@ -159,6 +173,22 @@ private:
     void showBulletCount();
     static void fadeMusic(float volume, float seconds, bool realtime);
     static void clickSound();
+
+    // GameplayHits.cpp
+    void bloodEffect(const RayHit& hit);
+    static void stopAnimal(SceneObject& animal);
+    void killWhereItStands(SceneObject& animal, const RayHit& hit);
+    void arrowKillEffects(SceneObject& animal, const RayHit& hit);
+    void bulletShot(const RayHit& hit);
+    glm::vec3 aimOriginPosition() const;
+    void rideKillCamera(SceneObject& target);
+    bool killCameraRides(const Transform& carrier) const;
+    void detachKillCamera();
+    void killCameraDrift();
+    void onArrowRemoved(SceneObject* arrow);
+    /// The kill camera leaves an arrow that will not bring a kill: back to play, nothing tallied.
+    void returnFromRide();
+    Sequence BackToPlayCamera(float delay);
 
     // GameplayRewards.cpp
     void requestVideo(ui::Text* description);

@@ -7,6 +7,7 @@
 #include "content/scenes/HuntUi.h"
 #include "hunt/FollowCamera.h"
 #include "hunt/Gameplay.h"
+#include "platform/riding/Riding.h"
 
 namespace sr::content {
 namespace {
@@ -25,6 +26,16 @@ void assignWorld(game::Gameplay& gameplay, const HuntWorld& world) {
     if (SceneObject* b = world.bullet.get()) b->setActive(false);
 }
 
+/// The rider's hooks into the hunt: the joysticks come up once he sits in the
+/// saddle, and his weapons hold while a panel, an ad or the kill camera has the screen.
+void wireRider(game::Gameplay& gameplay, const HuntWorld& world) {
+    SceneObject* riderObject = world.rider.get();
+    Rider* rider = riderObject ? riderObject->getComponentInChildren<Rider>(true) : nullptr;
+    if (!rider) return;
+    rider->OnMounted.addListener(&gameplay, &game::Gameplay::MountedSet);
+    rider->weaponGate = [] { return game::Gameplay::WeaponsMayFire(); };
+}
+
 }  // namespace
 
 void buildHuntController(const HuntWorld& world) {
@@ -32,6 +43,7 @@ void buildHuntController(const HuntWorld& world) {
     auto* gameplay = controller->addComponent<game::Gameplay>();
     gameplay->timerIsRunning = false;  // the clock waits for the objective's OK
     assignWorld(*gameplay, world);
+    wireRider(*gameplay, world);
 
     auto canvas = menu::canvas("Canvas");
     hunt_ui::buildHud(*canvas, *gameplay);
