@@ -47,7 +47,9 @@ void Arrow::finishShot() {
 Sequence Arrow::expireAfterFlyingAge() {
     std::uint64_t shot = shot_;
     co_await waitSeconds(flyingAge);
-    if (flying && shot == shot_) {
+    // Still in the air, or never flew (no rigid body): either way it is not
+    // left hanging there for the rest of the hunt.
+    if (shot == shot_ && !stuck()) {
         flying = false;
         remove(&object());
     }

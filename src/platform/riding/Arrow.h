@@ -12,7 +12,8 @@
 //             keeps its own size) holds the arrow, pushed in by the
 //             penetration depth. Link and arrow go after the after-impact age.
 //   expired   still flying when its flying age ends (shot into the sky, off
-//             the map): the arrow is destroyed and nothing is reported.
+//             the map), or released without a rigid body and so never
+//             flying: the arrow is destroyed and nothing is reported.
 //
 // OnRemove is raised just before the arrow is destroyed either way, so a
 // camera riding it can step off first.
