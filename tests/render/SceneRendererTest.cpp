@@ -253,3 +253,32 @@ TEST_F(SceneRendering, GeometryOfALeftSceneIsFreed) {
     for (int i = 0; i < 130; ++i) draw();
     EXPECT_EQ(scene.uploadedMeshes(), 0u);
 }
+
+TEST_F(SceneRendering, StaticViewsMergeIntoOneDrawAndRebuildOnlyWhenTheSetChanges) {
+    std::vector<SceneObject*> tiles;
+    load([&](Scene&) {
+        camera("Main Camera", {0, 6, -20}, {0, 0, 0});
+        // A 4 × 4 tiled ground, each tile its own mesh, as the terrain content builds it.
+        for (int i = 0; i < 16; ++i) {
+            SceneObject* tile = SceneObject::create("Ground" + std::to_string(i)).get();
+            tile->transform().setPosition({(i % 4) * 10.0f - 15.0f, -5.0f, (i / 4) * 10.0f - 15.0f});
+            auto* view = tile->addComponent<MeshView>();
+            view->mesh = box({0.6f, 0.5f, 0.3f, 1}, 5.0f);
+            view->options.staticBatch = true;
+            view->options.castShadow = false;
+            tiles.push_back(tile);
+        }
+    });
+    for (int frame = 0; frame < 3; ++frame) {
+        const FrameStats& stats = draw();
+        EXPECT_EQ(stats.meshDrawCalls, 1);
+        EXPECT_EQ(stats.shadowDrawCalls, 0);
+        EXPECT_EQ(stats.glErrors, 0);
+    }
+    EXPECT_EQ(scene.staticRebuilds(), 1);
+    tiles[3]->setActive(false);  // the set changes: merged again, still one draw
+    EXPECT_EQ(draw().meshDrawCalls, 1);
+    EXPECT_EQ(scene.staticRebuilds(), 2);
+    draw();
+    EXPECT_EQ(scene.staticRebuilds(), 2);
+}

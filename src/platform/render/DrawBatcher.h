@@ -30,6 +30,7 @@ struct DrawOptions {
     bool doubleSided = false;        ///< no back-face culling (thin blades, leaves): half the vertices of two faces
     float maxDistanceMetres = 0.0f;  ///< copies farther from the camera are skipped (0 = no limit); grass ≈ 70
     bool water = false;              ///< drawn as water (Renderer::drawWaterMesh) by the scene renderer
+    bool staticBatch = false;        ///< never moves: the scene renderer merges such MeshViews into one mesh
 
     friend bool operator==(const DrawOptions&, const DrawOptions&) = default;
 };

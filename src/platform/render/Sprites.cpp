@@ -200,6 +200,21 @@ Rgba8Image arrow(int size) {
     return c.image;
 }
 
+/// A rifle cartridge standing up: brass case, copper bullet, dark outline.
+Rgba8Image cartridge(int size) {
+    Canvas c(size);
+    auto caseShape = [](glm::vec2 p) { return roundBox(p, {0, -0.30f}, {0.24f, 0.58f}, 0.06f); };
+    auto tip = [](glm::vec2 p) {
+        // An ogive: a circle's cap above the case, narrowing to a point.
+        return std::max(std::max(circle(p, {-0.34f, 0.28f}, 0.58f), circle(p, {0.34f, 0.28f}, 0.58f)), 0.28f - p.y);
+    };
+    c.fill([&](glm::vec2 p) { return std::min(caseShape(p), tip(p)) - 0.07f; }, kOutline);
+    c.fill(caseShape, [](glm::vec2 p) { return glm::mix(hex(0xb7791f), hex(0xffd36a), std::clamp(0.6f - p.x * 1.6f, 0.0f, 1.0f)); });
+    c.fill(tip, [](glm::vec2 p) { return glm::mix(hex(0x8a3b12), hex(0xe0814a), std::clamp(0.6f - p.x * 1.6f, 0.0f, 1.0f)); });
+    c.fill([](glm::vec2 p) { return std::abs(p.y + 0.72f) - 0.03f; }, hex(0x7a4e12, 0.9f));  // the rim's groove
+    return c.image;
+}
+
 Rgba8Image arrowLeft(int size) {
     Canvas c(size);
     c.fill([](glm::vec2 p) { return std::min(segment(p, {0.30f, 0.70f}, {-0.40f, 0.0f}, 0.14f),
@@ -342,6 +357,7 @@ std::vector<NamedSprite> makeBuiltinSprites(int sizePx) {
     sprites.push_back({"btn_rateus", starSprite(sizePx)});
     sprites.push_back({"btn_privacy", shield(sizePx)});
     sprites.push_back({"btn_moregames", gridOfFour(sizePx)});
+    sprites.push_back({"bullet", cartridge(sizePx)});
     sprites.push_back({"sky", sky(8, 256)});
     sprites.push_back({"grass_band", grassBand(512, 96)});
     return sprites;

@@ -5,8 +5,9 @@
 // Built-in names: "white", "circle", "ring", "coin", "lock", "reticle",
 // "joystick_base", "joystick_knob", "star", "check", "arrow", "arrow_left",
 // "gear", "sound_on", "music_on", "btn_visit", "btn_rateus", "btn_privacy",
-// "btn_moregames", "sky" (a vertical gradient) and "grass_band" (tufts).
-// All but "coin" and "lock" are white, to be tinted by the image's colour.
+// "btn_moregames", "bullet" (a cartridge), "sky" (a vertical gradient) and
+// "grass_band" (tufts). All but "coin", "lock" and "bullet" are white, to be
+// tinted by the image's colour.
 // Content may register its own pictures under these names to replace them.
 
 #include <string>

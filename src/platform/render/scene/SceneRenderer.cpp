@@ -77,6 +77,7 @@ void SceneRenderer::adopt(Renderer& renderer) {
         // A new display (headless screenshots open one late): its meshes and sprites start empty.
         renderer_ = &renderer;
         cache_.reset();
+        staticBatches_.reset();
         cameraStack_.clear();
         spritesRegistered_ = 0;
     }
@@ -140,13 +141,19 @@ void SceneRenderer::drawWorld(Renderer& renderer, Engine& engine) {
         }
         ++stats_.models;
     }
+    staticBatches_.begin();
     for (MeshView* view : engine.findAll<MeshView>()) {
         if (!view->mesh) continue;
+        ++stats_.meshes;
+        if (view->options.staticBatch && !view->options.water) {
+            staticBatches_.add(view->options, {view->mesh, view->transform().localToWorld(), view->tint});
+            continue;
+        }
         const MeshHandle mesh = cache_.mesh(renderer, view->mesh, view->objectName());
         if (view->options.water) renderer.drawWaterMesh(mesh, view->transform().localToWorld());
         else renderer.drawMesh(mesh, view->transform().localToWorld(), view->tint, view->options);
-        ++stats_.meshes;
     }
+    staticBatches_.draw(renderer);
     for (InstancedView* view : engine.findAll<InstancedView>()) {
         if (!view->mesh || !view->placements) continue;
         const MeshHandle mesh = cache_.mesh(renderer, view->mesh, view->objectName());

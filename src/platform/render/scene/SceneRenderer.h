@@ -6,7 +6,8 @@
 // the kill camera switches to it; deactivating it returns to the one
 // before). Every live ModelView (posed by its part objects), MeshView and
 // InstancedView is drawn; views of one geometry become one instanced draw.
-// A live Light sets the sun; BulletStreak and BloodBurst add the kill shot's
+// MeshViews whose options say `staticBatch` are merged into one mesh per
+// option set (the ground's tiles: one draw instead of one each). A live Light sets the sun; BulletStreak and BloodBurst add the kill shot's
 // effects. With no live camera (the menus) only the UI is drawn.
 //
 // UI: every live widget in UiSystem::drawOrder(): Image (plain rounded
@@ -30,6 +31,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/scene/MeshCache.h"
+#include "platform/render/scene/StaticBatch.h"
 
 namespace sr {
 class Engine;
@@ -72,6 +74,8 @@ public:
     const SceneDrawStats& lastStats() const { return stats_; }
     /// Geometries with a GPU copy (a spawned copy shares its template's).
     std::size_t uploadedMeshes() const { return cache_.size(); }
+    /// Times the static MeshViews were merged afresh (once per scene in practice).
+    int staticRebuilds() const { return staticBatches_.rebuilds(); }
 
 private:
     CameraLens* activeCamera(Engine& engine);
@@ -82,6 +86,7 @@ private:
 
     Renderer* renderer_ = nullptr;        // the one the cache and sprites belong to
     MeshCache cache_;
+    StaticBatches staticBatches_;
     std::vector<NamedSprite> sprites_;
     std::size_t spritesRegistered_ = 0;
     std::vector<Ref<CameraLens>> cameraStack_;  // live lenses, most recently activated last
