@@ -211,7 +211,7 @@ Rgba8Image cartridge(int size) {
     c.fill([&](glm::vec2 p) { return std::min(caseShape(p), tip(p)) - 0.07f; }, kOutline);
     c.fill(caseShape, [](glm::vec2 p) { return glm::mix(hex(0xb7791f), hex(0xffd36a), std::clamp(0.6f - p.x * 1.6f, 0.0f, 1.0f)); });
     c.fill(tip, [](glm::vec2 p) { return glm::mix(hex(0x8a3b12), hex(0xe0814a), std::clamp(0.6f - p.x * 1.6f, 0.0f, 1.0f)); });
-    c.fill([](glm::vec2 p) { return std::abs(p.y + 0.72f) - 0.03f; }, hex(0x7a4e12, 0.9f));  // the rim's groove
+    c.fill([](glm::vec2 p) { return std::max(std::abs(p.y + 0.72f) - 0.03f, std::abs(p.x) - 0.24f); }, hex(0x7a4e12, 0.9f));  // the rim's groove
     return c.image;
 }
 
