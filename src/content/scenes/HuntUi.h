@@ -18,6 +18,11 @@ void buildHud(SceneObject& canvas, game::Gameplay& gameplay);
 /// (later on top); only the objective panel starts shown.
 void buildPanels(SceneObject& canvas, game::Gameplay& gameplay);
 
+/// A cartridge drawn from rounded shapes, `height` canvas units tall.
+Ref<SceneObject> bulletIcon(SceneObject& parent, const char* name, glm::vec2 position, float height);
+/// A clock face (ring, two hands), `size` canvas units across.
+Ref<SceneObject> clockIcon(SceneObject& parent, const char* name, glm::vec2 position, float size, glm::vec4 color);
+
 /// Binds a button's click to a no-argument operation of the controller.
 void bind(ui::Button& button, const char* handler, game::Gameplay& gameplay, void (game::Gameplay::*op)());
 

@@ -14,29 +14,38 @@ constexpr float kBarY = 470.0f;               ///< canvas units: centre line of 
 constexpr glm::vec2 kBoxSize{300.0f, 100.0f};
 constexpr glm::vec4 kHudPanel = hex(0x2A1D14, 0.78f);
 
-/// A rounded box on the top bar with an icon at its left and a value text.
-ui::Text* counterBox(SceneObject& canvas, const char* name, float x, const char* icon, glm::vec4 iconColor,
-                     const char* textName, const char* initial, glm::vec4 textColor) {
-    auto box = image(canvas, name, {x, kBarY}, kBoxSize, {kHudPanel, "panel", 48.0f, true});
-    image(*box, "Icon", {-100.0f, 0.0f}, {72.0f, 72.0f}, {iconColor, icon});
-    ui::Text* value = label(*box, textName, initial, {30.0f, 0.0f}, {200.0f, 84.0f}, 56.0f, textColor, true,
+constexpr glm::vec4 kBrass = hex(0xE0B04A);
+constexpr glm::vec4 kCopper = hex(0xC0703A);
+constexpr glm::vec4 kBrassDark = hex(0x9A6E22);
+
+/// The value text of a top-bar box, right of its icon.
+ui::Text* counterBox(SceneObject& box, const char* textName, const char* initial, glm::vec4 textColor) {
+    ui::Text* value = label(box, textName, initial, {30.0f, 0.0f}, {200.0f, 84.0f}, 56.0f, textColor, true,
                             ui::TextAlign::Left);
     value->outline = true;
     return value;
 }
 
+/// A rounded box on the top bar.
+Ref<SceneObject> barBox(SceneObject& canvas, const char* name, float x) {
+    return image(canvas, name, {x, kBarY}, kBoxSize, {kHudPanel, "panel", 48.0f, true});
+}
+
 void buildTopBar(SceneObject& canvas, Gameplay& gameplay) {
     gameplay.txt_coins = Ref<ui::Text>(coinBox(canvas));
-    gameplay.txt_KillCounter = Ref<ui::Text>(counterBox(canvas, "KillBox", -360.0f, "reticle", palette::kOrange,
-                                                        "txt_KillCounter", "0\\0", palette::kCream));
+
+    auto kills = barBox(canvas, "KillBox", -360.0f);
+    image(*kills, "Icon", {-100.0f, 0.0f}, {72.0f, 72.0f}, {palette::kOrange, "reticle"});
+    gameplay.txt_KillCounter = Ref<ui::Text>(counterBox(*kills, "txt_KillCounter", "0\\0", palette::kCream));
 
     auto clock = image(canvas, "TimeBox", {0.0f, kBarY}, {280.0f, 110.0f}, {kHudPanel, "panel", 52.0f, true});
     ui::Text* time = label(*clock, "txt_time", "00:00", {0.0f, 0.0f}, {260.0f, 100.0f}, 76.0f, palette::kCream, true);
     time->outline = true;
     gameplay.txt_time = Ref<ui::Text>(time);
 
-    gameplay.txt_bulletCount = Ref<ui::Text>(counterBox(canvas, "BulletBox", 360.0f, "bullet", palette::kGold,
-                                                        "txt_bulletCount", "0", palette::kCream));
+    auto bullets = barBox(canvas, "BulletBox", 360.0f);
+    bulletIcon(*bullets, "Icon", {-100.0f, 0.0f}, 70.0f);
+    gameplay.txt_bulletCount = Ref<ui::Text>(counterBox(*bullets, "txt_bulletCount", "0", palette::kCream));
 
     ui::Button* mission = button(canvas, "btn_mission", {700.0f, kBarY}, {110.0f, 110.0f},
                                  {palette::kBrown, "circle", 55.0f, true}, "!", 70.0f);
@@ -61,6 +70,25 @@ Ref<SceneObject> joystick(SceneObject& canvas, const char* name, float x) {
 }
 
 }  // namespace
+
+Ref<SceneObject> bulletIcon(SceneObject& parent, const char* name, glm::vec2 position, float height) {
+    const float w = height * 0.4f;
+    auto icon = group(parent, name, position, {w, height});
+    image(*icon, "Tip", {0.0f, height * 0.2f}, {w * 0.9f, height * 0.56f}, {kCopper, "", w * 0.45f});
+    image(*icon, "Case", {0.0f, -height * 0.17f}, {w, height * 0.62f}, {kBrass, "", w * 0.12f});
+    image(*icon, "Rim", {0.0f, -height * 0.45f}, {w * 1.1f, height * 0.1f}, {kBrassDark, "", w * 0.05f});
+    return icon;
+}
+
+Ref<SceneObject> clockIcon(SceneObject& parent, const char* name, glm::vec2 position, float size, glm::vec4 color) {
+    auto icon = group(parent, name, position, {size, size});
+    image(*icon, "Face", {0.0f, 0.0f}, {size, size}, {color, "ring"});
+    // Hands at ten to... straight up and a quarter past: axis-aligned bars.
+    image(*icon, "MinuteHand", {0.0f, size * 0.17f}, {size * 0.08f, size * 0.36f}, {color, "", size * 0.04f});
+    image(*icon, "HourHand", {size * 0.12f, 0.0f}, {size * 0.26f, size * 0.08f}, {color, "", size * 0.04f});
+    image(*icon, "Pin", {0.0f, 0.0f}, {size * 0.14f, size * 0.14f}, {color, "circle"});
+    return icon;
+}
 
 void bind(ui::Button& button, const char* handler, Gameplay& gameplay, void (Gameplay::*op)()) {
     Gameplay* g = &gameplay;

@@ -22,12 +22,13 @@ struct Window {
 };
 
 /// A hidden-or-shown modal: the dimmer named `name` with a "window" child.
-Window modal(SceneObject& canvas, const char* name, glm::vec2 windowSize, const char* title, glm::vec4 titleColor) {
+Window modal(SceneObject& canvas, const char* name, glm::vec2 windowSize, const char* title, glm::vec4 titleColor,
+             float titleSize = 76.0f) {
     Window w;
     w.panel = modalDimmer(canvas, name);
     w.window = image(*w.panel, "window", {0.0f, -10.0f}, windowSize, {palette::kPanelLight, "panel", 40.0f, true});
     ui::Text* heading = label(*w.window, "Title", title, {0.0f, windowSize.y * 0.5f - 80.0f},
-                              {windowSize.x - 80.0f, 100.0f}, 76.0f, titleColor, true);
+                              {windowSize.x - 200.0f, 100.0f}, titleSize, titleColor, true);
     heading->outline = true;
     return w;
 }
@@ -60,28 +61,31 @@ void buildPause(SceneObject& canvas, Gameplay& gameplay) {
     gameplay.Panel_Pause = w.panel;
 }
 
-/// An offer: title, an icon, the "description" text under "window", the
-/// watch button (bound with that text) and the cross button (bound with the panel).
-Ref<SceneObject> buildOffer(SceneObject& canvas, Gameplay& gameplay, const char* name, const char* title,
-                            const char* icon, const char* watchHandler, void (Gameplay::*watch)(ui::Text*),
-                            const char* crossHandler, void (Gameplay::*cross)(SceneObject*)) {
-    Window w = modal(canvas, name, {940.0f, 640.0f}, title, palette::kOrange);
-    image(*w.window, "Icon", {0.0f, 120.0f}, {96.0f, 96.0f}, {palette::kGold, icon});
-    ui::Text* description = label(*w.window, "description", "", {0.0f, -10.0f}, {820.0f, 150.0f}, 52.0f,
+/// An offer: title, the "description" text under "window", the watch button
+/// (bound with that text) and the cross button (bound with the panel) on the
+/// window's corner. The caller adds the offer's icon at kOfferIconPosition.
+constexpr glm::vec2 kOfferIconPosition{0.0f, 115.0f};
+
+Window buildOffer(SceneObject& canvas, Gameplay& gameplay, const char* name, const char* title,
+                  const char* watchHandler, void (Gameplay::*watch)(ui::Text*), const char* crossHandler,
+                  void (Gameplay::*cross)(SceneObject*)) {
+    Window w = modal(canvas, name, {940.0f, 640.0f}, title, palette::kOrange, 68.0f);
+    ui::Text* description = label(*w.window, "description", "", {0.0f, -10.0f}, {860.0f, 150.0f}, 46.0f,
                                   palette::kInk, true);
     Ref<ui::Text> text(description);
     Ref<SceneObject> panel = w.panel;
     Gameplay* g = &gameplay;
 
-    ui::Button& watchButton = wideButton(*w.window, "btn_watch", {0.0f, -205.0f}, palette::kGreen, "WATCH AD", 480.0f);
+    ui::Button& watchButton = wideButton(*w.window, "btn_watch", {0.0f, -205.0f}, palette::kGreen, "WATCH AD", 540.0f);
     watchButton.bind(watchHandler, g, [g, watch, text] { (g->*watch)(text.get()); });
-    image(watchButton.object(), "PlayIcon", {-185.0f, 0.0f}, {56.0f, 56.0f}, {palette::kCream, "arrow"});
+    image(watchButton.object(), "PlayIcon", {-225.0f, 0.0f}, {52.0f, 52.0f}, {palette::kCream, "arrow"});
 
-    ui::Button* crossButton = button(*w.window, "btn_cross", {420.0f, 270.0f}, {100.0f, 100.0f},
-                                     {kRed, "circle", 50.0f, true}, "X", 56.0f);
+    // On the window's top-right corner, half outside it.
+    ui::Button* crossButton = button(*w.window, "btn_cross", {455.0f, 305.0f}, {104.0f, 104.0f},
+                                     {kRed, "circle", 52.0f, true}, "X", 56.0f);
     crossButton->bind(crossHandler, g, [g, cross, panel] { (g->*cross)(panel.get()); });
     w.panel->setActive(false);
-    return w.panel;
+    return w;
 }
 
 void buildFailed(SceneObject& canvas, Gameplay& gameplay) {
@@ -120,12 +124,14 @@ void buildCompleted(SceneObject& canvas, Gameplay& gameplay) {
 void buildPanels(SceneObject& canvas, Gameplay& gameplay) {
     buildObjective(canvas, gameplay);
     buildPause(canvas, gameplay);
-    gameplay.Panel_Rewarded_Timeout =
-        buildOffer(canvas, gameplay, "Panel_Rewarded_Timeout", "OUT OF TIME", "clock", "click_Rewarded_Time",
-                   &Gameplay::click_Rewarded_Time, "Click_Cross_Time", &Gameplay::Click_Cross_Time);
-    gameplay.Panel_Rewarded_Bullet =
-        buildOffer(canvas, gameplay, "Panel_Rewarded_Bullet", "OUT OF BULLETS", "bullet", "click_Rewarded_Bullet",
-                   &Gameplay::click_Rewarded_Bullet, "Click_Cross_Bullet", &Gameplay::Click_Cross_Bullet);
+    Window time = buildOffer(canvas, gameplay, "Panel_Rewarded_Timeout", "OUT OF TIME", "click_Rewarded_Time",
+                             &Gameplay::click_Rewarded_Time, "Click_Cross_Time", &Gameplay::Click_Cross_Time);
+    clockIcon(*time.window, "Icon", kOfferIconPosition, 100.0f, palette::kOrange);
+    gameplay.Panel_Rewarded_Timeout = time.panel;
+    Window bullets = buildOffer(canvas, gameplay, "Panel_Rewarded_Bullet", "OUT OF BULLETS", "click_Rewarded_Bullet",
+                                &Gameplay::click_Rewarded_Bullet, "Click_Cross_Bullet", &Gameplay::Click_Cross_Bullet);
+    bulletIcon(*bullets.window, "Icon", kOfferIconPosition, 100.0f);
+    gameplay.Panel_Rewarded_Bullet = bullets.panel;
     buildFailed(canvas, gameplay);
     buildCompleted(canvas, gameplay);
 }
