@@ -1,0 +1,152 @@
+// Wandering and flight: the flight distance measured in full 3D (exactly 4
+// does not count, 3 up and 3 aside is farther than 4), the flight away from
+// the player, walks at speed 1 and flights at 4, idle pauses of 3 to 6 s,
+// the way back to wandering, and killed animals that neither wander nor flee.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "NavRange.h"
+
+using namespace sr;
+using namespace sr::test;
+
+namespace {
+
+struct Wandering : ::testing::Test, NavRange {
+    Ref<SceneObject> animal;
+    game::WanderingAI* wander = nullptr;
+    NavAgent* agent = nullptr;
+    Animation* anim = nullptr;
+
+    /// A spawned animal at `at`, standing idle (it wanders nowhere).
+    void spawnStill(const glm::vec3& at) {
+        if (animal) SceneObject::destroy(animal.get());   // one animal at a time
+        player->transform().setPosition({0.0f, 1.7f, -30.0f});
+        auto tmpl = animalTemplate("Zebra", at);
+        tmpl->getComponent<game::WanderingAI>()->wanderRadius = 0.0f;
+        animal = SceneObject::clone(*tmpl, at, {1, 0, 0, 0});
+        animal->setActive(true);
+        wander = animal->getComponent<game::WanderingAI>();
+        agent = animal->getComponent<NavAgent>();
+        anim = animal->getComponent<Animation>();
+        frames(5);
+        ASSERT_TRUE(anim->isPlaying("Idle"));
+    }
+    /// Puts the player at an offset from the animal and runs one frame.
+    void playerAt(const glm::vec3& offset) {
+        player->transform().setPosition(animal->transform().position() + offset);
+        frames(1);
+    }
+    bool fleeing() const { return anim->isPlaying("Run") && agent->speed == game::WanderingAI::kRunSpeed; }
+};
+
+}  // namespace
+
+TEST_F(Wandering, FlightDistanceCountsHeightAndIsStrict) {
+    spawnStill({0, 0, 0});
+    ASSERT_EQ(wander->EnemyDistanceRun, 4.0f);
+    struct Case {
+        glm::vec3 offset;
+        bool flees;
+    } cases[] = {
+        {{4.0f, 0.0f, 0.0f}, false},    // exactly at the flight distance
+        {{3.0f, 3.0f, 0.0f}, false},    // 3 up, 3 aside: about 4.24
+        {{0.0f, 0.0f, -6.0f}, false},
+        {{3.99f, 0.0f, 0.0f}, true},
+        {{0.0f, 2.5f, 2.5f}, true},     // about 3.54
+    };
+    float x = -16.0f;
+    for (const Case& c : cases) {
+        spawnStill({x += 6.0f, 0, 10});
+        playerAt(c.offset);
+        EXPECT_EQ(fleeing(), c.flees) << c.offset.x << " " << c.offset.y << " " << c.offset.z;
+    }
+}
+
+TEST_F(Wandering, FleesToThePointBeyondItselfAwayFromThePlayer) {
+    spawnStill({5, 0, 5});
+    glm::vec3 a = animal->transform().position();
+    playerAt({-2.0f, 0.0f, 0.0f});   // the animal stands 2 m east of the player
+    ASSERT_TRUE(fleeing());
+    glm::vec3 d = agent->destination();
+    EXPECT_NEAR(d.x, a.x + 2.0f, 0.05f);
+    EXPECT_NEAR(d.z, a.z, 0.05f);
+    seconds(1.0);
+    EXPECT_GT(animal->transform().position().x, a.x + 1.0f);   // it ran east
+}
+
+TEST_F(Wandering, AfterTheFlightItWandersAgainAtWalkingSpeed) {
+    spawnStill({0, 0, 0});
+    playerAt({-3.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(fleeing());
+    player->transform().setPosition({-25.0f, 1.7f, -25.0f});   // the rider rides off
+    for (int i = 0; i < 60 * 8 && !anim->isPlaying("Walk") && !anim->isPlaying("Idle"); ++i) frames(1);
+    EXPECT_FALSE(fleeing());
+    EXPECT_EQ(agent->speed, game::WanderingAI::kWalkSpeed);
+    EXPECT_TRUE(wander->coroutainRunning());
+}
+
+TEST_F(Wandering, WalksAtOneIdlesThreeToSixSecondsAndWalksAgain) {
+    auto tmpl = animalTemplate("Gazelle", {0, 0, 0});
+    animal = SceneObject::clone(*tmpl, {0, 0, 0}, {1, 0, 0, 0});
+    animal->setActive(true);
+    agent = animal->getComponent<NavAgent>();
+    anim = animal->getComponent<Animation>();
+    frames(2);
+    // A flight first: until then two cycles run side by side and cut each
+    // other's pauses short; after it, one cycle walks and rests on its own.
+    playerAt({1.5f, 0.0f, 0.0f});
+    ASSERT_TRUE(anim->isPlaying("Run"));
+    player->transform().setPosition({-30.0f, 1.7f, -30.0f});
+    std::vector<double> idles;
+    double idleSince = -1.0;
+    std::string last;
+    for (int i = 0; i < 60 * 90; ++i) {
+        frames(1);
+        const std::string& clip = anim->currentClip();
+        if (clip == "Walk") {
+            EXPECT_EQ(agent->speed, 1.0f);
+        }
+        if (clip != last) {
+            if (clip == "Idle") idleSince = engine.time().time;
+            if (last == "Idle" && idleSince >= 0.0) idles.push_back(engine.time().time - idleSince);
+            last = clip;
+        }
+        glm::vec3 p = animal->transform().position();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    }
+    ASSERT_GE(idles.size(), 5u);
+    for (double t : idles) {   // within 3..6 s, a frame either way
+        EXPECT_GE(t, 3.0 - 0.02);
+        EXPECT_LE(t, 6.0 + 0.02);
+    }
+}
+
+TEST_F(Wandering, KilledAnimalNeitherWandersNorFlees) {
+    spawnStill({0, 0, 0});
+    // What hit resolution does to a kill.
+    wander->Custom_StopCoroutain();
+    wander->setEnabled(false);
+    agent->setEnabled(false);
+    wander->isAnimalDead = true;
+    anim->Play("Death");
+    glm::vec3 lying = animal->transform().position();
+    playerAt({1.0f, 0.0f, 0.0f});
+    seconds(3.0);
+    EXPECT_TRUE(anim->isPlaying("Death"));
+    EXPECT_EQ(animal->transform().position(), lying);
+    EXPECT_EQ(engine.runningSequenceCount(), 0u);
+}
+
+TEST(RandomNavSphere, OffTheMeshItReportsThePointItTried) {
+    NavRange range;
+    range.frames(1);
+    for (int i = 0; i < 20; ++i) {
+        glm::vec3 p = game::WanderingAI::RandomNavSphere({0, 0, 200}, 5.0f, -1);
+        EXPECT_LE(glm::distance(p, glm::vec3(0, 0, 200)), 5.0f + 1e-4f);   // unchanged, not sampled
+        glm::vec3 on = game::WanderingAI::RandomNavSphere({0, 0, 0}, 5.0f, -1);
+        EXPECT_NEAR(on.y, 0.0f, 0.3f);   // on the flat mesh
+        EXPECT_LE(glm::length(glm::vec2(on.x, on.z)), 5.0f + 1e-3f);
+    }
+}
