@@ -1,0 +1,200 @@
+// The hunt as the game builds it (the real map, its navmesh, herds from the
+// real templates, the rider cantering in a circle on his horse with the
+// camera behind him), one engine frame per iteration: game logic, physics
+// and navigation, no drawing. Beside it, a bare DetourCrowd update of the
+// same agents going where ours go, so the cost above the navigation floor
+// shows as a ratio. Also the scene build (first and with the navmesh
+// reused) and the arrow's flight test.
+//
+// Budgets (architecture): 14 animals <= 16 us a frame and <= 1.2x the bare
+// crowd; 1,000 animals <= 4 ms, growing linearly; scene build <= 150 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include <DetourCrowd.h>
+
+#include "content/Scenes.h"
+#include "content/scenes/HuntScene.h"
+#include "hunt/LevelInfo.h"
+#include "hunt/WanderingAI.h"
+#include "menus/MainScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/Physics.h"
+#include "platform/riding/Riding.h"
+
+using namespace sr;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+const std::vector<std::string> kAllSpecies = {"Zebra", "Buffalo", "cheetah", "Giraffe", "Rhino", "lioness", "Gazelle",
+                                              "Gorilla", "Elephant", "Hyena", "crocodile", "Tiger", "Hippo", "Dromader"};
+
+struct Hunt {
+    Engine engine;
+    content::HuntWorld world;
+    dtCrowd* bare = nullptr;
+    std::vector<NavAgent*> agents;
+    std::vector<int> bareAgents;
+    std::vector<glm::vec3> bareTargets;
+    dtQueryFilter filter;
+
+    explicit Hunt(int animals) {
+        Random::seed(1);
+        Input::reset();
+        Input::install(engine);
+        game::MainScene::levelInfo->Target = kAllSpecies;
+        engine.registerScene("GamePlay", [this](Scene&) {
+            content::buildEventHub();
+            world = content::buildHuntWorld();
+            world.horses[0]->setActive(true);
+        });
+        engine.loadSceneNow("GamePlay");
+        for (int i = 0; i < 180; ++i) engine.frame(kFrame);   // the herds spawned, the rider up
+        addHerds(animals - int(kAllSpecies.size()));
+        Input::setHeadlessRide({0.35f, 0.75f});   // a canter in a wide circle
+        for (int i = 0; i < 240; ++i) engine.frame(kFrame);
+        agents = engine.findAll<NavAgent>();
+        startBareCrowd();
+    }
+    ~Hunt() {
+        dtFreeCrowd(bare);
+        Input::reset();
+    }
+
+    // Beyond a level's fourteen: copies of the templates spread over the map.
+    void addHerds(int more) {
+        const auto& templates = world.animalTemplates;
+        for (int i = 0, tries = 0; i < more && tries < more * 10; ++tries) {
+            glm::vec3 p(Random::range(-110.0f, 110.0f), 0.0f, Random::range(-110.0f, 110.0f));
+            p.y = Navigation::system().ground()->heightAt(p.x, p.z);
+            nav::SampleResult at = Navigation::samplePosition(p, 5.0f, 1);
+            if (!at.found) continue;
+            auto copy = SceneObject::clone(*templates[std::size_t(i) % templates.size()], at.position, {1, 0, 0, 0});
+            copy->setActive(true);
+            ++i;
+        }
+    }
+
+    void startBareCrowd() {
+        NavSystem& nav = Navigation::system();
+        bare = dtAllocCrowd();
+        bare->init(int(agents.size()), 2.0f, nav.mesh()->detour());
+        dtObstacleAvoidanceParams low = *bare->getObstacleAvoidanceParams(0);
+        low.adaptiveDivs = 5;
+        low.adaptiveRings = 2;
+        low.adaptiveDepth = 1;
+        bare->setObstacleAvoidanceParams(0, &low);
+        nav.mesh()->fillFilter(nav::kAllAreas, &filter);
+        for (NavAgent* a : agents) {
+            dtCrowdAgentParams p{};
+            p.radius = a->radius;
+            p.height = a->height;
+            p.maxAcceleration = a->acceleration;
+            p.maxSpeed = a->speed;
+            p.collisionQueryRange = 12.0f * a->radius;
+            p.pathOptimizationRange = 30.0f * a->radius;
+            p.separationWeight = 2.0f;
+            p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                            DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+            glm::vec3 at = a->transform().position();
+            bareAgents.push_back(bare->addAgent(&at.x, &p));
+            bareTargets.push_back(glm::vec3(1e9f));
+        }
+        mirrorTargets();
+    }
+    // The bare agents go where ours go (outside the timed part).
+    void mirrorTargets() {
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            glm::vec3 to = agents[i]->destination();
+            if (to == bareTargets[i] || !agents[i]->hasPath()) continue;
+            const float ext[3] = {2, 4, 2};
+            dtPolyRef ref = 0;
+            float nearest[3];
+            bare->getNavMeshQuery()->findNearestPoly(&to.x, ext, &filter, &ref, nearest);
+            bare->requestMoveTarget(bareAgents[i], ref, nearest);
+            bareTargets[i] = to;
+            dtCrowdAgentParams p = bare->getAgent(bareAgents[i])->params;
+            p.maxSpeed = agents[i]->speed;
+            bare->updateAgentParameters(bareAgents[i], &p);
+        }
+    }
+};
+
+void BM_HuntFrame(benchmark::State& state) {
+    Hunt hunt(int(state.range(0)));
+    double frameNs = 0, bareNs = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        hunt.engine.frame(kFrame);
+        auto t1 = std::chrono::steady_clock::now();
+        hunt.bare->update(float(kFrame), nullptr);
+        auto t2 = std::chrono::steady_clock::now();
+        frameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        state.PauseTiming();
+        hunt.mirrorTargets();
+        state.ResumeTiming();
+    }
+    double n = double(state.iterations());
+    state.counters["frame_us"] = frameNs / n / 1000.0;
+    state.counters["bare_crowd_us"] = bareNs / n / 1000.0;
+    state.counters["ratio"] = frameNs / bareNs;
+    state.counters["animals"] = double(hunt.agents.size());
+}
+BENCHMARK(BM_HuntFrame)->Arg(14)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The hunt scene's build: the first of a run (navmesh and assets built) and
+// a later one (both reused, as every level after the first).
+void BM_HuntSceneBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine engine;
+        game::MainScene::levelInfo->Target = {};
+        engine.registerScene("GamePlay", [](Scene&) {
+            content::buildEventHub();
+            content::buildHuntWorld();
+        });
+        if (state.range(0) == 0) NavSystem::clearMeshCache();
+        else engine.loadSceneNow("GamePlay");
+        state.ResumeTiming();
+        engine.loadSceneNow("GamePlay");
+    }
+    state.SetLabel(state.range(0) == 0 ? "navmesh built" : "navmesh reused");
+}
+BENCHMARK(BM_HuntSceneBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One arrow's flight test at a physics step over the real map (a ray along
+// its velocity past the acacias and rocks), the arrow kept in the air.
+void BM_ArrowFlightStep(benchmark::State& state) {
+    Hunt hunt(14);
+    SceneObject* bowObject = hunt.world.rider->getComponent<Rider>()->bow->nockedArrow.get();
+    Bow* bow = hunt.world.rider->getComponent<Rider>()->bow.get();
+    if (!bowObject) bow->nock();
+    Arrow* arrow = bow->nockedArrow->getComponent<Arrow>();
+    bow->tension = 1.0f;
+    bow->release({0.0f, 0.02f, 1.0f});
+    RigidBody* body = arrow->object().getComponent<RigidBody>();
+    hunt.engine.frame(kFrame);
+    const glm::vec3 start(0.0f, 30.0f, -100.0f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        arrow->flying = true;
+        arrow->transform().setPosition(start);
+        arrow->previousPosition = start - glm::vec3(0.0f, 0.0f, 1.8f);
+        body->setVelocity({0.0f, 0.0f, 90.0f});
+        state.ResumeTiming();
+        arrow->onPhysicsStep(Time::kFixedDelta);
+    }
+}
+BENCHMARK(BM_ArrowFlightStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
