@@ -146,10 +146,17 @@ TEST_F(GameplayRewardsTest, AfterFiveHundredHuntsOneRaiseReachesOneListenerOfEac
     EXPECT_EQ(engine->allComponents().size(), componentsAfterTen);  // nothing piles up
     Event<>& spent = hub().OnReduceBulletCountIfRaycastNull;
     Event<>& reward = HalvornAds::instance->OnRewardedVideoLoadedSuccfully;
-    EXPECT_LE(spent.listenerCount(), 2u);
-    EXPECT_LE(reward.listenerCount(), 2u);
-    EXPECT_EQ(spent.liveListenerCount(), 1u);
-    EXPECT_EQ(reward.liveListenerCount(), 1u);
+    const std::pair<std::size_t, std::size_t> counts[] = {
+        {spent.listenerCount(), spent.liveListenerCount()},
+        {reward.listenerCount(), reward.liveListenerCount()},
+        {hub().OnHitSomethingBulletSuccessfully.listenerCount(), hub().OnHitSomethingBulletSuccessfully.liveListenerCount()},
+        {hub().OnHitSomethingArrowSuccessfully.listenerCount(), hub().OnHitSomethingArrowSuccessfully.liveListenerCount()},
+        {hub().OnArrowReachedSuccessfully.listenerCount(), hub().OnArrowReachedSuccessfully.liveListenerCount()},
+    };
+    for (auto [held, live] : counts) {
+        EXPECT_LE(held, 2u);   // the live one, and at most one dead entry not yet pruned
+        EXPECT_EQ(live, 1u);
+    }
 
     spent.raise();
     EXPECT_EQ(hunt().bulletsLeft(), 3);
