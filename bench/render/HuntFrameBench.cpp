@@ -1,0 +1,85 @@
+// bench_render_hunt: the real game's hunt frame. Starts the game headless,
+// rides the menus into level 1 through the console (as the e2e scripts do),
+// opens the offscreen display and times frames: the game's step plus the
+// scene renderer's frame, finished with glFinish. 1280×720, llvmpipe with
+// 4 threads unless LP_NUM_THREADS says otherwise. Budget: ≤ 16.7 ms, ≤ 60 draws.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include <epoxy/gl.h>
+
+#include "app/Game.h"
+#include "platform/console/Console.h"
+#include "platform/ui/Widget.h"
+
+namespace {
+
+struct HuntRun {
+    std::unique_ptr<sr::app::Game> game;
+    bool ok = false;
+
+    HuntRun() {
+        const std::filesystem::path data = std::filesystem::temp_directory_path() / "sr_bench_render_hunt";
+        std::filesystem::remove_all(data);
+        const std::string dataDir = data.string();
+        const char* argv[] = {"bench_render_hunt", "--headless", "--data-dir", dataDir.c_str(), "--seed", "7"};
+        auto parsed = sr::app::parseOptions(6, const_cast<char**>(argv));
+        if (!std::holds_alternative<sr::app::Options>(parsed)) return;
+        game = sr::app::Game::start(std::get<sr::app::Options>(parsed));
+        if (!game) return;
+        // The menus, as a player walks them; replies go nowhere.
+        std::istringstream walk(
+            "press Play\nwait 5.5\npress Click_Play\nwait 6.5\npress Click_Level 1\nwait 7\nframes 30\n"
+            "press Click_ObjectiveOK\nframes 60\n");
+        std::streambuf* saved = std::cout.rdbuf(nullptr);
+        sr::app::runConsole(*game, walk);
+        std::cout.rdbuf(saved);
+        sr::render::WindowDesc desc{.width = 1280, .height = 720, .vsync = false, .offscreen = true, .hidden = true};
+        ok = game->display().open(desc).ok;
+        sr::ui::Canvas::setScreenSize({1280.0f, 720.0f});
+    }
+};
+
+void huntFrame(benchmark::State& state) {
+    static HuntRun run;
+    if (!run.ok) {
+        state.SkipWithError("the game or its offscreen display did not start");
+        return;
+    }
+    sr::app::Game& game = *run.game;
+    game.display().draw(game.engine());  // first frame: uploads and shader builds
+    glFinish();
+    sr::render::FrameStats stats;
+    for (auto _ : state) {
+        game.headlessFrame();
+        stats = game.display().draw(game.engine());
+        glFinish();
+        game.display().present();
+    }
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["shadow_draws"] = stats.shadowDrawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["instances"] = stats.instancesDrawn;
+    state.counters["gl_errors"] = stats.glErrors;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(huntFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+int main(int argc, char** argv) {
+    setenv("LP_NUM_THREADS", "4", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
