@@ -124,6 +124,11 @@ Ref<SceneObject> buildRider(const HuntAssets& a, const Ref<SceneObject>& camera)
     bow->nockPoint = nock;
     bow->stringPart = Ref<SceneObject>(findDeep(*bowObject, "string"));
     bow->hitLayers = shotLayers();
+    // A fast, flat arrow: about 140 m/s fully drawn (the 0.1 kg arrow is pushed
+    // for one 0.02 s step), so at hunting range it drops less than half an
+    // animal's height below the line it was aimed along.
+    bow->minForce = 200.0f;
+    bow->maxForce = 700.0f;
     bow->audio = Ref<SoundSource>(audio);
     bow->drawClip = AudioService::clip(clipnames::kBowDraw);
     bow->releaseClip = AudioService::clip(clipnames::kBowRelease);
