@@ -102,3 +102,15 @@ TEST(FontCache, GlyphsSitOnOneBaseline) {
     EXPECT_EQ(rim.size, H.size + glm::ivec2(6));
     EXPECT_EQ(rim.offset, H.offset - glm::ivec2(3));
 }
+
+TEST(UiDrawList, AGivenCanvasIsFittedAndCentred) {
+    Ui ui;
+    ui.list.begin({1280, 1024});        // a 5:4 framebuffer...
+    ui.list.setCanvas({1920, 1080});    // ...showing a 16:9 layout
+    EXPECT_NEAR(ui.list.scale(), 1280.0f / 1920.0f, 1e-6f);
+    const float bar = (1024.0f - 1080.0f * ui.list.scale()) * 0.5f;
+    EXPECT_NEAR(ui.list.toPixels({0, 1080}).y, bar, 1e-3f);           // top edge below the bar
+    EXPECT_NEAR(ui.list.toPixels({1920, 0}).y, 1024.0f - bar, 1e-3f);
+    ui.list.panel({{0, 0}, {1920, 1080}}, {});
+    EXPECT_NEAR(ui.bounds().y, bar - 1.0f, 1e-3f);  // (the panel's 1 px anti-aliasing margin)
+}

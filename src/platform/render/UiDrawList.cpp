@@ -28,13 +28,22 @@ void UiDrawList::begin(glm::ivec2 screenPx) {
     screen_ = glm::max(glm::vec2(screenPx), glm::vec2(1.0f));
     scale_ = std::min(screen_.x / kReferenceCanvas.x, screen_.y / kReferenceCanvas.y);
     canvas_ = screen_ / scale_;
+    offset_ = glm::vec2(0.0f);
     vertices_.clear();
     indices_.clear();
     clips_.clear();
 }
 
+void UiDrawList::setCanvas(glm::vec2 canvasSize) {
+    if (canvasSize.x <= 0.0f || canvasSize.y <= 0.0f) return;
+    canvas_ = canvasSize;
+    scale_ = std::min(screen_.x / canvas_.x, screen_.y / canvas_.y);
+    offset_ = (screen_ - canvas_ * scale_) * 0.5f;
+}
+
 UiDrawList::PixelRect UiDrawList::toPixels(const UiRect& r) const {
-    return {r.min.x * scale_, (canvas_.y - r.max.y) * scale_, r.max.x * scale_, (canvas_.y - r.min.y) * scale_};
+    const glm::vec2 topLeft = toPixels(glm::vec2(r.min.x, r.max.y)), bottomRight = toPixels(glm::vec2(r.max.x, r.min.y));
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 void UiDrawList::pushClip(const UiRect& rect) {

@@ -37,11 +37,17 @@ class UiDrawList {
 public:
     UiDrawList(UiAtlas& atlas, FontCache& fonts);
 
-    /// Starts a frame on a `screenPx` framebuffer.
+    /// Starts a frame on a `screenPx` framebuffer; the canvas is the screen
+    /// divided by the smaller axis ratio to the 1920×1080 reference.
     void begin(glm::ivec2 screenPx);
+    /// Uses the canvas a UI model laid its widgets out on instead, scaled to
+    /// fit and centred (bars on the sides if its shape differs from the screen's).
+    void setCanvas(glm::vec2 canvasSize);
     float scale() const { return scale_; }                 ///< pixels per canvas unit
     glm::vec2 canvasSize() const { return canvas_; }       ///< the whole screen in canvas units
-    glm::vec2 toPixels(glm::vec2 canvas) const { return {canvas.x * scale_, (canvas_.y - canvas.y) * scale_}; }
+    glm::vec2 toPixels(glm::vec2 canvas) const {
+        return {offset_.x + canvas.x * scale_, offset_.y + (canvas_.y - canvas.y) * scale_};
+    }
 
     // [SECTION] primitives
     void panel(const UiRect& rect, const PanelStyle& style);
@@ -92,6 +98,7 @@ private:
     FontCache& fonts_;
     float scale_ = 1.0f;
     glm::vec2 canvas_ = kReferenceCanvas;
+    glm::vec2 offset_{0.0f};  // pixels: letterbox bars
     glm::vec2 screen_ = kReferenceCanvas;
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;

@@ -176,6 +176,9 @@ void SceneRenderer::drawWorld(Renderer& renderer, Engine& engine) {
 
 void SceneRenderer::drawUi(Renderer& renderer) {
     UiDrawList& ui = renderer.ui();
+    // Draw on the canvas the widgets were laid out on (the same as the
+    // framebuffer's unless the window and the drawable disagree in shape).
+    ui.setCanvas(ui::Canvas::canvasSize());
     for (ui::Widget* widget : ui::UiSystem::drawOrder()) {
         SceneObject& object = widget->object();
         const ui::Image* image = object.getComponent<ui::Image>();
