@@ -480,8 +480,8 @@ void SoakBot::playHunt() {
         fail("the hunt neither completed nor failed in " + std::to_string(deadline()) + " game seconds");
         return;
     }
-    if (!hasHuntCommands_) {
-        // No hands yet to shoot with: pay what kills would, so the mount screen has something to sell.
+    if (report_.kills == 0) {
+        // Until a hunt pays for kills: pay what kills would, so the mount screen has something to sell.
         coins_ += kCoinsPerKill * pick(0, 12);
         expectOk("prefs set-int TOTAL_COINS " + std::to_string(coins_));
     }
