@@ -180,6 +180,7 @@ void registerConsoleCommands(Game& game) {
     registerAdsCommands(game);
     registerHuntCommands(game);
     registerRenderCommands(game);
+    registerOptionsCommands(game);
 }
 
 int runConsole(Game& game, std::istream& in) {

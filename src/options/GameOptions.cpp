@@ -11,6 +11,10 @@ Bindings standardBindings() {
     return b;
 }
 
+float busGain(const GameOptions& options, std::string_view sourceName) {
+    return options.masterVolume * (sourceName == "music" ? options.musicVolume : options.effectsVolume);
+}
+
 window::RenderQuality renderQualityOf(GraphicsPreset preset) {
     switch (preset) {
         case GraphicsPreset::Low: return {.shadowMapSize = 512, .grassDensity = 0.35f, .renderScale = 0.7f};

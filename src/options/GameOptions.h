@@ -22,6 +22,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/window/InputBindings.h"
 #include "platform/window/RenderQuality.h"
@@ -56,7 +57,7 @@ struct GameOptions {
     bool invertY = false;
 
     // Camera: the play camera only; the kill cameras keep their framing.
-    float fieldOfViewDegrees = 60.0f;   ///< vertical, 50..90
+    float fieldOfViewDegrees = 55.0f;   ///< vertical, 45..90; 55 is the hunt as it was framed
     bool headBob = true;
     bool cameraShake = true;
 
@@ -80,6 +81,11 @@ struct GameOptions {
 
     bool operator==(const GameOptions&) const = default;
 };
+
+/// The gain the options put over a sound source's own volume: master × music
+/// for the "music" source, master × effects for every other one (the sound
+/// manager's effects, the weapons, the horse, the animals, the ambience).
+float busGain(const GameOptions& options, std::string_view sourceName);
 
 /// The preset's renderer settings: shadow map, grass share, render scale.
 window::RenderQuality renderQualityOf(GraphicsPreset preset);

@@ -49,7 +49,7 @@ std::vector<Entry> buildEntries() {
         number("controls.stickAimSensitivity", P::Controls, "Stick sensitivity, aiming",
                &GameOptions::stickAimSensitivity, 0.2f, 3.0f, 0.1f),
         toggle("controls.invertY", P::Controls, "Invert look up/down", &GameOptions::invertY),
-        number("camera.fieldOfView", P::Camera, "Field of view", &GameOptions::fieldOfViewDegrees, 50.0f, 90.0f,
+        number("camera.fieldOfView", P::Camera, "Field of view", &GameOptions::fieldOfViewDegrees, 45.0f, 90.0f,
                5.0f),
         toggle("camera.headBob", P::Camera, "Head bob", &GameOptions::headBob),
         toggle("camera.shake", P::Camera, "Camera shake", &GameOptions::cameraShake),

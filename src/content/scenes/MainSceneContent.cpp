@@ -4,6 +4,7 @@
 // asked for: nothing records that it was read).
 #include "content/Scenes.h"
 #include "content/scenes/MenuWidgets.h"
+#include "content/scenes/OptionsContent.h"
 #include "menus/MainScene.h"
 
 namespace sr::content {
@@ -29,19 +30,21 @@ void buildSettingsWindow(SceneObject& canvas, MainScene* menu) {
                               {palette::kPanel, "gear", 55.0f, true});
     bind(gear, "Setting", menu, &MainScene::Setting);
 
-    auto window = image(canvas, "Window_Setting", {690.0f, 235.0f}, {460.0f, 340.0f},
+    // Taller than the two switches need: the Options button sits under them.
+    auto window = image(canvas, "Window_Setting", {690.0f, 175.0f}, {460.0f, 460.0f},
                         {palette::kPanel, "panel", 32.0f, true});
-    label(*window, "Title", "Settings", {0.0f, 120.0f}, {400.0f, 70.0f}, 52.0f, palette::kGold, true);
-    label(*window, "MusicLabel", "Music", {-95.0f, 20.0f}, {200.0f, 70.0f}, 44.0f, palette::kCream, false,
+    label(*window, "Title", "Settings", {0.0f, 180.0f}, {400.0f, 70.0f}, 52.0f, palette::kGold, true);
+    label(*window, "MusicLabel", "Music", {-95.0f, 80.0f}, {200.0f, 70.0f}, 44.0f, palette::kCream, false,
           ui::TextAlign::Left);
-    label(*window, "SoundLabel", "Sound", {-95.0f, -100.0f}, {200.0f, 70.0f}, 44.0f, palette::kCream, false,
+    label(*window, "SoundLabel", "Sound", {-95.0f, -40.0f}, {200.0f, 70.0f}, 44.0f, palette::kCream, false,
           ui::TextAlign::Left);
-    ui::Button* music = button(*window, "MusicOnOff", {125.0f, 20.0f}, {120.0f, 100.0f},
+    ui::Button* music = button(*window, "MusicOnOff", {125.0f, 80.0f}, {120.0f, 100.0f},
                                {glm::vec4(1.0f), "music_on", 24.0f});
     bind(music, "MucisOnOff_Click", menu, &MainScene::MucisOnOff_Click);
-    ui::Button* effects = button(*window, "EffectOnOff", {125.0f, -100.0f}, {120.0f, 100.0f},
+    ui::Button* effects = button(*window, "EffectOnOff", {125.0f, -40.0f}, {120.0f, 100.0f},
                                  {glm::vec4(1.0f), "sound_on", 24.0f});
     bind(effects, "EffectOnOff_Click", menu, &MainScene::EffectOnOff_Click);
+    addOptionsButton(*window, {0.0f, -160.0f}, {380.0f, 90.0f});
     window->setActive(false);
 
     menu->Window_Setting = window;

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/core/Log.h"
@@ -14,10 +14,8 @@ namespace {
 
 constexpr Sint16 kTriggerHeld = 16000;  ///< past half-way
 
-LookTuning g_tuning;
 InputDevice g_lastDevice = InputDevice::KeyboardMouse;
 bool g_aimHeld = false;
-float g_carryX = 0.0f, g_carryY = 0.0f;  ///< pixel fractions not yet passed on
 
 void noteDevice(const SDL_Event& e) {
     switch (e.type) {
@@ -50,19 +48,6 @@ void noteAim(const SDL_Event& forwarded) {
         g_aimHeld = forwarded.caxis.value > kTriggerHeld;
 }
 
-/// Scales a relative mouse move, carrying the fractions to the next one.
-void tuneMotion(SDL_Event& e) {
-    if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-    const float scale = g_aimHeld ? g_tuning.mouseAimSensitivity : g_tuning.mouseSensitivity;
-    float x = float(e.motion.xrel) * scale + g_carryX;
-    float y = float(e.motion.yrel) * scale * (g_tuning.invertY ? -1.0f : 1.0f) + g_carryY;
-    const float wholeX = std::trunc(x), wholeY = std::trunc(y);
-    g_carryX = x - wholeX;
-    g_carryY = y - wholeY;
-    e.motion.xrel = static_cast<Sint32>(wholeX);
-    e.motion.yrel = static_cast<Sint32>(wholeY);
-}
-
 }  // namespace
 
 InputFilter::Result InputFilter::process(const SDL_Event& in, SDL_Event& forwarded) {
@@ -76,14 +61,12 @@ InputFilter::Result InputFilter::process(const SDL_Event& in, SDL_Event& forward
     r.forward = InputBindings::instance().remap(in, forwarded);
     if (!r.forward) return r;
     noteAim(forwarded);
-    if (forwarded.type == SDL_MOUSEMOTION) tuneMotion(forwarded);
     if (in.type == SDL_CONTROLLERDEVICEREMOVED) autoPause("controller removed");
     return r;
 }
 
-void InputFilter::setLookTuning(const LookTuning& tuning) { g_tuning = tuning; }
-const LookTuning& InputFilter::lookTuning() { return g_tuning; }
 bool InputFilter::aiming() { return g_aimHeld; }
+void InputFilter::setAiming(bool held) { g_aimHeld = held; }
 
 InputDevice InputFilter::lastDevice() { return g_lastDevice; }
 void InputFilter::setLastDevice(InputDevice device) { g_lastDevice = device; }
@@ -103,9 +86,6 @@ bool InputFilter::autoPause(const std::string& why) {
     return true;
 }
 
-void InputFilter::reset() {
-    g_aimHeld = false;
-    g_carryX = g_carryY = 0.0f;
-}
+void InputFilter::reset() { g_aimHeld = false; }
 
 }  // namespace sr::window

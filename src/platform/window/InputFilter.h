@@ -6,9 +6,8 @@
 //                next key, mouse or gamepad button (InputBindings)
 //   rebinding    rebound inputs reach the event sinks as the standard input
 //                of their action (InputBindings::remap)
-//   look         mouse motion scaled by the look sensitivity (a separate
-//                one while the aim button is held) and flipped with invert-Y,
-//                with the fractions carried so slow moves are not lost
+//   aim          whether the aim (scope) button is held: the right button or
+//                the left trigger, or what the player bound to aim
 //   device       the device the player used last (keyboard and mouse,
 //                gamepad, touch), for button prompts that match it
 //   hot-plug     a controller removed asks for the auto-pause (the hunt's
@@ -26,13 +25,6 @@ namespace sr::window {
 
 enum class InputDevice : std::uint8_t { KeyboardMouse, Gamepad, Touch };
 
-/// The look options the mouse path applies (sticks are the input layer's).
-struct LookTuning {
-    float mouseSensitivity = 1.0f;       ///< × the standard degrees per pixel
-    float mouseAimSensitivity = 1.0f;    ///< the same while the aim button is held
-    bool invertY = false;                ///< mouse up looks down
-};
-
 class InputFilter {
 public:
     struct Result {
@@ -43,10 +35,10 @@ public:
     /// `forwarded` receives the event the sinks should see (valid when `forward`).
     static Result process(const SDL_Event& in, SDL_Event& forwarded);
 
-    static void setLookTuning(const LookTuning& tuning);
-    static const LookTuning& lookTuning();
     /// The aim (scope) button is held, as the rebound input reports it.
     static bool aiming();
+    /// Holds or lets go of aim without a device (the console's `scope`).
+    static void setAiming(bool held);
 
     static InputDevice lastDevice();
     static void setLastDevice(InputDevice device);
@@ -59,7 +51,7 @@ public:
     /// True when it paused.
     static bool autoPause(const std::string& why);
 
-    /// Forgets held buttons and carried fractions (tests, focus changes).
+    /// Forgets held buttons (tests, focus changes).
     static void reset();
 };
 

@@ -9,6 +9,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "platform/window/InputBindings.h"
+#include "platform/window/InputFilter.h"
 
 namespace sr::window {
 namespace {
@@ -57,7 +59,12 @@ WindowInput::WindowInput(Engine& engine, glm::ivec2 windowSize) : engine_(engine
 }
 
 bool WindowInput::handle(const SDL_Event& e) {
-    for (auto& s : g_sinks) s(e);
+    // Rebinding, look sensitivity and capture first; the UI below keeps the raw event.
+    SDL_Event forwarded;
+    InputFilter::Result filtered = InputFilter::process(e, forwarded);
+    if (filtered.captured) return true;
+    if (filtered.forward)
+        for (auto& s : g_sinks) s(forwarded);
     switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
@@ -88,18 +95,21 @@ bool WindowInput::handle(const SDL_Event& e) {
         }
         case SDL_KEYDOWN: keyDown(e.key.keysym.sym); break;
         case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
-        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONDOWN: {
+            const bool pause = InputBindings::instance().actionOfPadButton(e.cbutton.button) == GameAction::Pause;
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: moveFocus(1); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP:
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: moveFocus(-1); break;
                 case SDL_CONTROLLER_BUTTON_A: keyDown(SDLK_RETURN); break;
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_START: keyDown(SDLK_ESCAPE); break;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_B: pressWayOut(pause); break;
+                default:
+                    if (pause) pressWayOut(true);  // Start, or the button chosen for pause
+                    break;
             }
             break;
+        }
         default: break;
     }
     return true;
@@ -143,11 +153,24 @@ void WindowInput::keyDown(int key) {
             auto* w = b->object().getComponent<ui::Widget>();
             if (w) ui::UiSystem::clickAt(w->visibleRect().center());
         }
+    } else if (InputBindings::instance().actionOfKey(key) == GameAction::Pause) {
+        pressWayOut(true);  // Esc, or the key chosen for pause
     } else if (key == SDLK_ESCAPE) {
-        // The screen's own way out: pause in a hunt, back in the menus.
-        for (const char* handler : {"Click_Paused", "Click_Resume", "Click_Back"})
-            if (ui::UiSystem::press(handler, std::nullopt) == ui::PressResult::Clicked) break;
+        pressWayOut(false);  // Esc stays the menus' way back when pause is on another key
     }
+}
+
+void WindowInput::pressWayOut(bool pause) {
+    // The screen's own way out: close the options, pause in a hunt, back in the menus.
+    const char* withPause[] = {"Click_OptionsBack", "Click_Paused", "Click_Resume", "Click_Back"};
+    const char* backOnly[] = {"Click_OptionsBack", "Click_Resume", "Click_Back"};
+    if (pause) {
+        for (const char* handler : withPause)
+            if (ui::UiSystem::press(handler, std::nullopt) == ui::PressResult::Clicked) return;
+        return;
+    }
+    for (const char* handler : backOnly)
+        if (ui::UiSystem::press(handler, std::nullopt) == ui::PressResult::Clicked) return;
 }
 
 void WindowInput::moveFocus(int step) {
@@ -162,6 +185,12 @@ void WindowInput::moveFocus(int step) {
 }
 
 void WindowInput::focusChanged(bool gained) {
+    // A hunt being played opens its pause panel first, as the pause button
+    // would: the clock stops and stays stopped after the player comes back.
+    if (!gained) {
+        InputFilter::reset();
+        InputFilter::autoPause("the window lost focus");
+    }
     // As a phone does when the player switches apps: pause, then resume.
     if (g_background) {
         g_background(!gained);

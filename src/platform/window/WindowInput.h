@@ -6,11 +6,15 @@
 //   hover and pressed looks follow the pointer; the wheel and drags scroll a
 //   scroll view.
 // - Keyboard and gamepad on the UI: Tab / D-pad move the focus between live
-//   buttons, Enter / A clicks the focused one, Esc / B / Start presses the
-//   screen's pause or back button when it has one.
-// - The window: resizes rescale the canvas; losing focus pauses the app as a
-//   phone does (pause/resume callbacks), regaining it resumes; close quits.
-// - Every event is also handed to the event sinks (the hunt's riding input).
+//   buttons, Enter / A clicks the focused one, the pause input (Esc / Start,
+//   or what the player bound) presses the screen's pause or back button when
+//   it has one; Esc and B always go back (close the options, leave a menu).
+// - The window: resizes rescale the canvas; losing focus opens the hunt's
+//   pause panel (InputFilter::autoPause) and pauses the app as a phone does
+//   (pause/resume callbacks), regaining it resumes; close quits.
+// - Every event first goes through InputFilter (rebinding, the aim button,
+//   the options screen's key capture), then to the event sinks (the hunt's
+//   riding input) as the filter rewrote it.
 
 #include <functional>
 
@@ -45,6 +49,9 @@ private:
     void pointerDown(glm::vec2 pixel);
     void pointerUp(glm::vec2 pixel);
     void keyDown(int key);
+    /// Presses the screen's way out: the options' back, then (with `pause`)
+    /// the hunt's pause, then resume, then back.
+    void pressWayOut(bool pause);
     void moveFocus(int step);
     void focusChanged(bool gained);
 

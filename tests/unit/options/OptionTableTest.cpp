@@ -21,7 +21,7 @@ TEST(OptionTable, EveryKeyReadsBackWhatWasSet) {
         {"sound.effects", "0", 0.0},
         {"controls.mouseAimSensitivity", "3", 3.0},
         {"controls.invertY", "true", true},
-        {"camera.fieldOfView", "50", 50.0},
+        {"camera.fieldOfView", "45", 45.0},
         {"camera.shake", "false", false},
         {"graphics.preset", "medium", "medium"},
         {"graphics.vsync", "false", false},
@@ -47,7 +47,7 @@ TEST(OptionTable, BadValuesAndUnknownKeysChangeNothing) {
         const char* text;
     } cases[] = {
         {"sound.master", "1.5"},        {"sound.master", "-0.1"},     {"sound.master", "nan"},
-        {"sound.master", "loud"},       {"camera.fieldOfView", "120"}, {"camera.fieldOfView", "49"},
+        {"sound.master", "loud"},       {"camera.fieldOfView", "120"}, {"camera.fieldOfView", "44"},
         {"controls.invertY", "yes"},    {"controls.invertY", "1"},    {"graphics.preset", "ultra"},
         {"graphics.preset", "High"},    {"bind.fire.key", "Mouse Seven"}, {"bind.fire.pad", "Escape"},
         {"bind.forward.pad", "A"},      // the riding stick is not a button
@@ -102,7 +102,7 @@ TEST(OptionTable, ScreenStepsStopAtTheEndsOnTheGridAndChoicesCycle) {
     const OptionSpec& invert = *findOption("controls.invertY");
     store->step(invert, +1);
     EXPECT_EQ(optionDisplay(store->options(), invert), "On");
-    EXPECT_EQ(optionDisplay(store->options(), *findOption("camera.fieldOfView")), "60\xC2\xB0");
+    EXPECT_EQ(optionDisplay(store->options(), *findOption("camera.fieldOfView")), "55\xC2\xB0");
     EXPECT_EQ(optionDisplay(store->options(), *findOption("bind.pause.key")), "Esc");
 }
 

@@ -1,0 +1,176 @@
+// The options layer's wiring and its console commands.
+//
+// Start-up: the run's OptionsStore is opened from the options file
+// ($XDG_CONFIG_HOME/savanna-rider/options.json; a headless run keeps its
+// options in its data directory beside its progress, so tests and bots never
+// read or change the player's), and applied: key bindings, the graphics
+// preset, the window's fullscreen and vsync (once the window is open). Every
+// scene gets the options layer after its builder (content::buildOptionsLayer).
+//
+// Console: `options get KEY`, `options set KEY VALUE`, `options list`,
+// `options reset`; `scope on|off` holds the aim (scope zoom) as the right
+// button or the left trigger would.
+#include <memory>
+
+#include "app/Game.h"
+#include "app/commands/Commands.h"
+#include "content/scenes/OptionsContent.h"
+#include "options/Captions.h"
+#include "options/HighlightCue.h"
+#include "options/HuntComfort.h"
+#include "options/OptionsScreen.h"
+#include "options/OptionsStore.h"
+#include "platform/console/Console.h"
+#include "platform/console/Registry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/scene/SceneRenderer.h"
+#include "platform/window/InputBindings.h"
+#include "platform/window/InputFilter.h"
+#include "platform/window/RenderQuality.h"
+
+namespace sr::app {
+namespace {
+
+using console::Args;
+using console::Json;
+using console::Reply;
+using game::GameOptions;
+using game::OptionsStore;
+
+std::filesystem::path optionsFileFor(const Options& o) {
+    if (o.headless) return o.dataDir / game::kOptionsFileName;
+    return game::defaultOptionsDir() / game::kOptionsFileName;
+}
+
+void applyBindings(const GameOptions& o) {
+    auto& bindings = window::InputBindings::instance();
+    bindings.resetToStandard();
+    // In action order: the options never hold an input twice, so no swap disturbs an earlier action.
+    for (int a = 0; a < window::kGameActionCount; ++a) {
+        const auto action = static_cast<window::GameAction>(a);
+        bindings.setKey(action, o.bindings[std::size_t(a)].key);
+        if (window::actionInfo(action).padRebindable) bindings.setPad(action, o.bindings[std::size_t(a)].pad);
+    }
+}
+
+void applyGraphics(const GameOptions& o) {
+    const window::RenderQuality quality = game::renderQualityOf(o.graphicsPreset);
+    window::setRenderQuality(quality);
+    render::SceneRenderer::install().atmosphere.shadow.mapSize = quality.shadowMapSize;
+}
+
+/// The window's own switches, applied when they change and once the window is open.
+class WindowSwitches {
+public:
+    explicit WindowSwitches(Game& game) : game_(game) {}
+    void apply(const GameOptions& o) {
+        window::Display& display = game_.display();
+        if (game_.options().headless || !display.isOpen()) return;  // an offscreen screenshot display stays as it is
+        const bool fullscreen = o.fullscreen || game_.options().fullscreen;  // --fullscreen wins for its run
+        if (!applied_ || fullscreen != fullscreen_) display.setFullscreen(fullscreen);
+        if (!applied_ || o.vsync != vsync_) display.setVsync(o.vsync);
+        fullscreen_ = fullscreen;
+        vsync_ = o.vsync;
+        applied_ = true;
+    }
+    bool applied() const { return applied_; }
+
+private:
+    Game& game_;
+    bool applied_ = false;
+    bool fullscreen_ = false;
+    bool vsync_ = true;
+};
+
+Reply optionsCommand(const Args& a) {
+    OptionsStore* store = OptionsStore::current();
+    if (!store) return Reply::failure("no options");
+    const char* usage = "usage: options get KEY | set KEY VALUE | list | reset";
+    if (a.empty()) return Reply::failure(usage);
+    const std::string& sub = a[0];
+    if (sub == "get") {
+        if (a.size() != 2) return Reply::failure("usage: options get KEY");
+        auto value = store->get(a[1]);
+        if (!value) return Reply::failure("unknown option '" + console::printable(a[1]) + "'");
+        return Reply::success(Json(*value));
+    }
+    if (sub == "set") {
+        if (a.size() != 3) return Reply::failure("usage: options set KEY VALUE");
+        if (auto err = store->setText(a[1], a[2])) return Reply::failure(console::printable(*err));
+        return Reply::success(Json(*store->get(a[1])));
+    }
+    if (sub == "list") {
+        if (a.size() != 1) return Reply::failure("usage: options list");
+        Json all = Json::object();
+        for (const game::OptionSpec& s : game::optionSpecs()) all[s.key] = Json(*store->get(s.key));
+        return Reply::success(all);
+    }
+    if (sub == "reset") {
+        if (a.size() != 1) return Reply::failure("usage: options reset");
+        store->replace(GameOptions());
+        return Reply::success(nullptr);
+    }
+    return Reply::failure("unknown options command '" + console::printable(sub) + "'");
+}
+
+void registerMembers() {
+    auto& r = console::Registry::instance();
+    r.member<game::OptionsScreen>("OptionsScreen", "Panel_Options", &game::OptionsScreen::Panel_Options);
+    r.member<game::OptionsScreen>("OptionsScreen", "pages", &game::OptionsScreen::pages);
+    r.member<game::OptionsScreen>("OptionsScreen", "values", &game::OptionsScreen::values);
+    r.member<game::OptionsScreen>("OptionsScreen", "txt_prompt", &game::OptionsScreen::txt_prompt);
+    r.member<game::OptionsScreen>("OptionsScreen", "page", &game::OptionsScreen::page);
+    r.member<game::OptionsScreen>("OptionsScreen", "capturing", &game::OptionsScreen::capturing);
+    r.operation<game::OptionsScreen>("OptionsScreen", "Click_Options", &game::OptionsScreen::Click_Options);
+    r.operation<game::OptionsScreen>("OptionsScreen", "Click_OptionsBack", &game::OptionsScreen::Click_OptionsBack);
+    r.member<game::Captions>("Captions", "box", &game::Captions::box);
+    r.member<game::Captions>("Captions", "txt_captions", &game::Captions::txt_captions);
+    r.member<game::HuntComfort>("HuntComfort", "playCamera", &game::HuntComfort::playCamera);
+    r.member<game::HuntComfort>("HuntComfort", "reticle", &game::HuntComfort::reticle);
+    r.member<game::HuntComfort>("HuntComfort", "txt_shotFeedback", &game::HuntComfort::txt_shotFeedback);
+    r.computed<game::HuntComfort>("HuntComfort", "zoom",
+                                  [](game::HuntComfort& c) { return console::toValue(c.zoom()); });
+    r.computed<game::HuntComfort>("HuntComfort", "lastShotRegion",
+                                  [](game::HuntComfort& c) { return console::toValue(c.lastShotRegion()); });
+    r.member<game::HighlightCue>("HighlightCue", "cue", &game::HighlightCue::cue);
+    r.computed<game::HighlightCue>("HighlightCue", "card", [](game::HighlightCue& c) {
+        return console::toValue(c.cuedCard());
+    });
+}
+
+}  // namespace
+
+void registerOptionsCommands(Game& game) {
+    std::unique_ptr<OptionsStore> store = OptionsStore::open(optionsFileFor(game.options()));
+    OptionsStore& options = *store;
+    OptionsStore::install(std::move(store));
+    game.engine().addHook(FramePhase::Shutdown, [] { OptionsStore::install(nullptr); });
+
+    auto windowSwitches = std::make_shared<WindowSwitches>(game);
+    auto applyAll = [windowSwitches](const GameOptions& o) {
+        applyBindings(o);
+        applyGraphics(o);
+        windowSwitches->apply(o);
+    };
+    applyAll(options.options());
+    options.addListener(applyAll);
+    // The window opens after start-up: its switches apply at its first frame.
+    game.engine().addHook(FramePhase::Input, [windowSwitches] {
+        if (!windowSwitches->applied()) windowSwitches->apply(OptionsStore::values());
+    });
+    game.engine().addHook(FramePhase::SceneBuilt, [] { content::buildOptionsLayer(); });
+    registerMembers();
+
+    auto& c = console::Console::instance();
+    c.add("options", "options get KEY | set KEY VALUE | list | reset",
+          "the player's options (their own file, never the progress store)", optionsCommand);
+    c.add("scope", "scope on|off", "hold or let go of aim (scope zoom), as the right button or left trigger",
+          [](const Args& a) {
+              if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return Reply::failure("usage: scope on|off");
+              window::InputFilter::setAiming(a[0] == "on");
+              return Reply::success(a[0] == "on");
+          });
+}
+
+}  // namespace sr::app

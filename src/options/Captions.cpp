@@ -1,0 +1,103 @@
+#include "options/Captions.h"
+
+#include "options/OptionsStore.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/ClipNames.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
+namespace sr::game {
+
+std::string_view Captions::captionFor(std::string_view clip) {
+    using namespace clipnames;
+    static const std::pair<const char*, const char*> table[] = {
+        {kGunshot, "[Gunshot]"},
+        {kShootSlow, "[Gunshot, slow motion]"},
+        {kGunEmpty, "[Empty click: no bullets]"},
+        {kBowRelease, "[Arrow loosed]"},
+        {kArrowThrow, "[Arrow flies]"},
+        {kLionRoar, "[A lion roars]"},
+        {kElephantTrumpet, "[An elephant trumpets]"},
+        {kZebraBray, "[A zebra brays]"},
+        {kHorseNeigh, "[Your horse neighs]"},
+        {kUnlock, "[Unlock chime]"},
+    };
+    for (auto& [name, caption] : table)
+        if (clip == name) return caption;
+    return {};
+}
+
+void Captions::onCreate() {
+    if (instance && instance != this) {
+        SceneObject::destroy(&object());
+        return;
+    }
+    instance = this;
+    // What was played before the captions existed is not news.
+    if (AudioService* audio = AudioService::current()) {
+        const auto& record = audio->device().started();
+        seenCount_ = record.size();
+        lastSeen_ = record.empty() ? nullptr : &record.back();
+    }
+}
+
+void Captions::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::vector<std::string> Captions::shown() const {
+    std::vector<std::string> out;
+    for (const Line& l : lines_) out.push_back(l.text);
+    return out;
+}
+
+void Captions::readNewSounds() {
+    AudioService* audio = AudioService::current();
+    if (!audio) return;
+    const auto& record = audio->device().started();
+    const std::size_t n = record.size();
+    // Where the new entries begin. The record only grows, drops its oldest
+    // entries at capacity (the rest stay where they are in memory), or is
+    // emptied by the console.
+    std::size_t first = 0;
+    if (n >= seenCount_ && seenCount_ > 0 && &record[seenCount_ - 1] == lastSeen_) {
+        first = seenCount_;
+    } else if (n >= seenCount_ && lastSeen_) {
+        for (std::size_t i = n; i-- > 0;)
+            if (&record[i] == lastSeen_) {
+                first = i + 1;
+                break;
+            }
+    }
+    const bool on = OptionsStore::values().captions;
+    for (std::size_t i = first; i < n && on; ++i) {
+        std::string_view caption = captionFor(record[i].clip);
+        if (caption.empty()) continue;
+        lines_.push_back({std::string(caption), seconds});
+        if (static_cast<int>(lines_.size()) > lines) lines_.erase(lines_.begin());
+    }
+    seenCount_ = n;
+    lastSeen_ = n ? &record.back() : nullptr;
+}
+
+void Captions::show() {
+    std::string text;
+    for (const Line& l : lines_) {
+        if (!text.empty()) text += '\n';
+        text += l.text;
+    }
+    if (txt_captions) txt_captions->text = text;
+    if (SceneObject* b = box.get(); b && b->activeSelf() != !lines_.empty()) b->setActive(!lines_.empty());
+}
+
+void Captions::onAfterUpdate() {
+    const bool had = !lines_.empty();
+    readNewSounds();
+    const float dt = static_cast<float>(Engine::current().time().unscaledDeltaTime);
+    for (Line& l : lines_) l.left -= dt;
+    std::erase_if(lines_, [](const Line& l) { return l.left <= 0.0f; });
+    if (!OptionsStore::values().captions) lines_.clear();
+    if (had || !lines_.empty()) show();
+}
+
+}  // namespace sr::game

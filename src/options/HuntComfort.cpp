@@ -1,0 +1,251 @@
+#include "options/HuntComfort.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "hunt/EventManager.h"
+#include "hunt/WanderingAI.h"
+#include "options/OptionsStore.h"
+#include "platform/anim/ModelView.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/riding/Horse.h"
+#include "platform/riding/Rider.h"
+#include "platform/riding/RiderCamera.h"
+#include "platform/ui/Widget.h"
+#include "platform/window/InputFilter.h"
+
+namespace sr::game {
+namespace {
+
+constexpr const char* kEnemyTag = "Enemy";
+
+/// Vertical field of view seen through a zoom of `zoom` (a true zoom, not a division of degrees).
+float zoomedFov(float fovDegrees, float zoom) {
+    return glm::degrees(2.0f * std::atan(std::tan(glm::radians(fovDegrees) * 0.5f) / std::max(zoom, 1.0f)));
+}
+
+SceneObject* partNamed(const ModelView& view, const char* name) {
+    for (const Ref<SceneObject>& p : view.parts)
+        if (p && p->name() == name) return p.get();
+    return nullptr;
+}
+
+glm::vec3 aimPointOf(SceneObject& animal) {
+    if (auto* c = animal.getComponent<Collider>()) {
+        glm::vec3 lo, hi;
+        if (c->bounds(&lo, &hi)) return 0.5f * (lo + hi);
+    }
+    return animal.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+}
+
+/// Angle between the camera's view and the nearest living animal, degrees.
+float degreesToNearestAnimal(const Transform& camera) {
+    const glm::vec3 eye = camera.position(), forward = camera.forward();
+    float best = 180.0f;
+    for (WanderingAI* ai : Engine::current().findAll<WanderingAI>()) {
+        if (ai->isAnimalDead) continue;
+        glm::vec3 to = aimPointOf(ai->object()) - eye;
+        float length = glm::length(to);
+        if (length < 1e-3f) continue;
+        float cosine = std::clamp(glm::dot(forward, to / length), -1.0f, 1.0f);
+        best = std::min(best, glm::degrees(std::acos(cosine)));
+    }
+    return best;
+}
+
+/// Every clump whose golden-ratio rank falls under the share: an even thinning, the same each time.
+std::shared_ptr<const std::vector<glm::mat4>> thinned(const std::shared_ptr<const std::vector<glm::mat4>>& all,
+                                                      float share) {
+    static std::weak_ptr<const std::vector<glm::mat4>> cachedFrom;
+    static float cachedShare = -1.0f;
+    static std::shared_ptr<const std::vector<glm::mat4>> cached;
+    if (cached && cachedShare == share && cachedFrom.lock() == all) return cached;
+    auto out = std::make_shared<std::vector<glm::mat4>>();
+    out->reserve(static_cast<std::size_t>(static_cast<float>(all->size()) * share) + 1);
+    for (std::size_t i = 0; i < all->size(); ++i) {
+        double rank = std::fmod(static_cast<double>(i) * 0.6180339887498949, 1.0);
+        if (rank < share) out->push_back((*all)[i]);
+    }
+    cachedFrom = all;
+    cachedShare = share;
+    cached = out;
+    return cached;
+}
+
+}  // namespace
+
+// [SECTION] The pieces, testable on their own ----------------------------------------------
+
+std::string shotRegion(const glm::vec3& hit, const glm::vec3& headPivot, bool hasHead, const glm::mat4& bodyToWorld,
+                       float bodyHalfLengthMetres) {
+    const glm::vec3 bodyOrigin = glm::vec3(bodyToWorld[3]);
+    if (hasHead && glm::distance(hit, headPivot) < glm::distance(hit, bodyOrigin)) return "HEAD";
+    const glm::vec3 local = glm::vec3(glm::inverse(bodyToWorld) * glm::vec4(hit, 1.0f));
+    // The heart sits low in the chest, behind the forelegs.
+    if (local.z > 0.2f * bodyHalfLengthMetres && local.y < 0.0f) return "HEART";
+    return "BODY";
+}
+
+glm::vec2 steeringAssist(glm::vec2 stick, const glm::vec3& position, float headingDegrees, float lookaheadMetres,
+                         float bodyRadiusMetres, const std::vector<glm::vec3>& obstacles) {
+    if (stick.y <= 0.05f || lookaheadMetres <= 0.0f) return stick;  // only when riding forward
+    const float h = glm::radians(headingDegrees);
+    const glm::vec2 forward(std::sin(h), std::cos(h)), right(std::cos(h), -std::sin(h));
+    const glm::vec2 at(position.x, position.z);
+    float turn = 0.0f;
+    for (const glm::vec3& o : obstacles) {
+        const glm::vec2 d = glm::vec2(o.x, o.y) - at;
+        const float ahead = glm::dot(d, forward);
+        if (ahead <= 0.0f || ahead > lookaheadMetres) continue;
+        const float clearance = o.z + bodyRadiusMetres + 0.5f;
+        const float side = glm::dot(d, right);
+        if (std::abs(side) >= clearance) continue;
+        // Nearer and more in line pushes harder; away from the side it is on.
+        const float push = (1.0f - ahead / lookaheadMetres) * (1.0f - std::abs(side) / clearance);
+        turn += (side >= 0.0f ? -1.0f : 1.0f) * push;
+    }
+    stick.x = std::clamp(stick.x + std::clamp(turn, -0.8f, 0.8f), -1.0f, 1.0f);
+    return stick;
+}
+
+float aimAssistFactor(float degreesToNearestAnimal, float coneDegrees, float slowest) {
+    if (coneDegrees <= 0.0f || degreesToNearestAnimal >= coneDegrees) return 1.0f;
+    const float t = std::max(degreesToNearestAnimal, 0.0f) / coneDegrees;
+    return slowest + (1.0f - slowest) * t;
+}
+
+// [SECTION] The component ----------------------------------------------------------------------
+
+void HuntComfort::onStart() {
+    if (SceneObject* r = reticle.get())
+        if (auto* w = r->getComponent<ui::Widget>()) reticleBase_ = w->size;
+    if (SceneObject* g = grass.get())
+        if (auto* view = g->getComponent<InstancedView>()) fullGrass_ = view->placements;
+    if (txt_shotFeedback) txt_shotFeedback->object().setActive(false);
+    if (EventManager* hub = EventManager::instance) {
+        hub->OnHitSomethingBulletSuccessfully.addListener(this, [this](RayHit hit) { noteHit(hit); });
+        hub->OnArrowReachedSuccessfully.addListener(this, [this](RayHit hit) { noteHit(hit); });
+    }
+    thinGrass();
+}
+
+void HuntComfort::onUpdate() {
+    const float dt = static_cast<float>(Engine::current().time().unscaledDeltaTime);
+    updateZoom(dt);
+    tuneLook(dt);
+    steer();
+    thinGrass();
+    shotFeedback(dt);
+}
+
+void HuntComfort::onDestroy() {
+    if (steering_)
+        if (Rider* r = rider ? rider->getComponent<Rider>() : nullptr)
+            if (Horse* h = r->horse()) h->clearStickOverride();
+}
+
+void HuntComfort::updateZoom(float dt) {
+    SceneObject* camera = playCamera.get();
+    auto* lens = camera ? camera->getComponent<CameraLens>() : nullptr;
+    if (!lens) return;
+    Rider* r = rider ? rider->getComponent<Rider>() : nullptr;
+    const bool bow = r && r->weapon == Rider::Weapon::Bow;
+    const float target = window::InputFilter::aiming() && camera->isLive() ? (bow ? bowZoom : gunZoom) : 1.0f;
+    const float blend = zoomEaseSeconds > 0.0f ? 1.0f - std::exp(-dt / zoomEaseSeconds) : 1.0f;
+    zoom_ += (target - zoom_) * blend;
+    if (std::abs(target - zoom_) < 0.002f) zoom_ = target;
+    lens->fovYDegrees = zoomedFov(OptionsStore::values().fieldOfViewDegrees, zoom_);
+    if (SceneObject* ret = reticle.get())
+        if (auto* w = ret->getComponent<ui::Widget>(); w && reticleBase_.x > 0.0f) w->size = reticleBase_ * zoom_;
+}
+
+void HuntComfort::tuneLook(float dt) {
+    SceneObject* camera = playCamera.get();
+    RiderCamera* follow = camera ? camera->getComponent<RiderCamera>() : nullptr;
+    if (!follow || !follow->isActiveAndEnabled()) return;
+    const input::InputState& in = Input::state();
+    const glm::vec2 mouse = in.look, stick = in.lookRate * dt;
+    if (mouse == glm::vec2(0.0f) && stick == glm::vec2(0.0f)) return;  // nothing to tune: costs nothing
+
+    const GameOptions& o = OptionsStore::values();
+    const bool aiming = window::InputFilter::aiming();
+    float mouseScale = aiming ? o.mouseAimSensitivity : o.mouseSensitivity;
+    float stickScale = aiming ? o.stickAimSensitivity : o.stickSensitivity;
+    const bool touch = window::InputFilter::lastDevice() == window::InputDevice::Touch;
+    const bool assistMouse = o.aimAssistMouse && mouse != glm::vec2(0.0f);
+    const bool assistStick = (touch ? o.aimAssistTouch : o.aimAssistGamepad) && stick != glm::vec2(0.0f);
+    if (assistMouse || assistStick) {
+        const float f = aimAssistFactor(degreesToNearestAnimal(camera->transform()), assistConeDegrees, assistSlowest);
+        if (assistMouse) mouseScale *= f;
+        if (assistStick) stickScale *= f;
+    }
+    glm::vec2 wanted = mouse * mouseScale + stick * stickScale;
+    if (o.invertY) wanted.y = -wanted.y;
+    // The camera adds the frame's own look after this: turn it by the difference now.
+    follow->look(wanted - (mouse + stick));
+}
+
+void HuntComfort::steer() {
+    Rider* r = rider ? rider->getComponent<Rider>() : nullptr;
+    Horse* h = r ? r->horse() : nullptr;
+    if (!h) return;
+    if (!OptionsStore::values().steeringAssist || !h->ridden || !h->obstacles) {
+        if (steering_) h->clearStickOverride();
+        steering_ = false;
+        return;
+    }
+    const float lookahead = std::max(3.0f, std::abs(h->speed()) * steeringLookaheadSeconds);
+    h->setStickOverride(steeringAssist(Input::state().ride, h->transform().position(), h->headingDegrees(), lookahead,
+                                       h->bodyRadiusMetres, *h->obstacles));
+    steering_ = true;
+}
+
+void HuntComfort::thinGrass() {
+    const float share = renderQualityOf(OptionsStore::values().graphicsPreset).grassDensity;
+    if (share == grassDensity_ || !fullGrass_) return;
+    SceneObject* g = grass.get();
+    auto* view = g ? g->getComponent<InstancedView>() : nullptr;
+    if (!view) return;
+    view->placements = share >= 1.0f ? fullGrass_ : thinned(fullGrass_, share);
+    grassDensity_ = share;
+}
+
+void HuntComfort::noteHit(const RayHit& hit) {
+    SceneObject* root = hit.root();
+    if (!root || root->tag() != kEnemyTag || hitAnimal_.get() == root) return;
+    auto* view = root->getComponent<ModelView>();
+    SceneObject* body = view ? partNamed(*view, "body") : nullptr;
+    SceneObject* head = view ? partNamed(*view, "head") : nullptr;
+    float halfLength = 0.5f;
+    if (auto* c = root->getComponent<Collider>()) halfLength = 0.5f * c->size.z;
+    const glm::mat4 bodyToWorld = (body ? body : root)->transform().localToWorld();
+    pendingRegion_ = shotRegion(hit.point, head ? head->transform().position() : glm::vec3(0.0f), head != nullptr,
+                                bodyToWorld, halfLength);
+    hitAnimal_ = Ref<SceneObject>(root);
+    killShown_ = false;
+}
+
+void HuntComfort::shotFeedback(float dt) {
+    if (labelLeft_ > 0.0f) {
+        labelLeft_ -= dt;
+        if (labelLeft_ <= 0.0f && txt_shotFeedback) txt_shotFeedback->object().setActive(false);
+    }
+    SceneObject* animal = hitAnimal_.get();
+    if (killShown_ || !animal) return;
+    auto* ai = animal->getComponent<WanderingAI>();
+    SceneObject* camera = playCamera.get();
+    if (!ai || !ai->isAnimalDead || !camera || !camera->isLive()) return;
+    // The kill is in and the play camera is back: say where the shot went.
+    killShown_ = true;
+    region_ = pendingRegion_;
+    if (!OptionsStore::values().shotFeedback || !txt_shotFeedback) return;
+    txt_shotFeedback->text = region_;
+    txt_shotFeedback->object().setActive(true);
+    labelLeft_ = shotFeedbackSeconds;
+}
+
+}  // namespace sr::game
