@@ -96,14 +96,14 @@ void buildGrass(const HuntAssets& a) {
     view->options = {.castShadow = false, .windSway = 0.06f, .doubleSided = true, .maxDistanceMetres = 70.0f};
 }
 
-}  // namespace
-
 void buildSun() {
     // Late afternoon: a low warm sun from the south-west, long soft shadows.
     auto sun = SceneObject::create("Sun");
     sun->transform().setLocalEulerAngles({32.0f, 40.0f, 0.0f});
     sun->addComponent<render::Light>();
 }
+
+}  // namespace
 
 void buildMap(const HuntAssets& a) {
     buildSun();

@@ -162,6 +162,8 @@ void buildRiders(const HuntAssets& a, HuntWorld& world) {
     follow->target = world.rider;
     follow->ground = a.ground;
     follow->yawDegrees = kRiderStartHeading;
+    follow->distanceMetres = 5.6f;                 // the whole horse in view, the herds beyond
+    follow->pivotOffset = {0.5f, 1.15f, 0.0f};     // over the right shoulder
     world.freeCamera = camera;
 
     auto killCamera = SceneObject::create("bullet_Camera");
