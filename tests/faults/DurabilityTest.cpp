@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <random>
 #include <vector>
@@ -45,6 +46,8 @@ struct Ledger {
         std::vector<std::string> inFlight;  // in the order they were sent
     };
     std::map<std::string, Entry> keys;
+    int killsWithSetsInFlight = 0;  // kills that landed while some set had no answer yet
+    int inFlightSetsKept = 0;       // sets without an answer that the store held afterwards
 
     void sent(const std::string& key, const std::string& value) { keys[key].inFlight.push_back(value); }
     /// The set of `value` answered: it and everything sent before it for the key are settled.
@@ -57,14 +60,18 @@ struct Ledger {
     /// Checks a dump against the ledger; then the dump becomes what was answered.
     std::string check(const json& dump) {
         std::string problems;
+        bool anyInFlight = false;
         for (auto& [key, e] : keys) {
+            anyInFlight = anyInFlight || !e.inFlight.empty();
             std::string stored = dump.contains(key) ? dump[key].dump() : "null";
             bool inFlight = std::find(e.inFlight.begin(), e.inFlight.end(), stored) != e.inFlight.end();
             if (stored != e.answered && !inFlight)
                 problems += key + " holds " + stored + ", but its last answered set stored " + e.answered + "\n";
+            if (stored != e.answered && inFlight) ++inFlightSetsKept;
             e.answered = stored;
             e.inFlight.clear();
         }
+        if (anyInFlight) ++killsWithSetsInFlight;
         return problems;
     }
 };
@@ -191,6 +198,8 @@ TEST(GameDurability, EveryAnsweredSetSurvivesSigkillAtRandomMoments) {
     auto dump = jsonValue(game->command("prefs dump", 30));
     ASSERT_TRUE(dump);
     EXPECT_EQ(ledger.check(*dump), "");
+    std::cout << kills << " kills, " << ledger.killsWithSetsInFlight << " with sets in flight, "
+              << ledger.inFlightSetsKept << " unanswered sets found stored\n";
     EXPECT_EQ(game->command("quit").value_or(""), "ok null");
     EXPECT_TRUE(game->wait(30).exited);
     EXPECT_EQ(sanitizerReport(game->stderrText()), "");
