@@ -3,6 +3,7 @@
 // two riding sticks in the lower corners, drawn over the 3D view with
 // outlined text so it reads against sky and grass alike.
 #include "content/scenes/HuntUi.h"
+#include "platform/input/OnScreenJoystick.h"
 
 namespace sr::content::hunt_ui {
 namespace {
@@ -62,10 +63,16 @@ void buildReticle(SceneObject& canvas, Gameplay& gameplay) {
     gameplay.Reticles = reticles;
 }
 
-Ref<SceneObject> joystick(SceneObject& canvas, const char* name, float x) {
+/// A touch stick: the base takes the touch, the knob follows it up to 110 canvas units out.
+Ref<SceneObject> joystick(SceneObject& canvas, const char* name, float x, OnScreenJoystick::Role role) {
     auto base = image(canvas, name, {x, -300.0f}, {300.0f, 300.0f},
                       {glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), "joystick_base"});
-    image(*base, "Knob", {0.0f, 0.0f}, {130.0f, 130.0f}, {glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), "joystick_knob"});
+    auto knob = image(*base, "Knob", {0.0f, 0.0f}, {130.0f, 130.0f},
+                      {glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), "joystick_knob"});
+    auto* stick = base->addComponent<OnScreenJoystick>();
+    stick->role = role;
+    stick->radius = 110.0f;
+    stick->knob = knob;
     return base;
 }
 
@@ -99,8 +106,8 @@ void buildHud(SceneObject& canvas, Gameplay& gameplay) {
     buildReticle(canvas, gameplay);
     // Riding stick at the lower left, camera stick at the lower right; both
     // wait hidden until the rider is in the saddle.
-    gameplay.joystick_Movement = joystick(canvas, "joystick_Movement", -720.0f);
-    gameplay.joystick_Camera = joystick(canvas, "joystick_Camera", 720.0f);
+    gameplay.joystick_Movement = joystick(canvas, "joystick_Movement", -720.0f, OnScreenJoystick::Role::Ride);
+    gameplay.joystick_Camera = joystick(canvas, "joystick_Camera", 720.0f, OnScreenJoystick::Role::Look);
     buildTopBar(canvas, gameplay);
 }
 
