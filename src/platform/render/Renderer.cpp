@@ -201,6 +201,8 @@ struct Renderer::Impl {
     int paletteRows = 0;
     ShadowMap shadowMap;
     GLuint emptyVertexArray = 0;
+    GLuint skyVertexArray = 0, skyVertexBuffer = 0, skyIndexBuffer = 0;
+    GLsizei skyIndexCount = 0, sunIndexFirst = 0;
     MeshHandle waterDisc;
     StreamGeometry effectsGeometry, uiGeometry;
     GLuint atlasTexture = 0;
@@ -265,7 +267,7 @@ Status Renderer::Impl::buildPrograms() {
         shadowProgram[posed].use();
         glUniform1i(shadowProgram[posed].uniform("uPalette"), kPaletteUnit);
     }
-    if (Status s = skyProgram.build("sky", header, {kSkyVertex}, {kLightingChunk, kSkyFragment}); !s) return s;
+    if (Status s = skyProgram.build("sky", header, {kLightingChunk, kSkyVertex}, {kLightingChunk, kSkyFragment}); !s) return s;
     if (Status s = waterProgram.build("water", header, {kWaterVertex}, {kLightingChunk, kWaterFragment}); !s) return s;
     if (Status s = effectsProgram.build("effects", header, {kEffectsVertex}, {kLightingChunk, kEffectsFragment}); !s) return s;
     if (Status s = uiProgram.build("ui", header, {kUiVertex}, {kUiFragment}); !s) return s;
@@ -282,6 +284,34 @@ Status Renderer::Impl::buildPrograms() {
 
 void Renderer::Impl::createStaticGeometry() {
     glGenVertexArrays(1, &emptyVertexArray);
+
+    // The sky's grid over the whole screen (NDC), then the sun's unit quad.
+    constexpr int kColumns = 32, kRows = 18;
+    std::vector<glm::vec2> grid;
+    std::vector<std::uint32_t> indices;
+    for (int y = 0; y <= kRows; ++y)
+        for (int x = 0; x <= kColumns; ++x)
+            grid.emplace_back(static_cast<float>(x) / kColumns * 2.0f - 1.0f, static_cast<float>(y) / kRows * 2.0f - 1.0f);
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            const auto a = static_cast<std::uint32_t>(y * (kColumns + 1) + x), b = a + 1, c = a + kColumns + 1, d = c + 1;
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+        }
+    skyIndexCount = static_cast<GLsizei>(indices.size());
+    const auto sun = static_cast<std::uint32_t>(grid.size());
+    grid.insert(grid.end(), {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+    indices.insert(indices.end(), {sun, sun + 1, sun + 2, sun, sun + 2, sun + 3});
+    sunIndexFirst = skyIndexCount;
+    glGenVertexArrays(1, &skyVertexArray);
+    glGenBuffers(1, &skyVertexBuffer);
+    glGenBuffers(1, &skyIndexBuffer);
+    glBindVertexArray(skyVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(glm::vec2)), grid.data(), GL_STATIC_DRAW);
+    floatAttribute(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
 
     effectsGeometry.create();
     glBindVertexArray(effectsGeometry.vertexArray);
@@ -364,8 +394,11 @@ void Renderer::shutdown() {
     m.atlasTexture = 0;
     m.uiGeometry.destroy();
     m.effectsGeometry.destroy();
+    if (m.skyIndexBuffer) glDeleteBuffers(1, &m.skyIndexBuffer);
+    if (m.skyVertexBuffer) glDeleteBuffers(1, &m.skyVertexBuffer);
+    if (m.skyVertexArray) glDeleteVertexArrays(1, &m.skyVertexArray);
     if (m.emptyVertexArray) glDeleteVertexArrays(1, &m.emptyVertexArray);
-    m.emptyVertexArray = 0;
+    m.skyIndexBuffer = m.skyVertexBuffer = m.skyVertexArray = m.emptyVertexArray = 0;
     m.shadowMap.destroy();
     m.meshes.forEach([](GpuMesh& mesh) { releaseMesh(mesh); });
     m.meshes.clear();  // every handle handed out turns Invalid
@@ -688,17 +721,37 @@ void Renderer::Impl::skyPass(const glm::mat4& view, const glm::mat4& projection)
     // Directions only: the sky sits at infinity, so drop the camera's translation.
     glm::mat4 rotationOnly = view;
     rotationOnly[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    const glm::mat4 inverse = glm::inverse(projection * rotationOnly);
-    glUniformMatrix4fv(skyProgram.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    const glm::mat4 viewProjection = projection * rotationOnly;
+    glUniformMatrix4fv(skyProgram.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProjection)));
     glUniform3f(skyProgram.uniform("uCameraPos"), 0.0f, 0.0f, 0.0f);
     glUniform3fv(skyProgram.uniform("uSunDisc"), 1, glm::value_ptr(frame.sky.sunDisc));
-    glUniform1f(skyProgram.uniform("uSunDiscCos"), std::cos(glm::radians(frame.sky.sunDiscDegrees * 0.5f)));
+    const float discRadius = glm::radians(frame.sky.sunDiscDegrees * 0.5f);
+    glUniform1f(skyProgram.uniform("uSunDiscCos"), std::cos(discRadius));
+    glUniform1f(skyProgram.uniform("uAspect"), static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1)));
+    const int sunPass = skyProgram.uniform("uSunPass");
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(emptyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(skyVertexArray);
+    glUniform1f(sunPass, 0.0f);
+    glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_INT, nullptr);
     countDraw();
+    // The sun's disc, when it is in front of the camera and on screen.
+    const glm::vec4 sunClip = viewProjection * glm::vec4(glm::normalize(frame.sun.directionToSun), 0.0f);
+    if (sunClip.w > 0.0f) {
+        const glm::vec2 sunNdc = glm::vec2(sunClip) / sunClip.w;
+        // Quad half size: twice the disc's angular radius, in NDC (y) units.
+        const float half = 2.0f * std::tan(discRadius) * projection[1][1] + 0.01f;
+        if (std::abs(sunNdc.x) < 1.0f + half * 2.0f && std::abs(sunNdc.y) < 1.0f + half) {
+            glUniform1f(sunPass, 1.0f);
+            glUniform3f(skyProgram.uniform("uSunNdc"), sunNdc.x, sunNdc.y, half);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(sunIndexFirst * sizeof(std::uint32_t)));
+            countDraw();
+            glDisable(GL_BLEND);
+        }
+    }
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }

@@ -87,9 +87,11 @@ vec3 skyColor(vec3 dir) {
     above = mix(above, uSkyZenith, smoothstep(0.18, 0.85, up));
     vec3 below = mix(uSkyHorizon, uSkyGround, clamp(-h * 5.0, 0.0, 1.0));
     vec3 base = h >= 0.0 ? above : below;
-    // The glow hugs the horizon: strongest low in the sky, where golden hour lives.
+    // The glow hugs the horizon: strongest low in the sky, where golden hour
+    // lives. Blended toward, not added: orange added to blue would read lavender.
     float nearHorizon = 1.0 - clamp(abs(h) * 1.6, 0.0, 1.0);
-    return base + uSunGlow * sunGlowFactor(dir) * (0.35 + 0.65 * nearHorizon);
+    float glow = clamp(sunGlowFactor(dir) * (0.45 + 0.55 * nearHorizon), 0.0, 1.0);
+    return mix(base, uSunGlow * 1.6, glow * 0.85);
 }
 
 // Fog amount (0..1) and colour toward a world point; the fog picks up the
@@ -201,35 +203,46 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-// [SECTION] sky: one full-screen triangle at the far plane, drawn after the
-// opaque meshes so only uncovered pixels pay for it.
+// [SECTION] sky: a screen-space grid at the far plane, drawn after the
+// opaque meshes so only uncovered pixels pay. The gradient and the sun's
+// glow are smooth, so they are finished per vertex (a few hundred) and the
+// fragment shader only writes the colour; the sharp sun disc gets its own
+// small quad (uSunPass = 1) with a per-pixel edge.
 const char* const kSkyVertex = R"(
+layout(location = 0) in vec2 aNdc;
 uniform mat4 uInvViewProj;    // of the view without translation
-out vec3 vDir;                // unnormalised; linear across the screen, so it interpolates exactly
+uniform float uSunPass;       // 0: the grid; 1: the sun's quad
+uniform vec3 uSunNdc;         // the sun's position on screen (xy) and its quad's half size (z, NDC y units)
+uniform float uAspect;        // width / height
+out vec3 vDir;
+out vec3 vColor;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 farPoint = uInvViewProj * vec4(corner, 1.0, 1.0);
+    vec2 ndc = uSunPass > 0.5 ? uSunNdc.xy + aNdc * vec2(uSunNdc.z / uAspect, uSunNdc.z) : aNdc;
+    vec4 farPoint = uInvViewProj * vec4(ndc, 1.0, 1.0);
     vDir = farPoint.xyz;      // w > 0 scales the direction but not where it points
-    gl_Position = vec4(corner, 1.0, 1.0);
+    vColor = toDisplay(skyColor(normalize(vDir)));
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
 uniform vec3 uSunDisc;        // linear colour of the disc
 uniform float uSunDiscCos;    // cos of the disc's angular radius
+uniform float uSunPass;
 in vec3 vDir;
+in vec3 vColor;
 out vec4 fragColor;
 
 void main() {
-    vec3 dir = normalize(vDir);
-    vec3 color = skyColor(dir);
-    float c = dot(dir, uSunDir);
-    if (c > uSunDiscCos - 0.01) {
-        float edge = fwidth(c) * 1.5 + 1e-5;
-        float disc = smoothstep(uSunDiscCos - edge, uSunDiscCos + edge, c);
-        color = mix(color, uSunDisc, disc * smoothstep(-0.02, 0.01, dir.y));
+    if (uSunPass < 0.5) {
+        fragColor = vec4(vColor, 1.0);
+        return;
     }
-    fragColor = vec4(toDisplay(color), 1.0);
+    vec3 dir = normalize(vDir);
+    float c = dot(dir, uSunDir);
+    float edge = fwidth(c) * 1.5 + 1e-5;
+    float disc = smoothstep(uSunDiscCos - edge, uSunDiscCos + edge, c) * smoothstep(-0.02, 0.01, dir.y);
+    fragColor = vec4(toDisplay(uSunDisc), disc);
 }
 )";
 

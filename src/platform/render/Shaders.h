@@ -3,7 +3,7 @@
 // version header is prepended at run time). Chunks are concatenated:
 //   mesh:    [kPosedDefine] + kInstanceChunk + kLightingChunk + kMeshVertex | kMeshFragment
 //   shadow:  [kPosedDefine] + kInstanceChunk + kShadowVertex | kShadowFragment
-//   sky:     kSkyVertex | kLightingChunk + kSkyFragment
+//   sky:     kLightingChunk + kSkyVertex | kLightingChunk + kSkyFragment
 //   water:   kWaterVertex | kLightingChunk + kWaterFragment
 //   effects: kEffectsVertex | kLightingChunk + kEffectsFragment
 //   ui:      kUiVertex | kUiFragment
