@@ -33,7 +33,11 @@ void wireRider(game::Gameplay& gameplay, const HuntWorld& world) {
     Rider* rider = riderObject ? riderObject->getComponentInChildren<Rider>(true) : nullptr;
     if (!rider) return;
     rider->OnMounted.addListener(&gameplay, &game::Gameplay::MountedSet);
-    rider->weaponGate = [] { return game::Gameplay::WeaponsMayFire(); };
+    // Asked every frame the bow is held drawn: a weak handle, no scene search.
+    rider->weaponGate = [hunt = Ref<game::Gameplay>(&gameplay)] {
+        game::Gameplay* g = hunt.get();
+        return !g || g->CanFire();
+    };
 }
 
 }  // namespace
