@@ -124,7 +124,15 @@ bool Rider::Release() {
 
 void Rider::follow() {
     Horse* h = horse_.get();
-    if (!h) h = horse();
+    if (!h || !h->isActiveAndEnabled()) {
+        // Look for the horse he stands by now and then, not every frame (the
+        // search walks every component of the scene).
+        std::uint64_t frame = Engine::current().time().frameCount;
+        if (frame < nextHorseSearch_) return;
+        nextHorseSearch_ = frame + 30;
+        h = nearestHorse();
+        horse_ = Ref<Horse>(h);
+    }
     if (!h) return;
     if (mounted_) {
         transform().setPosition(h->seatPosition());

@@ -11,6 +11,7 @@
 // string toward the aim hit). The game may hold the weapons (`weaponGate`
 // returns false while a panel or the kill camera has the screen).
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -82,6 +83,7 @@ private:
     Horse* nearestHorse() const;
 
     Ref<Horse> horse_;
+    std::uint64_t nextHorseSearch_ = 0;   // frame count
     bool mounted_ = false;
     bool mounting_ = false;
 };
