@@ -83,8 +83,11 @@ std::shared_ptr<const std::vector<glm::mat4>> thinned(const std::shared_ptr<cons
 std::string shotRegion(const glm::vec3& hit, const glm::vec3& headPivot, bool hasHead, const glm::mat4& bodyToWorld,
                        float bodyHalfLengthMetres) {
     const glm::vec3 bodyOrigin = glm::vec3(bodyToWorld[3]);
-    if (hasHead && glm::distance(hit, headPivot) < glm::distance(hit, bodyOrigin)) return "HEAD";
     const glm::vec3 local = glm::vec3(glm::inverse(bodyToWorld) * glm::vec4(hit, 1.0f));
+    // The head: well forward on the animal and nearer the head's joint than the body's middle.
+    if (hasHead && local.z > 0.6f * bodyHalfLengthMetres &&
+        glm::distance(hit, headPivot) < glm::distance(hit, bodyOrigin))
+        return "HEAD";
     // The heart sits low in the chest, behind the forelegs.
     if (local.z > 0.2f * bodyHalfLengthMetres && local.y < 0.0f) return "HEART";
     return "BODY";

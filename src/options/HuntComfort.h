@@ -89,8 +89,9 @@ private:
     bool steering_ = false;
 };
 
-/// Where a shot landed on an animal: "HEAD" when the hit is nearer its head
-/// than its body, "HEART" in the lower front of the body, else "BODY".
+/// Where a shot landed on an animal: "HEAD" well forward and nearer the
+/// head's joint than the body's middle, "HEART" in the lower front of the
+/// body, else "BODY".
 /// Points in world space; the body's frame gives forward (+Z) and up (+Y).
 std::string shotRegion(const glm::vec3& hit, const glm::vec3& headPivot, bool hasHead, const glm::mat4& bodyToWorld,
                        float bodyHalfLengthMetres);

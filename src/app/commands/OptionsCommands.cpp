@@ -15,16 +15,19 @@
 #include "app/Game.h"
 #include "app/commands/Commands.h"
 #include "content/scenes/OptionsContent.h"
+#include "options/ApplyOptions.h"
 #include "options/Captions.h"
 #include "options/HighlightCue.h"
 #include "options/HuntComfort.h"
 #include "options/OptionsScreen.h"
 #include "options/OptionsStore.h"
+#include "platform/anim/ModelView.h"
 #include "platform/console/Console.h"
 #include "platform/console/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/SceneRenderer.h"
+#include "platform/ui/Widget.h"
 #include "platform/window/InputBindings.h"
 #include "platform/window/InputFilter.h"
 #include "platform/window/RenderQuality.h"
@@ -41,17 +44,6 @@ using game::OptionsStore;
 std::filesystem::path optionsFileFor(const Options& o) {
     if (o.headless) return o.dataDir / game::kOptionsFileName;
     return game::defaultOptionsDir() / game::kOptionsFileName;
-}
-
-void applyBindings(const GameOptions& o) {
-    auto& bindings = window::InputBindings::instance();
-    bindings.resetToStandard();
-    // In action order: the options never hold an input twice, so no swap disturbs an earlier action.
-    for (int a = 0; a < window::kGameActionCount; ++a) {
-        const auto action = static_cast<window::GameAction>(a);
-        bindings.setKey(action, o.bindings[std::size_t(a)].key);
-        if (window::actionInfo(action).padRebindable) bindings.setPad(action, o.bindings[std::size_t(a)].pad);
-    }
 }
 
 void applyGraphics(const GameOptions& o) {
@@ -131,8 +123,17 @@ void registerMembers() {
     r.member<game::HuntComfort>("HuntComfort", "txt_shotFeedback", &game::HuntComfort::txt_shotFeedback);
     r.computed<game::HuntComfort>("HuntComfort", "zoom",
                                   [](game::HuntComfort& c) { return console::toValue(c.zoom()); });
+    r.computed<game::HuntComfort>("HuntComfort", "reticleSize", [](game::HuntComfort& c) {
+        SceneObject* reticle = c.reticle.get();
+        auto* w = reticle ? reticle->getComponent<ui::Widget>() : nullptr;
+        return w ? console::toValue(w->size) : console::Value::of(nullptr);
+    });
     r.computed<game::HuntComfort>("HuntComfort", "lastShotRegion",
                                   [](game::HuntComfort& c) { return console::toValue(c.lastShotRegion()); });
+    // A camera's field of view, so the play and kill cameras can be told apart.
+    r.addFacetProvider([](SceneObject& o, Component*, Json& out) {
+        if (auto* lens = o.getComponent<CameraLens>()) out["fov"] = console::floatJson(lens->fovYDegrees);
+    });
     r.member<game::HighlightCue>("HighlightCue", "cue", &game::HighlightCue::cue);
     r.computed<game::HighlightCue>("HighlightCue", "card", [](game::HighlightCue& c) {
         return console::toValue(c.cuedCard());
@@ -149,7 +150,7 @@ void registerOptionsCommands(Game& game) {
 
     auto windowSwitches = std::make_shared<WindowSwitches>(game);
     auto applyAll = [windowSwitches](const GameOptions& o) {
-        applyBindings(o);
+        game::applyBindings(o);
         applyGraphics(o);
         windowSwitches->apply(o);
     };

@@ -7,6 +7,7 @@
 // completed panels above both (the last arrow can open the bullet offer and
 // then complete the level).
 #include "content/scenes/HuntUi.h"
+#include "content/scenes/OptionsContent.h"
 
 namespace sr::content::hunt_ui {
 namespace {
@@ -57,6 +58,7 @@ void buildPause(SceneObject& canvas, Gameplay& gameplay) {
          gameplay, &Gameplay::Click_Restart);
     bind(wideButton(*w.window, "btn_home", {0.0f, -170.0f}, palette::kBrown, "HOME"), "Click_Home", gameplay,
          &Gameplay::Click_Home);
+    addOptionsButton(*w.window, {0.0f, -290.0f}, {420.0f, 90.0f});
     w.panel->setActive(false);
     gameplay.Panel_Pause = w.panel;
 }

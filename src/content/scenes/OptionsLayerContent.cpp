@@ -66,9 +66,10 @@ void buildHuntComfort(game::Gameplay& gameplay) {
     comfort->steeringLookaheadSeconds = 1.2f;
     comfort->shotFeedbackSeconds = 2.5f;
 
-    // The label sits over the reticle on a canvas of its own, under the hunt's panels.
-    auto hud = canvas("ComfortCanvas", 5);
-    ui::Text* label = menu::label(*hud, "txt_shotFeedback", "", {0.0f, 150.0f}, {600.0f, 90.0f}, 64.0f,
+    // The label sits just above the reticle, in the HUD: the hunt's panels cover it.
+    SceneObject* reticles = gameplay.Reticles.get();
+    Ref<SceneObject> holder = reticles ? Ref<SceneObject>(reticles) : canvas("ComfortCanvas");
+    ui::Text* label = menu::label(*holder, "txt_shotFeedback", "", {0.0f, 150.0f}, {600.0f, 90.0f}, 64.0f,
                                   palette::kGold, true);
     label->outline = true;
     comfort->txt_shotFeedback = Ref<ui::Text>(label);
