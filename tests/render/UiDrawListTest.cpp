@@ -49,10 +49,11 @@ TEST(UiDrawList, FillAndClipCropTheQuadButNotTheShape) {
     b = ui.bounds();
     EXPECT_LE(b.z, 300.0f);
     ui.list.popClip();
+    const std::size_t before = ui.list.vertices().size();
     ui.list.pushClip({{0, 0}, {100, 100}});
-    ui.list.panel({{500, 500}, {600, 600}}, {});  // wholly clipped: nothing emitted
+    ui.list.panel({{500, 500}, {600, 600}}, {.shadow = true});  // wholly clipped: nothing emitted
     ui.list.popClip();
-    EXPECT_EQ(ui.list.vertices().size(), 4u);
+    EXPECT_EQ(ui.list.vertices().size(), before);
 }
 
 TEST(UiDrawList, SpritesComeFromTheAtlasAndUnknownOnesFallBackToColour) {

@@ -90,7 +90,9 @@ void DrawBatcher::addPosed(const BatchMesh& mesh, std::span<const glm::mat4> par
 }
 
 int DrawBatcher::collect(const Frustum& frustum, const glm::vec3& viewer, bool castersOnly,
-                         std::vector<GpuInstance>& out, std::vector<DrawRange>& ranges) const {
+                         std::vector<GpuInstance>& out, std::vector<DrawRange>& ranges) {
+    // Sorting pays off only where copies overlap on screen (grass, herds).
+    constexpr std::size_t kSortFrom = 8;
     int culled = 0;
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         const Group& group = groups_[g];
@@ -98,12 +100,20 @@ int DrawBatcher::collect(const Frustum& frustum, const glm::vec3& viewer, bool c
         const float reach = group.options.maxDistanceMetres;
         const float reachSquared = reach > 0.0f ? reach * reach : INFINITY;
         const int first = static_cast<int>(out.size());
-        for (const Instance& instance : group.instances) {
+        order_.clear();
+        for (std::uint32_t i = 0; i < group.instances.size(); ++i) {
+            const Instance& instance = group.instances[i];
             const glm::vec3 offset = instance.centre - viewer;
-            if (glm::dot(offset, offset) > reachSquared || !frustum.intersectsSphere(instance.centre, instance.radius)) {
+            const float distanceSquared = glm::dot(offset, offset);
+            if (distanceSquared > reachSquared || !frustum.intersectsSphere(instance.centre, instance.radius)) {
                 ++culled;
                 continue;
             }
+            order_.emplace_back(distanceSquared, i);
+        }
+        if (!castersOnly && order_.size() >= kSortFrom) std::sort(order_.begin(), order_.end());
+        for (const auto& [distance, i] : order_) {
+            const Instance& instance = group.instances[i];
             out.push_back({instance.model, instance.tint, instance.paletteBase, {0, 0, 0}});
         }
         const int count = static_cast<int>(out.size()) - first;

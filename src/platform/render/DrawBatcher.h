@@ -79,8 +79,10 @@ public:
     /// within their group's draw distance of `viewer` (only shadow-casting
     /// groups when `castersOnly`) to `out`, one range per group.
     /// Returns the number of instances culled.
+    /// In the main pass (not `castersOnly`) a group's instances come nearest
+    /// first, so the depth test rejects what they hide before it is shaded.
     int collect(const Frustum& frustum, const glm::vec3& viewer, bool castersOnly, std::vector<GpuInstance>& out,
-                std::vector<DrawRange>& ranges) const;
+                std::vector<DrawRange>& ranges);
 
     struct Instance {
         glm::mat4 model;           ///< rigid: the matrix; posed: unused
@@ -106,6 +108,7 @@ private:
     std::int32_t reserve(std::size_t count);
 
     std::vector<glm::mat4> palette_;
+    std::vector<std::pair<float, std::uint32_t>> order_;  // scratch: distance, instance
     std::vector<Group> groups_;
     std::size_t lastGroup_ = 0;
     int dropped_ = 0;

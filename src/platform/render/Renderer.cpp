@@ -225,7 +225,9 @@ struct Renderer::Impl {
     void createStaticGeometry();
     void uploadPalette();
     void uploadInstances();
-    void drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed, bool shadowPass);
+    /// Draws the ranges whose group is posed (or not) and chunked (or not).
+    void drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed, bool shadowPass,
+                    bool chunked = false);
     /// Draws only the chunks of a big mesh that `frustum` sees; false when none is seen.
     bool drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass);
     void shadowPass(const glm::mat4& lightViewProjection);
@@ -615,7 +617,7 @@ void Renderer::Impl::uploadInstances() {
 }
 
 void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed,
-                                bool shadowPass) {
+                                bool shadowPass, bool chunked) {
     const int windLocation = program.uniform("uWind");
     float windSet = -1.0f;
     for (const DrawRange& range : ranges) {
@@ -623,6 +625,7 @@ void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const Shad
         if (group.posed != posed) continue;
         const GpuMesh* gpu = meshes.get(group.mesh);
         if (!gpu) continue;  // destroyed mid-frame
+        if (!shadowPass && gpu->chunks.empty() == chunked) continue;
         if (group.options.windSway != windSet) {
             windSet = group.options.windSway;
             // Wind from the south-west, a gust every few seconds.
@@ -701,7 +704,10 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     const float texel = 1.0f / static_cast<float>(std::max(shadowMap.size(), 1));
-    for (int posed = 0; posed < 2; ++posed) {
+    // Nearest and smallest first, the ground last: what stands on the ground
+    // hides it, and the depth test then skips the hidden ground's pixels.
+    // Posed models (the horse, the rider, the herd) come first, then props.
+    for (int posed = 1; posed >= 0; --posed) {
         const ShaderProgram& program = meshProgram[posed];
         program.use();
         meshLight[posed].set(frame);
@@ -711,7 +717,8 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
         glUniform1f(program.uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
         // Push receivers out along their normal by about a texel of the map.
         glUniform1f(program.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
-        drawGroups(mainRanges, program, posed == 1, false);
+        drawGroups(mainRanges, program, posed == 1, false, false);
+        if (posed == 0) drawGroups(mainRanges, program, false, false, true);
     }
 }
 

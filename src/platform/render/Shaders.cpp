@@ -359,7 +359,7 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;   // pixels from the shape's centre
 layout(location = 4) in vec4 aShape;   // half width, half height, corner radius, edge softness (pixels)
-layout(location = 5) in vec2 aMode;    // x: 0 textured, 1 box, 2 outline; y: outline width (pixels)
+layout(location = 5) in vec2 aMode;    // x: 0 textured, 1 box, 2 outline, 3 solid; y: outline width (pixels)
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
@@ -394,6 +394,10 @@ float roundBox(vec2 p, vec2 halfSize, float radius) {
 void main() {
     if (vMode.x < 0.5) {
         fragColor = vColor * texture(uAtlas, vUv);
+        return;
+    }
+    if (vMode.x > 2.5) {  // the inside of a big box: no edge to work out
+        fragColor = vColor;
         return;
     }
     float d = roundBox(vLocal, vShape.xy, vShape.z);

@@ -101,20 +101,51 @@ void UiDrawList::box(const PixelRect& where, const PixelRect& shapeRect, float r
     quad(where, {0, 0}, {0, 0}, top, bottom, shape);
 }
 
+void UiDrawList::boxAround(const PixelRect& where, const PixelRect& hole, const PixelRect& shapeRect, float radiusPx,
+                           float softPx, glm::vec4 top, glm::vec4 bottom) {
+    // Colours follow the shape's own gradient, whichever strip they land in.
+    const float h = std::max(shapeRect.y1 - shapeRect.y0, 1e-3f);
+    auto at = [&](float y) { return glm::mix(top, bottom, std::clamp((y - shapeRect.y0) / h, 0.0f, 1.0f)); };
+    auto strip = [&](PixelRect r) {
+        if (r.x1 > r.x0 && r.y1 > r.y0) box(r, shapeRect, radiusPx, softPx, at(r.y0), at(r.y1));
+    };
+    strip({where.x0, where.y0, where.x1, hole.y0});
+    strip({where.x0, hole.y1, where.x1, where.y1});
+    strip({where.x0, hole.y0, hole.x0, hole.y1});
+    strip({hole.x1, hole.y0, where.x1, hole.y1});
+}
+
 void UiDrawList::panel(const UiRect& rect, const PanelStyle& style) {
     if (rect.empty()) return;
     const PixelRect p = toPixels(rect);
-    const float radius = style.cornerRadius * scale_;
+    const float radius = std::min(style.cornerRadius * scale_, std::min(p.x1 - p.x0, p.y1 - p.y0) * 0.5f);
+    const glm::vec4 bottom = style.bottomColor.r < 0.0f ? style.color : style.bottomColor;
+    const bool opaque = style.color.a >= 1.0f && bottom.a >= 1.0f;
+    // The part of the panel well inside its rounded edge: no shape to work out there.
+    const float edge = radius + 2.0f;
+    const PixelRect inside{p.x0 + edge, p.y0 + edge, p.x1 - edge, p.y1 - edge};
+    const bool hasInside = inside.x1 - inside.x0 > 8.0f && inside.y1 - inside.y0 > 8.0f;
     if (style.shadow && style.shadowColor.a > 0.0f) {
         const float blur = std::max(style.shadowBlur * scale_, 1.0f);
         const glm::vec2 off{style.shadowOffset.x * scale_, -style.shadowOffset.y * scale_};
         const PixelRect shape{p.x0 + off.x, p.y0 + off.y, p.x1 + off.x, p.y1 + off.y};
         const PixelRect grown{shape.x0 - blur * 1.5f, shape.y0 - blur * 1.5f, shape.x1 + blur * 1.5f, shape.y1 + blur * 1.5f};
-        box(grown, shape, radius + blur * 0.5f, blur * 0.5f, style.shadowColor, style.shadowColor);
+        // An opaque panel hides the shadow beneath its inside: skip those pixels.
+        if (opaque && hasInside && clips_.empty())
+            boxAround(grown, inside, shape, radius + blur * 0.5f, blur * 0.5f, style.shadowColor, style.shadowColor);
+        else
+            box(grown, shape, radius + blur * 0.5f, blur * 0.5f, style.shadowColor, style.shadowColor);
     }
-    const glm::vec4 bottom = style.bottomColor.r < 0.0f ? style.color : style.bottomColor;
     const PixelRect aa{p.x0 - 1.0f, p.y0 - 1.0f, p.x1 + 1.0f, p.y1 + 1.0f};
-    box(aa, p, radius, 0.5f, style.color, bottom);
+    if (hasInside) {
+        boxAround(aa, inside, p, radius, 0.5f, style.color, bottom);
+        const float h = std::max(p.y1 - p.y0, 1e-3f);
+        const glm::vec4 insideTop = glm::mix(style.color, bottom, (inside.y0 - p.y0) / h);
+        const glm::vec4 insideBottom = glm::mix(style.color, bottom, (inside.y1 - p.y0) / h);
+        box(inside, p, radius, 0.5f, insideTop, insideBottom, 3.0f);
+    } else {
+        box(aa, p, radius, 0.5f, style.color, bottom);
+    }
     if (style.borderWidth > 0.0f && style.borderColor.a > 0.0f)
         box(aa, p, radius, 0.5f, style.borderColor, style.borderColor, 2.0f, style.borderWidth * scale_);
 }

@@ -28,7 +28,7 @@ struct UiVertex {
     glm::u8vec4 color;
     glm::vec2 local;     ///< pixels from the shape's centre
     glm::vec4 shape;     ///< half width, half height, corner radius, edge softness (pixels)
-    glm::vec2 mode;      ///< 0 textured, 1 box, 2 outline; outline width (pixels)
+    glm::vec2 mode;      ///< 0 textured, 1 box, 2 outline, 3 solid; outline width (pixels)
 };
 
 inline constexpr glm::vec2 kReferenceCanvas{1920.0f, 1080.0f};
@@ -91,6 +91,9 @@ private:
               const QuadShape& shape);
     void box(const PixelRect& where, const PixelRect& shapeRect, float radiusPx, float softPx, glm::vec4 top,
              glm::vec4 bottom, float mode = 1.0f, float outlinePx = 0.0f);
+    /// `where` minus `hole` (up to four strips) as shaped quads.
+    void boxAround(const PixelRect& where, const PixelRect& hole, const PixelRect& shapeRect, float radiusPx, float softPx,
+                   glm::vec4 top, glm::vec4 bottom);
     void glyphRun(const TextLines& lines, FontKey key, int outlinePx, glm::vec2 origin, float lineHeight,
                   const PixelRect& box, HAlign align, glm::vec4 color);
 
