@@ -88,6 +88,33 @@ void startUp(benchmark::State& state) {
     }
 }
 
+// The first main-menu frame as a player sees it: window, context, renderer,
+// then a frame of panels, buttons and text (no 3D). Budget: ≤ 250 ms in all.
+void menuStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        GlContext context;
+        Renderer renderer;
+        if (!context.open(kWindow) || !renderer.init(context)) {
+            state.SkipWithError("no offscreen GL context");
+            return;
+        }
+        renderer.beginFrame({.drawSky = false});
+        UiDrawList& ui = renderer.ui();
+        ui.image({{0, 0}, {1920, 1080}}, {.sprite = "sky", .color = {0.95f, 0.7f, 0.4f, 1}});
+        ui.panel({{40, 960}, {420, 1060}}, {.color = {0.2f, 0.14f, 0.1f, 0.9f}, .cornerRadius = 48, .shadow = true});
+        ui.text("SAVANNA RIDER", {{200, 700}, {1720, 900}}, {.size = 150, .bold = true, .outline = true});
+        ui.button({{760, 420}, {1160, 560}}, {.color = {0.36f, 0.7f, 0.2f, 1}}, ButtonState::Normal, "PLAY",
+                  {.size = 90, .bold = true});
+        for (int i = 0; i < 4; ++i)
+            ui.button({{140.0f + i * 420, 60}, {470.0f + i * 420, 150}}, {.color = {0.55f, 0.33f, 0.16f, 1}},
+                      ButtonState::Normal, "More games", {.size = 44, .bold = true});
+        renderer.endFrame();
+        glFinish();
+        renderer.shutdown();
+        context.close();
+    }
+}
+
 // The CPU side alone: a hunt's draws (14 posed animals, props, 4,000 grass
 // clumps) grouped, culled and laid out for upload.
 void batching(benchmark::State& state) {
@@ -123,6 +150,7 @@ void batching(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(startUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(menuStartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(hunt)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(huntNoHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(huntNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

@@ -55,12 +55,12 @@ struct ShadowSettings {
 };
 
 struct FrameDesc {
-    CameraView camera;
-    SunLight sun;
-    HemisphereAmbient ambient;
-    Fog fog;
-    Sky sky;
-    ShadowSettings shadow;
+    CameraView camera{};
+    SunLight sun{};
+    HemisphereAmbient ambient{};
+    Fog fog{};
+    Sky sky{};
+    ShadowSettings shadow{};
     float timeSeconds = 0.0f;     ///< drives wind sway and water; pass real time so slow motion still breathes
     float exposure = 0.85f;       ///< multiplies the light before the tone curve
     bool drawSky = true;
