@@ -6,12 +6,16 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 
 namespace sr {
 namespace {
 
 bool g_captured = false;
+bool g_lookDrag = false;           // right button held on a free mouse: dragging turns the camera
+bool g_mouseOnStick = false;       // a free mouse holds an on-screen joystick
+constexpr int kMousePointer = -1;  // the mouse's pointer id among the fingers
 std::vector<SDL_GameController*> g_controllers;
 
 Input::Key keyOf(SDL_Keycode k) {
@@ -72,6 +76,41 @@ glm::vec2 fingerCanvas(const SDL_TouchFingerEvent& f) {
     return ui::Canvas::screenToCanvas(glm::vec2(f.x, f.y) * ui::Canvas::screenSize());
 }
 
+// A free (uncaptured) mouse plays like a finger and a trigger: a press on a
+// joystick takes it, a left press on the open view (no widget there) is the
+// trigger, a right-button drag turns the camera.
+bool freeMouseButton(const SDL_MouseButtonEvent& b, bool down) {
+    glm::vec2 canvas = ui::Canvas::screenToCanvas({float(b.x), float(b.y)});
+    if (b.button == SDL_BUTTON_RIGHT) {
+        g_lookDrag = down;
+        return true;
+    }
+    if (b.button != SDL_BUTTON_LEFT) return false;
+    if (!down) {
+        if (g_mouseOnStick) Input::pointerUp(kMousePointer);
+        g_mouseOnStick = false;
+        Input::setMouseButton(false);
+        return false;   // the UI hears its release too
+    }
+    if (Input::pointerDown(kMousePointer, canvas)) {
+        g_mouseOnStick = true;
+        return true;
+    }
+    if (ui::UiSystem::hitTest(canvas)) return false;   // the UI's click
+    Input::setMouseButton(true);
+    return true;
+}
+
+bool freeMouseMotion(const SDL_MouseMotionEvent& m) {
+    if (g_mouseOnStick) {
+        Input::pointerMove(kMousePointer, ui::Canvas::screenToCanvas({float(m.x), float(m.y)}));
+        return true;
+    }
+    if (!g_lookDrag) return false;
+    Input::addMouseMotion({float(m.xrel), float(m.yrel)});
+    return true;
+}
+
 }  // namespace
 
 bool SdlInput::handleEvent(const SDL_Event& e) {
@@ -85,12 +124,15 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
             return true;
         }
         case SDL_MOUSEMOTION:
-            if (!g_captured) return false;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;   // fingers come as finger events
+            if (!g_captured) return freeMouseMotion(e.motion);
             Input::addMouseMotion({float(e.motion.xrel), float(e.motion.yrel)});
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (!g_captured || e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            if (!g_captured) return freeMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
             Input::setMouseButton(e.type == SDL_MOUSEBUTTONDOWN);
             return true;
         case SDL_FINGERDOWN:

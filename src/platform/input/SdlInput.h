@@ -2,9 +2,11 @@
 // SdlInput: window events (SDL2) into the input sources of Input.h.
 //
 //   keys           W A S D / arrows, Shift, E, 1, 2, Esc
-//   mouse          relative motion and the left button, only while the
-//                  mouse is captured for the hunt (setMouseCaptured); a free
-//                  mouse belongs to the UI
+//   mouse          captured for the hunt (setMouseCaptured): motion looks, the
+//                  left button is the trigger. Free: a press on an on-screen
+//                  joystick takes it, a left press on the open view (no widget
+//                  under it) is the trigger, a right-button drag looks; the
+//                  rest belongs to the UI
 //   touch          finger down/move/up → the on-screen joysticks (canvas units)
 //   game controller sticks, right trigger, Y, shoulders, Start; controllers
 //                  are opened as they are plugged in (the app starts SDL's
