@@ -75,6 +75,23 @@ TEST(DrawBatcher, CullsOutsideTheViewAndBeyondDrawDistance) {
     EXPECT_EQ(instances.size(), 4u);
 }
 
+TEST(DrawBatcher, ShadowPassLeavesOutFarCastersAndMainPassComesNearestFirst) {
+    Fixture f;
+    DrawBatcher batcher;
+    batcher.clear();
+    for (float z : {30.0f, 10.0f, 60.0f, 20.0f, 5.0f, 50.0f, 40.0f, 15.0f}) batcher.addRest(f.rock, at(0, 0, z), glm::vec4(1), {});
+    std::vector<GpuInstance> instances;
+    std::vector<DrawRange> ranges;
+    batcher.collect(forwardFrustum(), {0, 0, 0}, true, instances, ranges, 45.0f);
+    EXPECT_EQ(instances.size(), 6u);  // 50 m and 60 m cast nothing
+    instances.clear();
+    ranges.clear();
+    batcher.collect(forwardFrustum(), {0, 0, 0}, false, instances, ranges, 45.0f);
+    ASSERT_EQ(instances.size(), 8u);  // the main pass sees them all...
+    for (std::size_t i = 1; i < instances.size(); ++i)
+        EXPECT_LT(instances[i - 1].model[3].z, instances[i].model[3].z);  // ...nearest first
+}
+
 TEST(DrawBatcher, PaletteHoldsBindPoseOrGivenPose) {
     Fixture f;
     DrawBatcher batcher;

@@ -90,14 +90,15 @@ void DrawBatcher::addPosed(const BatchMesh& mesh, std::span<const glm::mat4> par
 }
 
 int DrawBatcher::collect(const Frustum& frustum, const glm::vec3& viewer, bool castersOnly,
-                         std::vector<GpuInstance>& out, std::vector<DrawRange>& ranges) {
+                         std::vector<GpuInstance>& out, std::vector<DrawRange>& ranges, float casterReachMetres) {
     // Sorting pays off only where copies overlap on screen (grass, herds).
     constexpr std::size_t kSortFrom = 8;
     int culled = 0;
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         const Group& group = groups_[g];
         if (group.instances.empty() || (castersOnly && !group.options.castShadow)) continue;
-        const float reach = group.options.maxDistanceMetres;
+        float reach = group.options.maxDistanceMetres;
+        if (castersOnly && casterReachMetres > 0.0f) reach = reach > 0.0f ? std::min(reach, casterReachMetres) : casterReachMetres;
         const float reachSquared = reach > 0.0f ? reach * reach : INFINITY;
         const int first = static_cast<int>(out.size());
         order_.clear();

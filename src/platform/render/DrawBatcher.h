@@ -81,8 +81,9 @@ public:
     /// Returns the number of instances culled.
     /// In the main pass (not `castersOnly`) a group's instances come nearest
     /// first, so the depth test rejects what they hide before it is shaded.
+    /// `casterReachMetres` > 0 also limits the shadow pass to casters that near the viewer.
     int collect(const Frustum& frustum, const glm::vec3& viewer, bool castersOnly, std::vector<GpuInstance>& out,
-                std::vector<DrawRange>& ranges);
+                std::vector<DrawRange>& ranges, float casterReachMetres = 0.0f);
 
     struct Instance {
         glm::mat4 model;           ///< rigid: the matrix; posed: unused

@@ -52,6 +52,9 @@ struct ShadowSettings {
     /// camera) gets crisper shadows from a smaller range at no cost.
     float rangeMetres = 60.0f;
     int mapSize = 1024;          ///< texels per side; 2048 costs about 4× the shadow raster time on llvmpipe
+    /// Casters farther than this from the camera are left out of the map: their
+    /// shadows are a few pixels on screen, their vertices a real cost (0 = all).
+    float casterDistanceMetres = 45.0f;
 };
 
 struct FrameDesc {

@@ -858,7 +858,8 @@ const FrameStats& Renderer::endFrame() {
     const glm::vec3 eye = f.camera.position;
     m.viewFrustum = Frustum::fromViewProjection(m.viewProjection);
     m.lightFrustum = Frustum::fromViewProjection(lightViewProjection);
-    if (shadows) m.batcher.collect(m.lightFrustum, eye, true, m.instances, m.shadowRanges);
+    if (shadows)
+        m.batcher.collect(m.lightFrustum, eye, true, m.instances, m.shadowRanges, f.shadow.casterDistanceMetres);
     const std::size_t shadowCount = m.instances.size();
     m.stats.instancesCulled = m.batcher.collect(m.viewFrustum, eye, false, m.instances, m.mainRanges);
     m.stats.instancesDrawn = static_cast<int>(m.instances.size() - shadowCount);
