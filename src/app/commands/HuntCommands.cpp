@@ -148,7 +148,11 @@ void registerHuntCommands(Game& game) {
     Engine& engine = game.engine();
     Input::install(engine);
     engine.addHook(FramePhase::Render, [] { Animation::poseAll(); });
-    window::WindowInput::addSink([](const SDL_Event& e) { SdlInput::handleEvent(e); });
+    static bool sinkAdded = false;   // the window's sinks outlive a Game: add ours once a run
+    if (!sinkAdded) {
+        window::WindowInput::addSink([](const SDL_Event& e) { SdlInput::handleEvent(e); });
+        sinkAdded = true;
+    }
 
     auto& c = console::Console::instance();
     Game* g = &game;
