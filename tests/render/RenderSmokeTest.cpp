@@ -266,3 +266,35 @@ TEST_F(RenderSmoke, ScreenshotWritesAPngOfTheFrame) {
     EXPECT_EQ(image.at(10, 10), glm::u8vec4(0, 255, 0, 255));
     EXPECT_EQ(image.at(kWidth - 10, kHeight - 10), glm::u8vec4(0, 0, 0, 255));
 }
+
+TEST_F(RenderSmoke, ManyPosedCopiesSplitIntoDrawsAndEachLandsWhereItWasPut) {
+    // 32 parts a copy: 8 copies fill one draw's 256 part matrices.
+    Model model;
+    model.name = "stack";
+    for (int p = 0; p < 32; ++p) model.parts.push_back({"p" + std::to_string(p), p - 1, {0, p == 0 ? 0.0f : 0.05f, 0}, cube({0.9f, 0.1f, 0.1f, 1})});
+    MeshHandle stack = renderer->createModel(model);
+    ASSERT_EQ(renderer->meshState(stack), ResourceState::Valid);
+    FrameDesc frame = blackFrame();
+    frame.shadow.enabled = false;
+    frame.camera = CameraView::lookAt({0, 40, -0.01f}, {0, 0, 0}, 60.0f);  // from above
+    renderer->beginFrame(frame);
+    std::vector<glm::mat4> parts(32);
+    for (int copy = 0; copy < 40; ++copy) {
+        // Each copy posed by hand: all its parts at its own spot, the last copy far to the right.
+        const glm::vec3 at = copy == 39 ? glm::vec3(14, 0, 0) : glm::vec3((copy % 8) * 1.5f - 12.0f, 0, (copy / 8) * 1.5f - 4.0f);
+        for (int p = 0; p < 32; ++p) parts[static_cast<std::size_t>(p)] = glm::translate(glm::mat4(1.0f), at + glm::vec3(0, p * 0.01f, 0));
+        renderer->drawModel(stack, parts);
+    }
+    const FrameStats stats = renderer->endFrame();
+    EXPECT_EQ(stats.meshDrawCalls, 5);
+    EXPECT_EQ(stats.instancesDrawn, 40);
+    EXPECT_EQ(stats.glErrors, 0);
+    // The last copy (the fifth draw's last) is red where it was put, and only there on the right.
+    const glm::vec4 clip = renderer->viewProjection() * glm::vec4(14, 0.3f, 0, 1);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const Rgba8Image image = renderer->readPixels();
+    const glm::u8vec4 p = image.at(static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight));
+    EXPECT_GT(p.r, 100);
+    EXPECT_GT(p.r, p.g * 2) << "red, not the black background";
+    renderer->destroyMesh(stack);
+}

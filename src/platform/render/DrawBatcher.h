@@ -10,7 +10,8 @@
 // the number of distinct meshes on screen, not with the number of animals,
 // trees or grass clumps.
 //
-// CPU only (no GL): the renderer uploads `palette()` and the instance lists.
+// CPU only (no GL): the renderer uploads the instance lists, and each posed
+// draw's slice of `palette()` into its part-matrix uniform block.
 // Storage is reused frame to frame; nothing allocates once sizes settle.
 
 #include <cstdint>

@@ -23,10 +23,9 @@ namespace sr::render {
 
 namespace {
 
-constexpr int kPaletteUnit = 0;
+constexpr GLuint kPartMatricesBinding = 0;
 constexpr int kShadowUnit = 1;
 constexpr int kAtlasUnit = 2;
-constexpr int kPaletteWidthTexels = shaders::kPaletteMatricesPerRow * 4;
 constexpr int kWaterSegments = 72;
 
 /// The unit water disc (radius 1 in x/z): colour r is depth (1 centre → 0 rim), alpha the edge fade.
@@ -197,8 +196,9 @@ struct Renderer::Impl {
     GLuint chunkIndexBuffer = 0;              // visible chunks of a big mesh, rebuilt per draw
     std::vector<std::uint32_t> visibleIndices;
     Frustum viewFrustum{}, lightFrustum{};
-    GLuint paletteTexture = 0;
-    int paletteRows = 0;
+    GLuint partBuffer = 0;                    // the posed draws' part matrices (uniform block)
+    std::vector<std::int32_t> posedSource;    // per instance entry: its first part's slot in the batcher's palette
+    std::vector<glm::mat4> partBlock;         // scratch: one draw's part matrices
     ShadowMap shadowMap;
     GLuint emptyVertexArray = 0;
     GLuint skyVertexArray = 0, skyVertexBuffer = 0, skyIndexBuffer = 0;
@@ -223,7 +223,10 @@ struct Renderer::Impl {
 
     Status buildPrograms();
     void createStaticGeometry();
-    void uploadPalette();
+    /// Splits posed ranges to fit the part-matrix block and makes their bases local to each draw.
+    void preparePosedRanges(std::vector<DrawRange>& ranges);
+    /// Uploads the part matrices of one posed range.
+    void uploadPartMatrices(const DrawRange& range, std::size_t parts);
     void uploadInstances();
     /// Draws the ranges whose group is posed (or not) and chunked (or not).
     void drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed, bool shadowPass,
@@ -264,10 +267,14 @@ Status Renderer::Impl::buildPrograms() {
         meshLight[posed].find(meshProgram[posed]);
         // Samplers never change units: set them once.
         meshProgram[posed].use();
-        glUniform1i(meshProgram[posed].uniform("uPalette"), kPaletteUnit);
         glUniform1i(meshProgram[posed].uniform("uShadowMap"), kShadowUnit);
-        shadowProgram[posed].use();
-        glUniform1i(shadowProgram[posed].uniform("uPalette"), kPaletteUnit);
+        if (posed) {
+            for (const ShaderProgram* program : {&meshProgram[posed], &shadowProgram[posed]}) {
+                const GLuint block = glGetUniformBlockIndex(program->id(), "PartMatrices");
+                if (block == GL_INVALID_INDEX) return Status::failure("render: posed shaders lack their PartMatrices block");
+                glUniformBlockBinding(program->id(), block, kPartMatricesBinding);
+            }
+        }
     }
     if (Status s = skyProgram.build("sky", header, {kLightingChunk, kSkyVertex}, {kLightingChunk, kSkyFragment}); !s) return s;
     if (Status s = waterProgram.build("water", header, {kWaterVertex}, {kLightingChunk, kWaterFragment}); !s) return s;
@@ -353,10 +360,10 @@ Status Renderer::init(GlContext& context) {
     // 2. Buffers and textures.
     glGenBuffers(1, &m.instanceBuffer);
     glGenBuffers(1, &m.chunkIndexBuffer);
-    glGenTextures(1, &m.paletteTexture);
-    glBindTexture(GL_TEXTURE_2D, m.paletteTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenBuffers(1, &m.partBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, m.partBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, shaders::kPartMatricesPerDraw * sizeof(glm::mat4), nullptr, GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kPartMatricesBinding, m.partBuffer);
     m.createStaticGeometry();
     if (Status s = m.shadowMap.create(m.frame.shadow.mapSize); !s) {
         shutdown();
@@ -404,11 +411,10 @@ void Renderer::shutdown() {
     m.shadowMap.destroy();
     m.meshes.forEach([](GpuMesh& mesh) { releaseMesh(mesh); });
     m.meshes.clear();  // every handle handed out turns Invalid
-    if (m.paletteTexture) glDeleteTextures(1, &m.paletteTexture);
+    if (m.partBuffer) glDeleteBuffers(1, &m.partBuffer);
     if (m.chunkIndexBuffer) glDeleteBuffers(1, &m.chunkIndexBuffer);
     if (m.instanceBuffer) glDeleteBuffers(1, &m.instanceBuffer);
-    m.paletteTexture = m.chunkIndexBuffer = m.instanceBuffer = 0;
-    m.paletteRows = 0;
+    m.partBuffer = m.chunkIndexBuffer = m.instanceBuffer = 0;
     m.instanceCapacity = 0;
     m.uiProgram.destroy();
     m.effectsProgram.destroy();
@@ -586,25 +592,41 @@ void Renderer::drawBullet(const BulletDesc& bullet) {
 
 UiDrawList& Renderer::ui() { return impl_->uiList; }
 
-void Renderer::Impl::uploadPalette() {
-    const std::span<const glm::mat4> palette = batcher.palette();
-    if (palette.empty()) return;
-    const int rows = static_cast<int>((palette.size() + shaders::kPaletteMatricesPerRow - 1) / shaders::kPaletteMatricesPerRow);
-    glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
-    glBindTexture(GL_TEXTURE_2D, paletteTexture);
-    if (rows > paletteRows) {
-        int height = std::max(paletteRows, 8);
-        while (height < rows) height *= 2;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPaletteWidthTexels, height, 0, GL_RGBA, GL_FLOAT, nullptr);
-        paletteRows = height;
+void Renderer::Impl::preparePosedRanges(std::vector<DrawRange>& ranges) {
+    std::vector<DrawRange> split;
+    split.reserve(ranges.size());
+    for (const DrawRange& range : ranges) {
+        const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
+        const GpuMesh* gpu = meshes.get(group.mesh);
+        if (!group.posed || !gpu) {
+            split.push_back(range);
+            continue;
+        }
+        const int parts = static_cast<int>(gpu->restOffsets.size());
+        const int perDraw = std::max(1, shaders::kPartMatricesPerDraw / std::max(parts, 1));
+        for (int first = range.first; first < range.first + range.count; first += perDraw) {
+            const int count = std::min(perDraw, range.first + range.count - first);
+            for (int k = 0; k < count; ++k) {
+                GpuInstance& instance = instances[static_cast<std::size_t>(first + k)];
+                posedSource[static_cast<std::size_t>(first + k)] = instance.paletteBase;
+                instance.paletteBase = k * parts;  // local to this draw's block
+            }
+            split.push_back({range.group, first, count});
+        }
     }
-    const int fullRows = static_cast<int>(palette.size() / shaders::kPaletteMatricesPerRow);
-    if (fullRows > 0)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPaletteWidthTexels, fullRows, GL_RGBA, GL_FLOAT, palette.data());
-    const int rest = static_cast<int>(palette.size() % shaders::kPaletteMatricesPerRow);
-    if (rest > 0)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fullRows, rest * 4, 1, GL_RGBA, GL_FLOAT,
-                        palette.data() + static_cast<std::size_t>(fullRows) * shaders::kPaletteMatricesPerRow);
+    ranges.swap(split);
+}
+
+void Renderer::Impl::uploadPartMatrices(const DrawRange& range, std::size_t parts) {
+    const std::span<const glm::mat4> palette = batcher.palette();
+    partBlock.clear();
+    for (int k = 0; k < range.count; ++k) {
+        const auto source = static_cast<std::size_t>(posedSource[static_cast<std::size_t>(range.first + k)]);
+        partBlock.insert(partBlock.end(), palette.begin() + static_cast<std::ptrdiff_t>(source),
+                         palette.begin() + static_cast<std::ptrdiff_t>(source + parts));
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, partBuffer);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(partBlock.size() * sizeof(glm::mat4)), partBlock.data());
 }
 
 void Renderer::Impl::uploadInstances() {
@@ -636,6 +658,7 @@ void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const Shad
             if (group.options.doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
         }
+        if (group.posed) uploadPartMatrices(range, gpu->restOffsets.size());
         glBindVertexArray(gpu->vertexArray);
         bindInstanceRange(instanceBuffer, range.first);
         if (!gpu->chunks.empty() && range.count == 1) {
@@ -864,11 +887,12 @@ const FrameStats& Renderer::endFrame() {
     m.stats.instancesCulled = m.batcher.collect(m.viewFrustum, eye, false, m.instances, m.mainRanges);
     m.stats.instancesDrawn = static_cast<int>(m.instances.size() - shadowCount);
     m.stats.droppedInstances = m.batcher.droppedInstances();
-    m.uploadPalette();
+    m.posedSource.assign(m.instances.size(), 0);
+    m.preparePosedRanges(m.shadowRanges);
+    m.preparePosedRanges(m.mainRanges);
     m.uploadInstances();
+    glBindBufferBase(GL_UNIFORM_BUFFER, kPartMatricesBinding, m.partBuffer);
 
-    glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
-    glBindTexture(GL_TEXTURE_2D, m.paletteTexture);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, m.shadowMap.texture());
     glActiveTexture(GL_TEXTURE0);

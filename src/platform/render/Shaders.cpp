@@ -3,10 +3,13 @@
 namespace sr::render::shaders {
 
 // [SECTION] instances: a rigid mesh's copy brings its matrix as instance
-// attributes. A posed model's part matrices live in one RGBA32F palette
-// texture, a matrix as four texels (its columns); a vertex finds its matrix
-// at the instance's base index plus its part number, so every pose of every
-// copy of a model draws in one instanced call. SR_POSED picks the variant.
+// attributes. A posed model's part matrices come in a uniform block (256 of
+// them, the 16 KB every ES 3.0 driver offers); a vertex finds its matrix at
+// the instance's base index plus its part number, so every pose of every copy
+// of a model draws in one instanced call (split when the copies need more
+// than 256 matrices). A uniform block rather than a texture: a texel fetch in
+// llvmpipe's vertex stage costs far more than indexing uniforms, and vertices
+// run on one thread there. SR_POSED picks the variant.
 const char* const kInstanceChunk = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,17 +23,11 @@ layout(location = 8) in vec4 aModel2;
 layout(location = 9) in vec4 aModel3;
 
 #ifdef SR_POSED
-uniform sampler2D uPalette;
-const int kMatricesPerRow = 512;
+layout(std140) uniform PartMatrices {
+    mat4 uParts[256];
+};
 
-mat4 instanceMatrix() {
-    int index = aBase + int(aPart + 0.5);
-    ivec2 at = ivec2((index % kMatricesPerRow) * 4, index / kMatricesPerRow);
-    return mat4(texelFetch(uPalette, at, 0),
-                texelFetch(uPalette, at + ivec2(1, 0), 0),
-                texelFetch(uPalette, at + ivec2(2, 0), 0),
-                texelFetch(uPalette, at + ivec2(3, 0), 0));
-}
+mat4 instanceMatrix() { return uParts[aBase + int(aPart + 0.5)]; }
 #else
 mat4 instanceMatrix() { return mat4(aModel0, aModel1, aModel2, aModel3); }
 #endif

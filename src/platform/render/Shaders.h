@@ -10,8 +10,8 @@
 
 namespace sr::render::shaders {
 
-/// Matrices per row of the palette texture (4 RGBA32F texels each).
-inline constexpr int kPaletteMatricesPerRow = 512;
+/// Part matrices per posed draw: the PartMatrices uniform block (16 KB).
+inline constexpr int kPartMatricesPerDraw = 256;
 
 extern const char* const kInstanceChunk;
 extern const char* const kPosedDefine;  ///< prepended for models posed through the palette
