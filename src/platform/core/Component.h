@@ -79,9 +79,13 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onPhysicsStep(float /*dt seconds*/) {}
-    virtual void onUpdate() {}
-    virtual void onAfterUpdate() {}
+    // The per-frame hooks' base versions tell the engine the component does
+    // not use them, so it stops calling them: a scene full of static
+    // colliders costs nothing per frame. (An override that calls the base
+    // version opts out of that hook.)
+    virtual void onPhysicsStep(float /*dt seconds*/) { frameHooks_ &= ~kPhysicsHook; }
+    virtual void onUpdate() { frameHooks_ &= ~kUpdateHook; }
+    virtual void onAfterUpdate() { frameHooks_ &= ~kAfterUpdateHook; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onPause(bool /*paused*/) {}
@@ -95,6 +99,8 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    static constexpr unsigned char kPhysicsHook = 1, kUpdateHook = 2, kAfterUpdateHook = 4;
+    unsigned char frameHooks_ = kPhysicsHook | kUpdateHook | kAfterUpdateHook;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

@@ -141,6 +141,9 @@ void Engine::registerObject(std::shared_ptr<SceneObject> object, SceneObject* pa
 
 void Engine::componentAttached(Component& c) {
     components_.push_back(&c);
+    physicsList_.push_back(&c);
+    updateList_.push_back(&c);
+    afterUpdateList_.push_back(&c);
     if (building_ && c.owner_->scene_ == building_) {
         c.awaitingSceneCreate_ = true;
         pendingCreate_.push_back(&c);
@@ -274,6 +277,9 @@ void Engine::removeDestroyedComponents() {
     componentsDirty_ = false;
     auto dead = [](Component* c) { return c->pendingDestroy(); };
     std::erase_if(components_, dead);
+    std::erase_if(physicsList_, dead);
+    std::erase_if(updateList_, dead);
+    std::erase_if(afterUpdateList_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingCreate_, dead);
 }
@@ -328,30 +334,34 @@ void Engine::physicsSteps(float dt) {
     while (physicsAccumulator_ >= Time::kFixedDelta - 1e-7 && steps < Time::kMaxPhysicsSteps) {
         physicsAccumulator_ -= Time::kFixedDelta;
         ++steps;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->enabledCalled_ && !c->pendingDestroy()) c->onPhysicsStep(Time::kFixedDelta);
-        }
+        runHook(physicsList_, Component::kPhysicsHook, [](Component* c) { c->onPhysicsStep(Time::kFixedDelta); });
         scene_->forEachSystem([](SceneSystem& s) { s.onPhysicsStep(Time::kFixedDelta); });
     }
     if (steps == Time::kMaxPhysicsSteps && physicsAccumulator_ > Time::kFixedDelta)
         physicsAccumulator_ = 0.0;  // fell behind: drop the backlog rather than spiral
 }
 
-void Engine::updateAll() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabledCalled_ && !c->pendingDestroy()) c->onUpdate();
+template <class Call>
+void Engine::runHook(std::vector<Component*>& list, unsigned char hook, Call call) {
+    bool dropped = false;
+    // By index: components added during the walk are appended (and not yet started).
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c->started_ || !c->enabledCalled_ || c->pendingDestroy()) continue;
+        call(c);
+        if (!(c->frameHooks_ & hook)) dropped = true;
     }
+    if (dropped) std::erase_if(list, [hook](Component* c) { return !(c->frameHooks_ & hook); });
+}
+
+void Engine::updateAll() {
+    runHook(updateList_, Component::kUpdateHook, [](Component* c) { c->onUpdate(); });
     float dt = time_.deltaTime;
     scene_->forEachSystem([dt](SceneSystem& s) { s.onUpdate(dt); });
 }
 
 void Engine::afterUpdateAll() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabledCalled_ && !c->pendingDestroy()) c->onAfterUpdate();
-    }
+    runHook(afterUpdateList_, Component::kAfterUpdateHook, [](Component* c) { c->onAfterUpdate(); });
     scene_->forEachSystem([](SceneSystem& s) { s.onAfterUpdate(); });
 }
 

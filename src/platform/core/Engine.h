@@ -152,6 +152,11 @@ private:
     std::vector<Component*> pendingCreate_;   // attached while a scene is built
     std::string pendingScene_;
     std::vector<Component*> components_;      // every attached component, creation order
+    // Components still using each per-frame hook (creation order); one that
+    // turns out not to override a hook leaves its list after its first call.
+    std::vector<Component*> physicsList_, updateList_, afterUpdateList_;
+    template <class Call>
+    void runHook(std::vector<Component*>& list, unsigned char hook, Call call);
     std::vector<Component*> pendingStart_;
     std::vector<std::shared_ptr<SceneObject>> destroyQueue_;
     std::vector<std::shared_ptr<Component>> componentDestroyQueue_;
