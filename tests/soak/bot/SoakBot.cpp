@@ -440,9 +440,12 @@ void SoakBot::playHunt() {
                           : (chance(0.5) ? Plan::Win : (chance(0.5) ? Plan::RunOutOfTime : Plan::RunOutOfBullets));
     int tallied = 0;
     rewardsThisHunt_ = 0;
-    // Game seconds this hunt may take: its clock once, plus once per time reward.
-    auto deadline = [&] { return timeLimit * (1 + rewardsThisHunt_) + 90; };
-    for (double spent = 0; spent < deadline() && !failed();) {
+    // Game seconds this hunt may take: its clock once, plus once per time
+    // reward, with room for the moments the clock stands still (objective,
+    // pause, the kill camera's frozen time).
+    auto deadline = [&] { return timeLimit * (1 + rewardsThisHunt_) * 1.25 + 120; };
+    // An open offer is always answered; only play without one counts against the deadline.
+    for (double spent = 0; !failed();) {
         if (live("Gameplay.Panel_Completed")) break;
         if (live("Gameplay.Panel_Failed")) break;
         if (live("Gameplay.Panel_Rewarded_Bullet")) {
@@ -453,6 +456,7 @@ void SoakBot::playHunt() {
             takeOrDeclineOffer("click_Rewarded_Time", "Click_Cross_Time", "Gameplay.Panel_Rewarded_Timeout");
             continue;
         }
+        if (spent >= deadline()) break;
         if (chance(0.01)) maybeLeaveAndReturn();
         bool shot = false;
         if (plan == Plan::Win) shot = shootAt(targets, bow);
@@ -477,7 +481,13 @@ void SoakBot::playHunt() {
         if (tallied != required) fail("completed with " + std::to_string(tallied) + " of " + std::to_string(required) + " kills");
         if (unlockedLevels_ == levelNum) unlockedLevels_ = std::min(levelNum + 1, kLevels);
     } else if (!live("Gameplay.Panel_Failed") && !failed()) {
-        fail("the hunt neither completed nor failed in " + std::to_string(deadline()) + " game seconds");
+        // Say where the hunt stands: clock, time scale, kill camera, pause.
+        std::string where;
+        for (const char* probe : {"get Gameplay.timeRemaining", "get Gameplay.timerIsRunning", "timescale",
+                                  "get Gameplay.killCameraActive", "get Gameplay.bullet_counter",
+                                  "get Gameplay.Panel_Pause.live", "get Gameplay.Panel_Objective.live"})
+            where += std::string("\n    ") + probe + " -> " + ask(probe).value_or("(no reply)");
+        fail("the hunt neither completed nor failed in " + std::to_string(deadline()) + " game seconds:" + where);
         return;
     }
     if (report_.kills == 0) {
