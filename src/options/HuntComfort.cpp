@@ -42,21 +42,6 @@ glm::vec3 aimPointOf(SceneObject& animal) {
     return animal.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
-/// Angle between the camera's view and the nearest living animal, degrees.
-float degreesToNearestAnimal(const Transform& camera) {
-    const glm::vec3 eye = camera.position(), forward = camera.forward();
-    float best = 180.0f;
-    for (WanderingAI* ai : Engine::current().findAll<WanderingAI>()) {
-        if (ai->isAnimalDead) continue;
-        glm::vec3 to = aimPointOf(ai->object()) - eye;
-        float length = glm::length(to);
-        if (length < 1e-3f) continue;
-        float cosine = std::clamp(glm::dot(forward, to / length), -1.0f, 1.0f);
-        best = std::min(best, glm::degrees(std::acos(cosine)));
-    }
-    return best;
-}
-
 /// Every clump whose golden-ratio rank falls under the share: an even thinning, the same each time.
 std::shared_ptr<const std::vector<glm::mat4>> thinned(const std::shared_ptr<const std::vector<glm::mat4>>& all,
                                                       float share) {
@@ -123,9 +108,43 @@ float aimAssistFactor(float degreesToNearestAnimal, float coneDegrees, float slo
 
 // [SECTION] The component ----------------------------------------------------------------------
 
+void HuntComfort::cacheParts() {
+    if (SceneObject* camera = playCamera.get()) {
+        lens_ = Ref<CameraLens>(camera->getComponent<CameraLens>());
+        follow_ = Ref<RiderCamera>(camera->getComponent<RiderCamera>());
+    }
+    if (SceneObject* r = rider.get()) riderComponent_ = Ref<Rider>(r->getComponentInChildren<Rider>(true));
+    if (SceneObject* r = reticle.get()) reticleWidget_ = Ref<ui::Widget>(r->getComponent<ui::Widget>());
+}
+
+float HuntComfort::nearestAnimalDegrees(float dt) {
+    // The herd changes only when the spawner adds to it: list it twice a second while the assist looks.
+    animalsAge_ += dt;
+    if (animalsAge_ > 0.5f) {
+        animals_.clear();
+        for (WanderingAI* ai : Engine::current().findAll<WanderingAI>()) animals_.emplace_back(&ai->object());
+        animalsAge_ = 0.0f;
+    }
+    SceneObject* camera = playCamera.get();
+    if (!camera) return 180.0f;
+    const glm::vec3 eye = camera->transform().position(), forward = camera->transform().forward();
+    float best = 180.0f;
+    for (const Ref<SceneObject>& a : animals_) {
+        SceneObject* animal = a.get();
+        auto* ai = animal && animal->isLive() ? animal->getComponent<WanderingAI>() : nullptr;
+        if (!ai || ai->isAnimalDead) continue;
+        glm::vec3 to = aimPointOf(*animal) - eye;
+        float length = glm::length(to);
+        if (length < 1e-3f) continue;
+        float cosine = std::clamp(glm::dot(forward, to / length), -1.0f, 1.0f);
+        best = std::min(best, glm::degrees(std::acos(cosine)));
+    }
+    return best;
+}
+
 void HuntComfort::onStart() {
-    if (SceneObject* r = reticle.get())
-        if (auto* w = r->getComponent<ui::Widget>()) reticleBase_ = w->size;
+    cacheParts();
+    if (ui::Widget* w = reticleWidget_.get()) reticleBase_ = w->size;
     if (SceneObject* g = grass.get())
         if (auto* view = g->getComponent<InstancedView>()) fullGrass_ = view->placements;
     if (txt_shotFeedback) txt_shotFeedback->object().setActive(false);
@@ -147,28 +166,28 @@ void HuntComfort::onUpdate() {
 
 void HuntComfort::onDestroy() {
     if (steering_)
-        if (Rider* r = rider ? rider->getComponent<Rider>() : nullptr)
+        if (Rider* r = riderComponent_.get())
             if (Horse* h = r->horse()) h->clearStickOverride();
 }
 
 void HuntComfort::updateZoom(float dt) {
-    SceneObject* camera = playCamera.get();
-    auto* lens = camera ? camera->getComponent<CameraLens>() : nullptr;
+    CameraLens* lens = lens_.get();
     if (!lens) return;
-    Rider* r = rider ? rider->getComponent<Rider>() : nullptr;
+    Rider* r = riderComponent_.get();
     const bool bow = r && r->weapon == Rider::Weapon::Bow;
-    const float target = window::InputFilter::aiming() && camera->isLive() ? (bow ? bowZoom : gunZoom) : 1.0f;
+    const float target = window::InputFilter::aiming() && lens->object().isLive() ? (bow ? bowZoom : gunZoom) : 1.0f;
+    const float base = OptionsStore::values().fieldOfViewDegrees;
+    if (zoom_ == target && shownFov_ == base) return;  // settled: nothing to do this frame
     const float blend = zoomEaseSeconds > 0.0f ? 1.0f - std::exp(-dt / zoomEaseSeconds) : 1.0f;
     zoom_ += (target - zoom_) * blend;
     if (std::abs(target - zoom_) < 0.002f) zoom_ = target;
-    lens->fovYDegrees = zoomedFov(OptionsStore::values().fieldOfViewDegrees, zoom_);
-    if (SceneObject* ret = reticle.get())
-        if (auto* w = ret->getComponent<ui::Widget>(); w && reticleBase_.x > 0.0f) w->size = reticleBase_ * zoom_;
+    lens->fovYDegrees = zoomedFov(base, zoom_);
+    shownFov_ = zoom_ == target ? base : -1.0f;
+    if (ui::Widget* w = reticleWidget_.get(); w && reticleBase_.x > 0.0f) w->size = reticleBase_ * zoom_;
 }
 
 void HuntComfort::tuneLook(float dt) {
-    SceneObject* camera = playCamera.get();
-    RiderCamera* follow = camera ? camera->getComponent<RiderCamera>() : nullptr;
+    RiderCamera* follow = follow_.get();
     if (!follow || !follow->isActiveAndEnabled()) return;
     const input::InputState& in = Input::state();
     const glm::vec2 mouse = in.look, stick = in.lookRate * dt;
@@ -182,7 +201,7 @@ void HuntComfort::tuneLook(float dt) {
     const bool assistMouse = o.aimAssistMouse && mouse != glm::vec2(0.0f);
     const bool assistStick = (touch ? o.aimAssistTouch : o.aimAssistGamepad) && stick != glm::vec2(0.0f);
     if (assistMouse || assistStick) {
-        const float f = aimAssistFactor(degreesToNearestAnimal(camera->transform()), assistConeDegrees, assistSlowest);
+        const float f = aimAssistFactor(nearestAnimalDegrees(dt), assistConeDegrees, assistSlowest);
         if (assistMouse) mouseScale *= f;
         if (assistStick) stickScale *= f;
     }
@@ -193,10 +212,12 @@ void HuntComfort::tuneLook(float dt) {
 }
 
 void HuntComfort::steer() {
-    Rider* r = rider ? rider->getComponent<Rider>() : nullptr;
+    const bool on = OptionsStore::values().steeringAssist;
+    if (!on && !steering_) return;
+    Rider* r = riderComponent_.get();
     Horse* h = r ? r->horse() : nullptr;
     if (!h) return;
-    if (!OptionsStore::values().steeringAssist || !h->ridden || !h->obstacles) {
+    if (!on || !h->ridden || !h->obstacles) {
         if (steering_) h->clearStickOverride();
         steering_ = false;
         return;

@@ -42,6 +42,10 @@ class Rider;
 class RiderCamera;
 }  // namespace sr
 
+namespace sr::ui {
+class Widget;
+}
+
 namespace sr::game {
 
 class HuntComfort : public ComponentOf<HuntComfort> {
@@ -76,6 +80,18 @@ private:
     void thinGrass();
     void shotFeedback(float dt);
     void noteHit(const RayHit& hit);
+
+    void cacheParts();
+    float nearestAnimalDegrees(float dt);
+
+    // The hunt's components, found once (a frame costs microseconds).
+    Ref<CameraLens> lens_;
+    Ref<RiderCamera> follow_;
+    Ref<Rider> riderComponent_;
+    Ref<ui::Widget> reticleWidget_;
+    std::vector<Ref<SceneObject>> animals_;   ///< the assist's candidates, refreshed now and then
+    float animalsAge_ = 1e9f;                 ///< real seconds since they were listed
+    float shownFov_ = -1.0f;
 
     float zoom_ = 1.0f;
     glm::vec2 reticleBase_{0.0f};
