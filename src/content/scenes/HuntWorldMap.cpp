@@ -28,6 +28,10 @@ void buildGround(const HuntAssets& a) {
         auto tile = SceneObject::create("Ground" + std::to_string(i), terrain.get());
         auto* view = tile->addComponent<MeshView>();
         view->mesh = a.groundTiles[i];
+        // The ground never moves and receives, not casts, the shadows: one
+        // merged mesh keeps the hunt frame far inside its draw-call budget.
+        view->options.staticBatch = true;
+        view->options.castShadow = false;
     }
 }
 
@@ -38,6 +42,7 @@ void buildWater(const HuntAssets& a) {
     auto* view = water->addComponent<MeshView>();
     view->mesh = a.water;
     view->options.castShadow = false;
+    view->options.water = true;  // drawn with the rippling water shader
     // The animals keep out of the water; the horse goes round it too (obstacles).
     auto pool = SceneObject::create("Shore", water.get());
     pool->transform().setPosition({t.waterCentre().x, t.waterLevel() - 4.0f, t.waterCentre().y});
