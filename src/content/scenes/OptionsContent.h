@@ -35,6 +35,8 @@ ui::Button* addOptionsButton(SceneObject& parent, glm::vec2 position, glm::vec2 
 
 /// The hunt's comfort piece with the hunt's objects and the shot-feedback label.
 void buildHuntComfort(game::Gameplay& gameplay);
+/// The colour-blind cue over every target marker of the hunt (templates included).
+void buildTargetCues();
 /// The colour-blind cue of the level selection screen.
 void buildHighlightCue(game::LevelSelection& screen);
 

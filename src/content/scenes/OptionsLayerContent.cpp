@@ -8,6 +8,10 @@
 #include "options/HighlightCue.h"
 #include "options/HuntComfort.h"
 #include "options/OptionsScreen.h"
+#include "options/TargetCue.h"
+#include "hunt/WanderingAI.h"
+#include "platform/anim/ModelView.h"
+#include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
 
 namespace sr::content {
@@ -75,6 +79,28 @@ void buildHuntComfort(game::Gameplay& gameplay) {
     comfort->txt_shotFeedback = Ref<ui::Text>(label);
 }
 
+void buildTargetCues() {
+    static const std::shared_ptr<const render::MeshData> pointer = game::TargetCue::pointerMesh(1.4f, 1.6f);  // big enough to read across the plain
+    // The templates as well: a spawned copy takes its template's cue with its ring.
+    for (game::WanderingAI* animal : Engine::current().findAll<game::WanderingAI>(true)) {
+        SceneObject* ring = animal->Green_Cirle.get();
+        if (!ring || ring->findChild("ColourCue")) continue;
+        float top = 1.5f;
+        if (auto* c = animal->object().getComponent<Collider>()) top = c->center.y + 0.5f * c->size.y;
+        auto cue = SceneObject::create("ColourCue", ring);
+        cue->setLayer(ring->layer());
+        const glm::vec3 ringScale = ring->transform().localScale();
+        cue->transform().setLocalPosition({0.0f, top + 1.0f, 0.0f});
+        cue->transform().setLocalScale({1.0f / std::max(ringScale.x, 1e-3f), 1.0f, 1.0f / std::max(ringScale.z, 1e-3f)});
+        auto* view = cue->addComponent<MeshView>();
+        view->mesh = pointer;
+        view->options.castShadow = false;
+        view->options.doubleSided = true;
+        view->setEnabled(false);
+        cue->addComponent<game::TargetCue>()->view = Ref<MeshView>(view);
+    }
+}
+
 void buildHighlightCue(game::LevelSelection& screen) {
     auto root = SceneObject::create("HighlightCue");
     auto* cue = root->addComponent<game::HighlightCue>();
@@ -94,7 +120,10 @@ void buildHighlightCue(game::LevelSelection& screen) {
 
 void buildOptionsLayer() {
     buildOptionsOverlay();
-    if (game::Gameplay* hunt = inScene<game::Gameplay>()) buildHuntComfort(*hunt);
+    if (game::Gameplay* hunt = inScene<game::Gameplay>()) {
+        buildHuntComfort(*hunt);
+        buildTargetCues();
+    }
     if (game::LevelSelection* levels = inScene<game::LevelSelection>()) buildHighlightCue(*levels);
 }
 

@@ -271,6 +271,34 @@ TEST_F(HuntOptionsTest, TheFieldOfViewReachesThePlayCameraOnly) {
     EXPECT_NE(comfort->lastShotRegion(), "");
 }
 
+TEST_F(HuntOptionsTest, TheColourBlindHighlightPutsAShapeOverEveryTargetMarker) {
+    startHunt();
+    std::vector<MeshView*> cues;
+    for (WanderingAI* ai : engine->findAll<WanderingAI>()) {
+        SceneObject* ring = ai->Green_Cirle.get();
+        ASSERT_NE(ring, nullptr);
+        SceneObject* cue = ring->findChild("ColourCue");
+        ASSERT_NE(cue, nullptr) << "a spawned copy has its own cue";
+        cues.push_back(cue->getComponent<MeshView>());
+    }
+    ASSERT_FALSE(cues.empty());
+    auto drawn = [&] {
+        int n = 0;
+        for (MeshView* v : cues) n += v->isActiveAndEnabled() ? 1 : 0;
+        return n;
+    };
+    int marked = 0;
+    for (WanderingAI* ai : engine->findAll<WanderingAI>()) marked += ai->Green_Cirle->isLive() ? 1 : 0;
+    ASSERT_GT(marked, 0);
+    EXPECT_EQ(drawn(), 0);
+    ASSERT_FALSE(store().setText("access.colourBlind", "true"));
+    frames(1);
+    EXPECT_EQ(drawn(), marked);  // exactly the marked animals: the cue shows with its ring
+    ASSERT_FALSE(store().setText("access.colourBlind", "false"));
+    frames(1);
+    EXPECT_EQ(drawn(), 0);
+}
+
 TEST(HuntComfortPieces, ShotRegionsHeadHeartAndBody) {
     // A body 2 m long at the origin facing +Z, its head up front.
     const glm::mat4 body(1.0f);
