@@ -7,6 +7,7 @@
 #include "content/art/Horses.h"
 #include "content/art/Sprites.h"
 #include "platform/render/scene/SceneRenderer.h"
+#include "platform/input/SdlInput.h"
 #include "platform/window/WindowInput.h"
 
 namespace sr::app {
@@ -45,6 +46,7 @@ void wireRendering() {
     window::WindowInput::setBackgroundHandler([](bool background) {
         if (game::AdsHost* host = game::AdsHost::current()) host->setInBackground(background);
     });
+    window::WindowInput::setPointerCapturedCheck([] { return SdlInput::mouseCaptured(); });
     window::WindowInput::setCoverClick([] {
         if (game::AdsHost* host = game::AdsHost::current(); host && host->running()) host->simulation().closeFromOverlay();
     });

@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "content/art/Sprites.h"
+#include "hunt/Gameplay.h"
+#include "menus/SceneNames.h"
+#include "platform/input/SdlInput.h"
 #include "platform/console/Console.h"
 #include "platform/core/Log.h"
 #include "platform/window/Display.h"
@@ -41,6 +44,18 @@ private:
     std::mutex mutex_;
     std::deque<std::string> lines_;
 };
+
+// The mouse belongs to the hunt (captured: it looks and fires) only while
+// the player is hunting; every panel, the objective, a pause or an ad gives
+// the pointer back to the UI.
+bool huntWantsMouse(Engine& engine) {
+    if (engine.appPaused() || engine.scene().name() != game::scenes::kHunt) return false;
+    auto hunts = engine.findAll<game::Gameplay>();
+    if (hunts.empty()) return false;
+    game::Gameplay* g = hunts.front();
+    if (g->Panel_Objective && g->Panel_Objective->isLive()) return false;
+    return g->CanFire();
+}
 
 }  // namespace
 
@@ -78,6 +93,7 @@ int runWindow(Game& game) {
         double now = window::Display::seconds();
         game.frame(now - last);
         last = now;
+        SdlInput::setMouseCaptured(huntWantsMouse(game.engine()));
         display.draw(game.engine());
         display.present();
         if (frame == 1) window::Display::startControllers();

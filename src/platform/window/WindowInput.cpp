@@ -18,6 +18,9 @@ namespace {
 std::vector<WindowInput::Sink> g_sinks;
 std::function<void(bool)> g_background;
 std::function<void()> g_coverClick;
+std::function<bool()> g_pointerCaptured;
+
+bool pointerCaptured() { return g_pointerCaptured && g_pointerCaptured(); }
 Ref<ui::Button> g_pressed;   // the button under the pointer when it went down
 Ref<ui::Button> g_hovered;
 Ref<ui::Button> g_focused;
@@ -53,6 +56,7 @@ void setLook(Ref<ui::Button>& slot, ui::Button* b, bool ui::Button::*flag) {
 void WindowInput::addSink(Sink sink) { g_sinks.push_back(std::move(sink)); }
 void WindowInput::setBackgroundHandler(std::function<void(bool)> handler) { g_background = std::move(handler); }
 void WindowInput::setCoverClick(std::function<void()> handler) { g_coverClick = std::move(handler); }
+void WindowInput::setPointerCapturedCheck(std::function<bool()> captured) { g_pointerCaptured = std::move(captured); }
 
 WindowInput::WindowInput(Engine& engine, glm::ivec2 windowSize) : engine_(engine) {
     ui::Canvas::setScreenSize(glm::vec2(windowSize));
@@ -73,16 +77,19 @@ bool WindowInput::handle(const SDL_Event& e) {
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChanged(false);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanged(true);
             break;
-        case SDL_MOUSEMOTION: pointerMoved({float(e.motion.x), float(e.motion.y)}); break;
+        case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) pointerDown({float(e.button.x), float(e.button.y)});
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) pointerUp({float(e.button.x), float(e.button.y)});
-            break;
         case SDL_MOUSEWHEEL:
-            if (auto* sv = scrollViewAt(ui::Canvas::screenToCanvas(lastPointer_)))
-                sv->scrollBy({float(e.wheel.y + e.wheel.x) * 120.0f, float(e.wheel.y) * 120.0f});
+            if (pointerCaptured()) break;  // the hunt's mouse look has it
+            if (e.type == SDL_MOUSEMOTION) pointerMoved({float(e.motion.x), float(e.motion.y)});
+            else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+                pointerDown({float(e.button.x), float(e.button.y)});
+            else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)
+                pointerUp({float(e.button.x), float(e.button.y)});
+            else if (e.type == SDL_MOUSEWHEEL)
+                if (auto* sv = scrollViewAt(ui::Canvas::screenToCanvas(lastPointer_)))
+                    sv->scrollBy({float(e.wheel.y + e.wheel.x) * 120.0f, float(e.wheel.y) * 120.0f});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:

@@ -37,6 +37,9 @@ public:
     /// by default the engine's app pause. The ad host takes it over, because
     /// an ad on screen keeps the game paused after the player returns.
     static void setBackgroundHandler(std::function<void(bool background)> handler);
+    /// While this says the pointer is captured (the hunt's mouse look), the
+    /// pointer does not click or hover the UI.
+    static void setPointerCapturedCheck(std::function<bool()> captured);
     /// A click while a full-screen cover (an ad) is up goes here instead of the UI.
     static void setCoverClick(std::function<void()> handler);
 
