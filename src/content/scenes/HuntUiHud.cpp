@@ -108,6 +108,11 @@ void buildHud(SceneObject& canvas, Gameplay& gameplay) {
     // wait hidden until the rider is in the saddle.
     gameplay.joystick_Movement = joystick(canvas, "joystick_Movement", -720.0f, OnScreenJoystick::Role::Ride);
     gameplay.joystick_Camera = joystick(canvas, "joystick_Camera", 720.0f, OnScreenJoystick::Role::Look);
+    // The touch trigger, above the camera stick where the right thumb rests.
+    auto fire = image(*gameplay.joystick_Camera, "FireButton", {-40.0f, 300.0f}, {170.0f, 170.0f},
+                      {glm::vec4(0.85f, 0.25f, 0.18f, 0.75f), "circle"});
+    image(*fire, "Crosshair", {0.0f, 0.0f}, {110.0f, 110.0f}, {glm::vec4(1.0f, 1.0f, 1.0f, 0.9f), "reticle"});
+    fire->addComponent<OnScreenJoystick>()->role = OnScreenJoystick::Role::Fire;
     buildTopBar(canvas, gameplay);
 }
 

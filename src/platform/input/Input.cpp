@@ -78,10 +78,13 @@ void Input::update() {
     Sources& s = sources();
     input::InputState st;
     glm::vec2 touchRide(0.0f), touchLook(0.0f);
+    bool fireButtonHeld = false;
     for (OnScreenJoystick* j : s.joysticks) {
         if (j->role == OnScreenJoystick::Role::Ride) touchRide += j->value();
-        else touchLook += j->value();
+        else if (j->role == OnScreenJoystick::Role::Look) touchLook += j->value();
+        else fireButtonHeld = fireButtonHeld || j->held();
     }
+    if (fireButtonHeld != s.touchFire.down) s.touchFire.set(fireButtonHeld);
     glm::vec2 padLeft = deadZone(s.padLeft), padRight = deadZone(s.padRight);
     st.ride = clipToCircle(keyboardRide(s) + glm::vec2(padLeft.x, -padLeft.y) + touchRide + s.headlessRide);
     st.look = glm::vec2(s.mousePixels.x, -s.mousePixels.y) * kMouseDegreesPerPixel + s.headlessLook;

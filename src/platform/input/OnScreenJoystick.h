@@ -4,7 +4,9 @@
 // a touch may start); a touch inside takes the stick, dragging moves the
 // knob up to `radius` canvas units from the centre, and letting go springs
 // it back. Its value (−1..1 per axis, +x right, +y up) joins the input state
-// (Input.h). Hidden (inactive) sticks let go and read zero.
+// (Input.h). Hidden (inactive) sticks let go and read zero. A stick with the
+// Fire role is the touch fire button: holding it is holding the trigger
+// (the gun fires on the press, the bow draws while held and looses on release).
 
 #include <glm/glm.hpp>
 
@@ -15,7 +17,7 @@ namespace sr {
 
 class OnScreenJoystick : public ComponentOf<OnScreenJoystick> {
 public:
-    enum class Role { Ride, Look };
+    enum class Role { Ride, Look, Fire };
 
     // --- editor values -----------------------------------------------------------
     Role role = Role::Ride;

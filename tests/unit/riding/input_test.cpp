@@ -95,3 +95,29 @@ TEST_F(InputMerge, JoystickTakesOnlyTouchesOnItAndLetsGoWhenHidden) {
     EXPECT_EQ(Input::state().ride, glm::vec2(0.0f));
     EXPECT_FALSE(Input::pointerDown(3, centre));
 }
+
+TEST_F(InputMerge, FireButtonHoldsTheTriggerWhileTouchedAndMovesNoStick) {
+    Engine engine;
+    auto canvas = SceneObject::create("Canvas");
+    canvas->addComponent<ui::Canvas>();
+    auto button = SceneObject::create("FireButton", canvas.get());
+    auto* w = button->addComponent<ui::Widget>();
+    w->size = {170, 170};
+    button->transform().setLocalPosition({680, 0, 0});
+    button->addComponent<OnScreenJoystick>()->role = OnScreenJoystick::Role::Fire;
+    glm::vec2 centre = w->rect().center();
+
+    ASSERT_TRUE(Input::pointerDown(4, centre + glm::vec2(30, 30)));
+    Input::update();
+    EXPECT_TRUE(Input::state().fire);
+    EXPECT_TRUE(Input::state().firePressed);
+    EXPECT_EQ(Input::state().ride, glm::vec2(0.0f));
+    EXPECT_EQ(Input::state().lookRate, glm::vec2(0.0f));
+    Input::update();
+    EXPECT_TRUE(Input::state().fire);   // held: the bow keeps drawing
+    EXPECT_FALSE(Input::state().firePressed);
+    Input::pointerUp(4);
+    Input::update();
+    EXPECT_FALSE(Input::state().fire);
+    EXPECT_TRUE(Input::state().fireReleased);
+}
