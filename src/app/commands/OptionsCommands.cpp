@@ -22,6 +22,7 @@
 #include "options/OptionsScreen.h"
 #include "options/OptionsStore.h"
 #include "platform/anim/ModelView.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/console/Console.h"
 #include "platform/console/Registry.h"
 #include "platform/core/Engine.h"
@@ -149,7 +150,10 @@ void registerOptionsCommands(Game& game) {
     game.engine().addHook(FramePhase::Shutdown, [] { OptionsStore::install(nullptr); });
 
     auto windowSwitches = std::make_shared<WindowSwitches>(game);
+    // The volume sliders: every voice's gain is the source's own volume times the mix.
+    SoundSource::setBusGain([](std::string_view source) { return game::busGain(OptionsStore::values(), source); });
     auto applyAll = [windowSwitches](const GameOptions& o) {
+        SoundSource::refreshBusGains();
         game::applyBindings(o);
         applyGraphics(o);
         windowSwitches->apply(o);

@@ -23,6 +23,8 @@ AudioDevice* device() {
 
 float gainOf(float volume, float scale) { return std::clamp(volume * scale, 0.0f, 1.0f); }
 
+std::function<float(std::string_view)> g_busGain;
+
 }  // namespace
 
 SoundSource::SoundSource(const SoundSource& other)
@@ -51,10 +53,27 @@ void SoundSource::setVolume(float volume) {
     volume = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
     if (volume == volume_) return;
     volume_ = volume;
+    resendGains();
+}
+
+float SoundSource::gainFor(float scale) const {
+    float bus = g_busGain ? g_busGain(sourceName()) : 1.0f;
+    bus = std::isfinite(bus) ? std::clamp(bus, 0.0f, 1.0f) : 1.0f;
+    return gainOf(volume_ * bus, scale);
+}
+
+void SoundSource::resendGains() {
     AudioDevice* d = device();
     if (!d) return;
-    if (mainPlaying_) d->setGain(main_.id, gainOf(volume_, main_.scale));
-    for (const Voice& v : oneShots_) d->setGain(v.id, gainOf(volume_, v.scale));
+    if (mainPlaying_) d->setGain(main_.id, gainFor(main_.scale));
+    for (const Voice& v : oneShots_) d->setGain(v.id, gainFor(v.scale));
+}
+
+void SoundSource::setBusGain(std::function<float(std::string_view)> gain) { g_busGain = std::move(gain); }
+
+void SoundSource::refreshBusGains() {
+    if (Engine* e = Engine::currentOrNull())
+        for (SoundSource* s : e->findAll<SoundSource>(true)) s->resendGains();
 }
 
 // --- playback ------------------------------------------------------------------------
@@ -62,7 +81,7 @@ void SoundSource::setVolume(float volume) {
 VoiceId SoundSource::startVoice(const ClipRef& clip, float scale, bool loop) {
     AudioDevice* d = device();
     if (!d) return kNoVoice;
-    return d->start({clip, sourceName(), gainOf(volume_, scale), loop, isActiveAndEnabled()});
+    return d->start({clip, sourceName(), gainFor(scale), loop, isActiveAndEnabled()});
 }
 
 void SoundSource::play() {

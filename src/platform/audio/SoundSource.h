@@ -18,7 +18,9 @@
 // The app's pause (phone background, full-screen ad) pauses the voices with
 // the clock. Voices go to the installed AudioService's device.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -66,6 +68,13 @@ public:
     /// Enabled and volume above 0: what it plays can be heard.
     bool audible() const { return isActiveAndEnabled() && volume_ > 0.0f; }
 
+    /// The player's mix (master × music or effects volume), by source name,
+    /// 0..1, multiplied into every voice's gain on top of the source's own
+    /// volume (which the game's switches and fades keep driving).
+    static void setBusGain(std::function<float(std::string_view sourceName)> gain);
+    /// Re-sends the gains of every voice playing (after the mix changed).
+    static void refreshBusGains();
+
     // --- lifecycle -------------------------------------------------------------------
     void onEnable() override;
     void onDisable() override;
@@ -82,6 +91,8 @@ private:
     };
 
     VoiceId startVoice(const ClipRef& clip, float scale, bool loop);
+    float gainFor(float scale) const;
+    void resendGains();
     bool finished(const Voice& v, double now) const;
     void releaseFinished();
     void stopVoice(Voice& v);

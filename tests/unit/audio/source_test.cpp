@@ -215,3 +215,20 @@ TEST(SoundSourceAlone, WithoutAServiceSourcesStillKeepTime) {
     for (int i = 0; i < 10; ++i) engine.frame(kFrame);
     EXPECT_FALSE(fx->isPlaying());
 }
+
+TEST_F(SourceTest, PlayersMixMultipliesEveryVoiceAndReachesSoundsAlreadyPlaying) {
+    SoundSource* fx = effects();
+    fx->setVolume(0.8f);
+    float effectsBus = 0.5f;
+    SoundSource::setBusGain([&](std::string_view source) { return source == "effect" ? effectsBus : 1.0f; });
+    fx->playOneShot(slow);
+    const auto& voice = audio.recorder()->voices().begin()->second;
+    EXPECT_FLOAT_EQ(voice.gain, 0.4f) << "source volume × the player's effects mix";
+    effectsBus = 0.0f;
+    SoundSource::refreshBusGains();
+    EXPECT_FLOAT_EQ(voice.gain, 0.0f);
+    EXPECT_TRUE(fx->audible()) << "the game's own switch and volume decide audibility, not the slider";
+    SoundSource::setBusGain(nullptr);
+    SoundSource::refreshBusGains();
+    EXPECT_FLOAT_EQ(voice.gain, 0.8f);
+}
