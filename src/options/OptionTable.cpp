@@ -97,7 +97,7 @@ std::string& bindingSlot(GameOptions& o, const OptionSpec& spec, int action) {
     return spec.kind == OptionKind::Key ? o.bindings[action].key : o.bindings[action].pad;
 }
 
-/// Binds `name` (canonical) to the spec's action; an action holding it takes our old input.
+/// Binds `name` (canonical) to the option's action; an action holding it takes our old input.
 void bindInput(GameOptions& o, const OptionSpec& spec, const std::string& name) {
     std::string old = bindingSlot(o, spec, spec.action);
     for (int a = 0; a < window::kGameActionCount; ++a) {
