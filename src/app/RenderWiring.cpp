@@ -6,7 +6,9 @@
 #include "ads/AdsHost.h"
 #include "content/art/Horses.h"
 #include "content/art/Sprites.h"
+#include "platform/core/Engine.h"
 #include "platform/render/scene/SceneRenderer.h"
+#include "platform/window/Display.h"
 #include "platform/input/SdlInput.h"
 #include "platform/window/WindowInput.h"
 
@@ -38,10 +40,20 @@ void wireRendering() {
         if (!host->simulation().bannerRect(1920.0f, 1080.0f)) return std::nullopt;
         return std::string("primary");
     };
-    std::vector<render::NamedSprite> sprites;
-    for (int n = 1; n <= static_cast<int>(art::kHorseCoats.size()); ++n)
-        sprites.push_back(sprite("horse_" + std::to_string(n), art::horseThumbnail(art::kHorseCoats[n - 1], 256)));
-    scene.addSprites(std::move(sprites));
+    // The horse pictures are drawn in software (tens of ms): only once a
+    // display first draws, so a headless run without screenshots never pays.
+    window::Display::setSceneDrawer([&scene, spritesAdded = false](render::Renderer& r, Engine& engine,
+                                                                   glm::ivec2 framebuffer) mutable {
+        if (!spritesAdded) {
+            std::vector<render::NamedSprite> sprites;
+            for (int n = 1; n <= static_cast<int>(art::kHorseCoats.size()); ++n)
+                sprites.push_back(
+                    sprite("horse_" + std::to_string(n), art::horseThumbnail(art::kHorseCoats[n - 1], 256)));
+            scene.addSprites(std::move(sprites));
+            spritesAdded = true;
+        }
+        scene.draw(r, engine, framebuffer);
+    });
 
     window::WindowInput::setBackgroundHandler([](bool background) {
         if (game::AdsHost* host = game::AdsHost::current()) host->setInBackground(background);

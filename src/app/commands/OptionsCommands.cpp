@@ -50,7 +50,7 @@ std::filesystem::path optionsFileFor(const Options& o) {
 void applyGraphics(const GameOptions& o) {
     const window::RenderQuality quality = game::renderQualityOf(o.graphicsPreset);
     window::setRenderQuality(quality);
-    render::SceneRenderer::install().atmosphere.shadow.mapSize = quality.shadowMapSize;
+    render::SceneRenderer::instance().atmosphere.shadow.mapSize = quality.shadowMapSize;
 }
 
 /// The window's own switches, applied when they change and once the window is open.

@@ -61,10 +61,15 @@ glm::vec4 tintFor(ButtonState state, glm::vec4 color) {
 
 }  // namespace
 
-SceneRenderer& SceneRenderer::install() {
+SceneRenderer& SceneRenderer::instance() {
     static SceneRenderer renderer;
+    return renderer;
+}
+
+SceneRenderer& SceneRenderer::install() {
+    SceneRenderer& renderer = instance();
     window::Display::setSceneDrawer(
-        [](Renderer& r, Engine& engine, glm::ivec2 framebuffer) { renderer.draw(r, engine, framebuffer); });
+        [](Renderer& r, Engine& engine, glm::ivec2 framebuffer) { instance().draw(r, engine, framebuffer); });
     return renderer;
 }
 

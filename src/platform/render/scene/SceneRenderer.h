@@ -56,6 +56,9 @@ class SceneRenderer {
 public:
     /// The one scene renderer, installed as the Display's scene drawer.
     static SceneRenderer& install();
+    /// The one scene renderer, without touching the Display's drawer (which
+    /// the app may have wrapped).
+    static SceneRenderer& instance();
 
     /// One frame: beginFrame, the scene, the UI, the overlays, endFrame.
     void draw(Renderer& renderer, Engine& engine, glm::ivec2 framebuffer);
