@@ -135,7 +135,7 @@ void SoakBot::fail(const std::string& what) {
 
 // A press the bot expects to work. "no such button" is a finding, not a crash:
 // it is recorded and the bot goes on through `call`, as the hunt may still be
-// missing a button the spec's flow needs.
+// missing a button the game's flow needs.
 bool SoakBot::pressOrNote(const std::string& handler, const std::string& arg) {
     auto reply = ask("press " + handler + (arg.empty() ? "" : " " + arg));
     if (!reply) return false;
