@@ -17,7 +17,6 @@
 
 #include "content/Scenes.h"
 #include "content/scenes/HuntScene.h"
-#include "hunt/LevelInfo.h"
 #include "hunt/WanderingAI.h"
 #include "menus/MainScene.h"
 #include "platform/core/Engine.h"
@@ -26,6 +25,7 @@
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/riding/Riding.h"
+#include "run/LevelInfo.h"
 
 using namespace sr;
 

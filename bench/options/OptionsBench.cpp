@@ -19,7 +19,6 @@
 #include "content/Scenes.h"
 #include "content/scenes/OptionsContent.h"
 #include "hunt/Gameplay.h"
-#include "hunt/LevelCatalogue.h"
 #include "menus/MainScene.h"
 #include "options/OptionsFile.h"
 #include "options/OptionsStore.h"
@@ -31,6 +30,7 @@
 #include "platform/settings/PrefsStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiSystem.h"
+#include "run/LevelCatalogue.h"
 
 using namespace sr;
 

@@ -6,6 +6,7 @@
 #include "platform/core/Executor.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "run/RunServices.h"
 
 namespace sr::game {
 
@@ -17,6 +18,7 @@ void HalvornAds::onCreate() {
     IsPersonlizedAds = true;
     if (instance == nullptr) {
         instance = this;
+        RunServices::ads = this;
         mainThreadId_ = std::this_thread::get_id();  // where the engine runs the manager
     } else if (instance != this) {
         SceneObject::destroy(&object());  // a later copy takes no further part
@@ -35,7 +37,10 @@ void HalvornAds::onStart() {
 }
 
 void HalvornAds::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        RunServices::ads = nullptr;
+    }
     // The SDK must not call a listener that is gone. At shutdown the networks
     // are uninstalled (their threads joined) before the scenes are torn down.
     if (joinedNetworks_) {

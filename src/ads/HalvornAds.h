@@ -6,9 +6,9 @@
 //     (PrimaryNetwork.cpp, AppOpen.cpp);
 //   - the secondary network: one interstitial and one rewarded placement,
 //     addressed by placement names (SecondaryNetwork.cpp).
-// Other game code calls it through `HalvornAds::instance`. Callers ask the
-// primary network first and fall back to the secondary one; the manager
-// never chooses. An earned reward from either network raises
+// Screens reach it as `RunServices::ads` and ask for "a rewarded video" or
+// "an interstitial": the manager asks the primary network first and falls
+// back to the secondary one (Offers.cpp). An earned reward from either network raises
 // `OnRewardedVideoLoadedSuccfully` (a reward, not a loaded video).
 //
 // Threads: the SDKs call back on their own worker threads. Every callback is
@@ -31,10 +31,12 @@
 #include "platform/ads_sdk/SecondaryAds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "run/AdOffers.h"
 
 namespace sr::game {
 
 class HalvornAds : public ComponentOf<HalvornAds>,
+                   public AdOffers,
                    public ads_sdk::SecondaryInitListener,
                    public ads_sdk::SecondaryLoadListener,
                    public ads_sdk::SecondaryShowListener {
@@ -75,6 +77,13 @@ public:
     void onDestroy() override;
     /// The resume hook of the app-open ad (AppOpen.cpp).
     void onPause(bool paused) override;
+
+    // --- what the screens ask for, each network in turn (Offers.cpp) ----------------------
+    bool ShowRewardedVideo() override;
+    bool ShowInterstitial() override;
+    void ShowLoadingBanner() override;
+    void HideLoadingBanner() override;
+    Event<>& RewardEarned() override { return OnRewardedVideoLoadedSuccfully; }
 
     // --- start-up and the reward (HalvornAds.cpp) ---------------------------------------
     void InitPrimary();

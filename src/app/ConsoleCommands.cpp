@@ -6,12 +6,12 @@
 
 #include "app/Game.h"
 #include "app/commands/Commands.h"
-#include "menus/StoredKeys.h"
 #include "platform/console/Console.h"
 #include "platform/console/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/settings/PrefsStore.h"
 #include "platform/ui/UiSystem.h"
+#include "run/StoredKeys.h"
 
 namespace sr::app {
 namespace {

@@ -3,11 +3,11 @@
 // the game classes.
 #include "app/Game.h"
 #include "app/registry/Registries.h"
-#include "hunt/EventManager.h"
-#include "hunt/LevelInfo.h"
 #include "menus/Loading.h"
 #include "menus/MainScene.h"
 #include "platform/console/Registry.h"
+#include "run/EventManager.h"
+#include "run/LevelInfo.h"
 
 namespace sr::app {
 

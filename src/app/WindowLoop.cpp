@@ -9,12 +9,12 @@
 
 #include "content/art/Sprites.h"
 #include "hunt/Gameplay.h"
-#include "menus/SceneNames.h"
-#include "platform/input/SdlInput.h"
 #include "platform/console/Console.h"
 #include "platform/core/Log.h"
+#include "platform/input/SdlInput.h"
 #include "platform/window/Display.h"
 #include "platform/window/WindowInput.h"
+#include "run/SceneNames.h"
 
 namespace sr::app {
 namespace {

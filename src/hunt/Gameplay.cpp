@@ -8,17 +8,16 @@
 #include <cstdio>
 #include <limits>
 
-#include "ads/HalvornAds.h"
-#include "hunt/EventManager.h"
-#include "menus/Loading.h"
-#include "menus/MainScene.h"
-#include "menus/SceneNames.h"
-#include "menus/StoredKeys.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
 #include "platform/settings/PrefsStore.h"
 #include "platform/tween/Tween.h"
-#include "sound/SoundManager.h"
+#include "run/EventManager.h"
+#include "run/LevelInfo.h"
+#include "run/RunServices.h"
+#include "run/SceneHandOff.h"
+#include "run/SceneNames.h"
+#include "run/StoredKeys.h"
 
 namespace sr::game {
 namespace {
@@ -53,7 +52,7 @@ std::string firstLetters(const std::string& s, std::size_t letters) {
     return s;
 }
 
-LevelInfo& level() { return *MainScene::levelInfo; }
+LevelInfo& level() { return runLevel(); }
 
 void setTimeScale(float scale) { Engine::current().time().timeScale = scale; }
 
@@ -88,8 +87,7 @@ void Gameplay::onStart() {
 }
 
 void Gameplay::registerListeners() {
-    if (HalvornAds* ads = HalvornAds::instance)
-        ads->OnRewardedVideoLoadedSuccfully.addListener(this, &Gameplay::OnRewardedVideoWatched);
+    if (AdOffers* ads = RunServices::ads) ads->RewardEarned().addListener(this, &Gameplay::OnRewardedVideoWatched);
     EventManager* hub = EventManager::instance;
     if (!hub) return;
     hub->OnReduceBulletCountIfRaycastNull.addListener(this, &Gameplay::OnShotSpent);
@@ -107,7 +105,7 @@ Sequence Gameplay::ShowText() {
         // Once OK has hidden the panel the remaining letters run through at
         // once and silently: OK has already put the whole text in place.
         if (!isShown(Panel_Objective)) continue;
-        if (SoundManager* sound = SoundManager::instance) {
+        if (SoundCues* sound = RunServices::sound) {
             if (i % 2 == 0) sound->Play_PlayType_1();
             else sound->Play_PlayType_2();
         }
@@ -186,20 +184,20 @@ void Gameplay::Click_Resume() {
 void Gameplay::Click_Restart() {
     clickSound();
     setTimeScale(1.0f);  // the next scene never starts frozen
-    Loading::GoTo(scenes::kHunt);
+    SceneHandOff::GoTo(scenes::kHunt);
 }
 
 void Gameplay::Click_Home() {
     clickSound();
     fadeMusic(kMusicDuckedVolume, 0.3f, false);
     setTimeScale(1.0f);
-    Loading::GoTo(scenes::kMainMenu);
+    SceneHandOff::GoTo(scenes::kMainMenu);
 }
 
 void Gameplay::Click_Next() {
     clickSound();
     fadeMusic(kMusicDuckedVolume, 0.3f, false);
-    Loading::GoTo(scenes::kLevelSelection);  // the time scale is left as it is
+    SceneHandOff::GoTo(scenes::kLevelSelection);  // the time scale is left as it is
 }
 
 void Gameplay::MountedSet() {
@@ -291,12 +289,12 @@ bool Gameplay::WeaponsMayFire() {
 void Gameplay::showBulletCount() { setText(txt_bulletCount, std::to_string(bullet_counter)); }
 
 void Gameplay::clickSound() {
-    if (SoundManager* sound = SoundManager::instance) sound->Play_BtnClick();
+    if (SoundCues* sound = RunServices::sound) sound->Play_BtnClick();
 }
 
 void Gameplay::fadeMusic(float volume, float seconds, bool realtime) {
-    SoundManager* sound = SoundManager::instance;
-    SoundSource* music = sound ? sound->sourceMusic.get() : nullptr;
+    SoundCues* sound = RunServices::sound;
+    SoundSource* music = sound ? sound->musicSource() : nullptr;
     if (!music) return;
     // No owner: the fade belongs to the long-lived music source and goes on
     // through the loading screen after Home and Next.

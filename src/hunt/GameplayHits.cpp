@@ -8,17 +8,17 @@
 // strikes. Every other living animal dies where it is hit, uncounted.
 #include <algorithm>
 
+#include "hunt/FollowCamera.h"
 #include "hunt/Gameplay.h"
 #include "hunt/WanderingAI.h"
-#include "menus/MainScene.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/riding/Aimer.h"
 #include "platform/riding/Arrow.h"
 #include "platform/tween/Tween.h"
-#include "hunt/FollowCamera.h"
-#include "sound/SoundManager.h"
+#include "run/LevelInfo.h"
+#include "run/RunServices.h"
 
 namespace sr::game {
 namespace {
@@ -38,7 +38,7 @@ bool isLivingAnimal(SceneObject* root) {
 }
 
 bool isCounted(const SceneObject& root) {
-    const auto& targets = MainScene::levelInfo->Target;
+    const auto& targets = runLevel().Target;
     return std::find(targets.begin(), targets.end(), root.name()) != targets.end();
 }
 
@@ -107,7 +107,7 @@ void Gameplay::arrowKillEffects(SceneObject& animal, const RayHit& hit) {
     // An animal frozen for the arrow has its animation disabled: wake it for the fall.
     if (Animation* a = animationOf(animal)) a->setEnabled(true);
     hideMarker(animal);
-    if (SoundManager* sound = SoundManager::instance) sound->Play_BloodHit();
+    if (SoundCues* sound = RunServices::sound) sound->Play_BloodHit();
     bloodEffect(hit);
 }
 
@@ -190,7 +190,7 @@ void Gameplay::bulletShot(const RayHit& hit) {
     rideKillCamera(*shot);
     setShown(FreeCamera, false);
     setShown(Reticles, false);
-    if (SoundManager* sound = SoundManager::instance) sound->Play_Shoot_slow();
+    if (SoundCues* sound = RunServices::sound) sound->Play_Shoot_slow();
     setTimeScale(0.0f);  // the world stops; only the bullet's real-time flight goes on
 
     tween::moveLocal(t, pointInColliderSpace(hit), kBulletFlightSeconds)

@@ -3,10 +3,9 @@
 // fails the level.
 #include <limits>
 
-#include "ads/HalvornAds.h"
 #include "hunt/Gameplay.h"
-#include "menus/MainScene.h"
-#include "sound/SoundManager.h"
+#include "run/LevelInfo.h"
+#include "run/RunServices.h"
 
 namespace sr::game {
 namespace {
@@ -26,7 +25,7 @@ void setText(ui::Text* widget, std::string text) {
     if (widget) widget->text = std::move(text);
 }
 
-LevelInfo& level() { return *MainScene::levelInfo; }
+LevelInfo& level() { return runLevel(); }
 
 }  // namespace
 
@@ -72,15 +71,8 @@ void Gameplay::click_Rewarded_Bullet(ui::Text* description) {
 }
 
 void Gameplay::requestVideo(ui::Text* description) {
-    HalvornAds* ads = HalvornAds::instance;
-    // The primary network first; asking it also starts a load when it has none.
-    if (ads && ads->IsPrimaryRewardedVideoLoaded()) {
-        ads->ShowPrimaryRewardeVideoAd();
-    } else if (ads && ads->IsSecondaryRewardedAdLoaded) {
-        ads->ShowSecondaryRewardedVideo();
-    } else {
-        setText(description, kAdsNotAvailableText);  // the offer stays open
-    }
+    AdOffers* ads = RunServices::ads;
+    if (!ads || !ads->ShowRewardedVideo()) setText(description, kAdsNotAvailableText);  // the offer stays open
 }
 
 void Gameplay::Click_Cross_Time(SceneObject* panel) {

@@ -1,10 +1,9 @@
 #include "hunt/LevelManager.h"
 
-#include "hunt/LevelInfo.h"
 #include "hunt/WanderingAI.h"
-#include "menus/MainScene.h"
 #include "platform/core/Random.h"
 #include "platform/nav/Navigation.h"
+#include "run/LevelInfo.h"
 
 namespace sr::game {
 
@@ -12,7 +11,7 @@ void LevelManager::onStart() { startSequence(GenterateAnimal()); }
 
 Sequence LevelManager::GenterateAnimal() {
     // A copy of the list: the level record is the menus', and stays as it is.
-    const std::vector<std::string> targets = MainScene::levelInfo->Target;
+    const std::vector<std::string> targets = runLevel().Target;
     for (const std::string& name : targets) {
         const int count = static_cast<int>(All_Animal.size());
         // No templates at all: nothing can be spawned (and there is no

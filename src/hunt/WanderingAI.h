@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/nav/NavAgent.h"
+#include "run/Quarry.h"
 
 namespace sr {
 class Animation;
@@ -18,7 +19,7 @@ class Animation;
 
 namespace sr::game {
 
-class WanderingAI : public ComponentOf<WanderingAI> {
+class WanderingAI : public ComponentOf<WanderingAI>, public Quarry {
 public:
     static constexpr float kWalkSpeed = 1.0f;   ///< the agent's units per second
     static constexpr float kRunSpeed = 4.0f;
@@ -36,6 +37,9 @@ private:
 public:
     bool isAnimalDead = false;
     Ref<SceneObject> Green_Cirle;      ///< the marker shown under a live target
+
+    SceneObject& quarryObject() override { return object(); }
+    bool isDown() const override { return isAnimalDead; }
 
     void visitRefs(RefVisitor& v) override {
         v(agent);

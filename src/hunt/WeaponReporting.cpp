@@ -1,11 +1,11 @@
 #include "hunt/WeaponReporting.h"
 
-#include "hunt/EventManager.h"
 #include "platform/physics/Physics.h"
 #include "platform/riding/Arrow.h"
 #include "platform/riding/Bow.h"
 #include "platform/riding/Gun.h"
 #include "platform/riding/WeaponSteps.h"
+#include "run/EventManager.h"
 
 namespace sr::game {
 

@@ -5,10 +5,10 @@
 #include "menus/Loading.h"
 #include "menus/MainScene.h"
 #include "menus/MenuSounds.h"
-#include "menus/SceneNames.h"
-#include "menus/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/settings/PrefsStore.h"
+#include "run/SceneNames.h"
+#include "run/StoredKeys.h"
 
 namespace sr::game {
 namespace {

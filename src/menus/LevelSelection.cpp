@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "hunt/LevelCatalogue.h"
 #include "menus/Loading.h"
 #include "menus/MainScene.h"
 #include "menus/MenuSounds.h"
-#include "menus/SceneNames.h"
-#include "menus/StoredKeys.h"
 #include "platform/settings/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "run/LevelCatalogue.h"
+#include "run/SceneNames.h"
+#include "run/StoredKeys.h"
 
 namespace sr::game {
 

@@ -1,12 +1,12 @@
 #include "menus/Loading.h"
 
-#include "menus/LoadingAds.h"
-#include "menus/SceneNames.h"
-#include "menus/StoredKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/settings/PrefsStore.h"
 #include "platform/tween/Tween.h"
+#include "run/RunServices.h"
+#include "run/SceneNames.h"
+#include "run/StoredKeys.h"
 
 namespace sr::game {
 namespace {
@@ -15,13 +15,8 @@ bool adsEnabled() { return keys::isSet(Prefs::get().getString(keys::kShowAds, ke
 
 }  // namespace
 
-void Loading::GoTo(const std::string& target) {
-    SceneName = target;
-    Engine::current().loadScene(scenes::kLoading);
-}
-
 void Loading::onStart() {
-    if (adsEnabled()) loading_ads::showBanner();
+    if (adsEnabled() && RunServices::ads) RunServices::ads->ShowLoadingBanner();
     startSequence(ShowInterstitial());
     if (ui::Image* bar = progressFill.get()) {
         tween::fill(*bar, 1.0f, kBarSeconds)
@@ -37,11 +32,7 @@ void Loading::onStart() {
 Sequence Loading::ShowInterstitial() {
     co_await waitSeconds(Random::range(kInterstitialMinSeconds, kInterstitialMaxSeconds));
     if (!adsEnabled()) co_return;
-    if (loading_ads::isPrimaryInterstitialLoaded()) {
-        loading_ads::showPrimaryInterstitial();
-        co_return;
-    }
-    if (loading_ads::isSecondaryInterstitialLoaded()) loading_ads::showSecondaryInterstitial();
+    if (AdOffers* ads = RunServices::ads) ads->ShowInterstitial();  // the first network with one ready
 }
 
 Sequence Loading::FillWithoutBar() {
@@ -50,7 +41,7 @@ Sequence Loading::FillWithoutBar() {
 }
 
 void Loading::OpenTarget() {
-    loading_ads::hideBannerIfAny();
+    if (AdOffers* ads = RunServices::ads) ads->HideLoadingBanner();
     Engine::current().loadScene(SceneName);
 }
 

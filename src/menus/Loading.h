@@ -15,6 +15,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Graphic.h"
+#include "run/SceneHandOff.h"
 
 namespace sr::game {
 
@@ -24,13 +25,14 @@ public:
     static constexpr float kInterstitialMinSeconds = 1.0f;   ///< game seconds, inclusive
     static constexpr float kInterstitialMaxSeconds = 2.5f;   ///< game seconds, inclusive
 
-    static inline std::string SceneName;   ///< the scene to open next; empty at start, never cleared
+    /// The scene to open next (the run's hand-off, under its own name for the console).
+    static inline std::string& SceneName = SceneHandOff::SceneName;
 
     // --- editor values ------------------------------------------------------------
     Ref<ui::Image> progressFill;            ///< the bar (horizontal fill 0..1)
 
     /// The hand-off every leaving screen uses: write the target, load the loading screen.
-    static void GoTo(const std::string& target);
+    static void GoTo(const std::string& target) { SceneHandOff::GoTo(target); }
 
     void onStart() override;
 

@@ -1,21 +1,22 @@
 #include "menus/MainScene.h"
 
-#include "hunt/LevelCatalogue.h"
 #include "menus/Loading.h"
 #include "menus/MenuSounds.h"
-#include "menus/SceneNames.h"
-#include "menus/StoredKeys.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/device/Device.h"
 #include "platform/settings/PrefsStore.h"
+#include "run/LevelCatalogue.h"
+#include "run/SceneNames.h"
+#include "run/StoredKeys.h"
 
 namespace sr::game {
 namespace {
 
 SoundSource* musicSource() {
-    return SoundManager::instance ? SoundManager::instance->sourceMusic.get() : nullptr;
+    return RunServices::sound ? RunServices::sound->musicSource() : nullptr;
 }
 SoundSource* effectSource() {
-    return SoundManager::instance ? SoundManager::instance->sourceEffect.get() : nullptr;
+    return RunServices::sound ? RunServices::sound->effectSource() : nullptr;
 }
 bool sounding(SoundSource* s) { return s && s->isActiveAndEnabled(); }
 

@@ -13,17 +13,17 @@
 
 #include <string>
 
-#include "hunt/LevelInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
+#include "run/LevelInfo.h"
 
 namespace sr::game {
 
 class MainScene : public ComponentOf<MainScene> {
 public:
-    static inline LevelInfo* const levelInfo = new LevelInfo();  // lives for the run, never freed
+    static inline LevelInfo* const levelInfo = &runLevel();  // the run's one record
 
     // --- editor values ------------------------------------------------------------
     Ref<SceneObject> Window_Setting;       ///< the settings window

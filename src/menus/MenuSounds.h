@@ -3,18 +3,18 @@
 // scene on; should it be missing (a scene built without the managers) a
 // screen stays silent instead of failing.
 
-#include "sound/SoundManager.h"
+#include "run/RunServices.h"
 
 namespace sr::game::menu_sounds {
 
 inline void click() {
-    if (SoundManager* s = SoundManager::instance) s->Play_BtnClick();
+    if (SoundCues* s = RunServices::sound) s->Play_BtnClick();
 }
 inline void tick() {
-    if (SoundManager* s = SoundManager::instance) s->Play_PlayType_1();
+    if (SoundCues* s = RunServices::sound) s->Play_PlayType_1();
 }
 inline void unlocked() {
-    if (SoundManager* s = SoundManager::instance) s->Play_unlock();
+    if (SoundCues* s = RunServices::sound) s->Play_unlock();
 }
 
 }  // namespace sr::game::menu_sounds

@@ -5,8 +5,6 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
-#include "hunt/EventManager.h"
-#include "hunt/WanderingAI.h"
 #include "options/OptionsStore.h"
 #include "platform/anim/ModelView.h"
 #include "platform/core/Engine.h"
@@ -17,6 +15,8 @@
 #include "platform/riding/RiderCamera.h"
 #include "platform/ui/Widget.h"
 #include "platform/window/InputFilter.h"
+#include "run/EventManager.h"
+#include "run/Quarry.h"
 
 namespace sr::game {
 namespace {
@@ -122,7 +122,7 @@ float HuntComfort::nearestAnimalDegrees(float dt) {
     animalsAge_ += dt;
     if (animalsAge_ > 0.5f) {
         animals_.clear();
-        for (WanderingAI* ai : Engine::current().findAll<WanderingAI>()) animals_.emplace_back(&ai->object());
+        for (Quarry* q : Engine::current().findAll<Quarry>()) animals_.emplace_back(&q->quarryObject());
         animalsAge_ = 0.0f;
     }
     SceneObject* camera = playCamera.get();
@@ -131,8 +131,8 @@ float HuntComfort::nearestAnimalDegrees(float dt) {
     float best = 180.0f;
     for (const Ref<SceneObject>& a : animals_) {
         SceneObject* animal = a.get();
-        auto* ai = animal && animal->isLive() ? animal->getComponent<WanderingAI>() : nullptr;
-        if (!ai || ai->isAnimalDead) continue;
+        auto* quarry = animal && animal->isLive() ? animal->getComponent<Quarry>() : nullptr;
+        if (!quarry || quarry->isDown()) continue;
         glm::vec3 to = aimPointOf(*animal) - eye;
         float length = glm::length(to);
         if (length < 1e-3f) continue;
@@ -260,9 +260,9 @@ void HuntComfort::shotFeedback(float dt) {
     }
     SceneObject* animal = hitAnimal_.get();
     if (killShown_ || !animal) return;
-    auto* ai = animal->getComponent<WanderingAI>();
+    auto* quarry = animal->getComponent<Quarry>();
     SceneObject* camera = playCamera.get();
-    if (!ai || !ai->isAnimalDead || !camera || !camera->isLive()) return;
+    if (!quarry || !quarry->isDown() || !camera || !camera->isLive()) return;
     // The kill is in and the play camera is back: say where the shot went.
     killShown_ = true;
     region_ = pendingRegion_;

@@ -7,7 +7,7 @@
 #include "platform/ui/Widget.h"
 #include "platform/window/InputBindings.h"
 #include "platform/window/InputFilter.h"
-#include "sound/SoundManager.h"
+#include "run/RunServices.h"
 
 namespace sr::game {
 namespace {
@@ -45,7 +45,7 @@ void OptionsScreen::onDestroy() {
 }
 
 void OptionsScreen::click() const {
-    if (SoundManager* sound = SoundManager::instance) sound->Play_BtnClick();
+    if (SoundCues* sound = RunServices::sound) sound->Play_BtnClick();
 }
 
 bool OptionsScreen::isOpen() const { return Panel_Options && Panel_Options->activeSelf(); }

@@ -1,7 +1,8 @@
 #include "sound/SoundManager.h"
 
-#include "hunt/EventManager.h"
 #include "platform/core/SceneObject.h"
+#include "run/EventManager.h"
+#include "run/RunServices.h"
 
 namespace sr::game {
 
@@ -13,6 +14,7 @@ void SoundManager::onCreate() {
         return;
     }
     instance = this;
+    RunServices::sound = this;
     object().keepAcrossScenes();
 }
 
@@ -23,7 +25,9 @@ void SoundManager::onStart() {
 }
 
 void SoundManager::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    RunServices::sound = nullptr;
 }
 
 void SoundManager::flipEffects() {

@@ -11,16 +11,18 @@
 // One instance lives for the whole run: the first one created becomes
 // `instance` and is kept across scene loads; a copy made when its scene is
 // entered again destroys itself before any of its sources wakes up. Every
-// screen reaches it through `instance`. Main thread only.
+// screen reaches it through `RunServices::sound` (the game folders) or
+// `instance`. Main thread only.
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "run/SoundCues.h"
 
 namespace sr::game {
 
-class SoundManager : public ComponentOf<SoundManager> {
+class SoundManager : public ComponentOf<SoundManager>, public SoundCues {
 public:
     /// The surviving instance; null until the first one is created.
     static inline SoundManager* instance = nullptr;
@@ -40,16 +42,18 @@ public:
     void visitRefs(RefVisitor& v) override { v(sourceEffect); v(sourceMusic); }
 
     // --- play operations -----------------------------------------------------------
-    void Play_BtnClick();
+    void Play_BtnClick() override;
     /// Music: looping on, the music clip, played from its start.
     void Play_BgMusic_1();
-    void Play_PlayType_1();
-    void Play_PlayType_2();
-    void Play_unlock();
-    void Play_CoinsCollect();
-    void Play_Shoot_slow();
-    void Play_BloodHit();
-    void Play_ArrowThrow();
+    void Play_PlayType_1() override;
+    void Play_PlayType_2() override;
+    void Play_unlock() override;
+    void Play_CoinsCollect() override;
+    void Play_Shoot_slow() override;
+    void Play_BloodHit() override;
+    void Play_ArrowThrow() override;
+    SoundSource* musicSource() override { return sourceMusic.get(); }
+    SoundSource* effectSource() override { return sourceEffect.get(); }
 
     // --- lifecycle -------------------------------------------------------------------
     void onCreate() override;

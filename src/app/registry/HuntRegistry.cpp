@@ -2,11 +2,11 @@
 // wandering, the event hub's weapon events (how many live listeners each
 // has), and the riding package's horse, rider, gun, bow and aimer.
 #include "app/registry/Registries.h"
-#include "hunt/EventManager.h"
 #include "hunt/LevelManager.h"
 #include "hunt/WanderingAI.h"
 #include "platform/console/Registry.h"
 #include "platform/riding/Riding.h"
+#include "run/EventManager.h"
 
 namespace sr::app {
 namespace {

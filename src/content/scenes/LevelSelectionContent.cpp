@@ -3,9 +3,9 @@
 // the screen opens the unlocked ones when it starts.
 #include "content/Scenes.h"
 #include "content/scenes/MenuWidgets.h"
-#include "hunt/LevelCatalogue.h"
 #include "menus/LevelSelection.h"
 #include "platform/ui/ScrollView.h"
+#include "run/LevelCatalogue.h"
 
 namespace sr::content {
 namespace {

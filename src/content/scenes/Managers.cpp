@@ -1,6 +1,6 @@
 #include "content/Scenes.h"
-#include "hunt/EventManager.h"
 #include "platform/core/SceneObject.h"
+#include "run/EventManager.h"
 
 namespace sr::content {
 

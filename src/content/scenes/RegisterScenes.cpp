@@ -1,6 +1,6 @@
 #include "content/Scenes.h"
-#include "menus/SceneNames.h"
 #include "platform/core/Engine.h"
+#include "run/SceneNames.h"
 
 namespace sr::content {
 

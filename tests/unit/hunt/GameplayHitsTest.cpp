@@ -4,11 +4,11 @@
 #include "HuntFixture.h"
 #include "hunt/FollowCamera.h"
 #include "hunt/WanderingAI.h"
-#include "menus/StoredKeys.h"
 #include "platform/anim/Animation.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/riding/Arrow.h"
+#include "run/StoredKeys.h"
 
 namespace sr::game::testing {
 namespace {

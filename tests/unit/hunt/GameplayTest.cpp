@@ -5,8 +5,8 @@
 
 #include "HuntFixture.h"
 #include "hunt/FollowCamera.h"
-#include "menus/SceneNames.h"
-#include "menus/StoredKeys.h"
+#include "run/SceneNames.h"
+#include "run/StoredKeys.h"
 #include "sound/SoundManager.h"
 
 namespace sr::game::testing {

@@ -13,9 +13,7 @@
 
 #include "content/Scenes.h"
 #include "content/scenes/HuntScene.h"
-#include "hunt/EventManager.h"
 #include "hunt/Gameplay.h"
-#include "hunt/LevelCatalogue.h"
 #include "menus/Loading.h"
 #include "menus/MainScene.h"
 #include "platform/audio/AudioService.h"
@@ -24,6 +22,8 @@
 #include "platform/settings/PrefsStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiSystem.h"
+#include "run/EventManager.h"
+#include "run/LevelCatalogue.h"
 
 namespace sr::game::testing {
 

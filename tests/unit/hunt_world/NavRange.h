@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "hunt/LevelInfo.h"
 #include "hunt/LevelManager.h"
 #include "hunt/WanderingAI.h"
 #include "menus/MainScene.h"
@@ -18,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "run/LevelInfo.h"
 
 namespace sr::test {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../riding/RidingScene.h"
-#include "hunt/EventManager.h"
 #include "hunt/WeaponReporting.h"
+#include "run/EventManager.h"
 
 using namespace sr;
 using namespace sr::test;

@@ -7,10 +7,9 @@
 
 #include <cmath>
 
+#include "content/Scenes.h"
 #include "content/art/Species.h"
 #include "content/scenes/HuntScene.h"
-#include "content/Scenes.h"
-#include "hunt/LevelInfo.h"
 #include "hunt/LevelManager.h"
 #include "hunt/WanderingAI.h"
 #include "menus/MainScene.h"
@@ -22,6 +21,7 @@
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/riding/Riding.h"
+#include "run/LevelInfo.h"
 
 using namespace sr;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "hunt/LevelCatalogue.h"
-#include "hunt/LevelInfo.h"
+#include "run/LevelCatalogue.h"
+#include "run/LevelInfo.h"
 
 namespace sr::game {
 namespace {

@@ -7,18 +7,18 @@
 #include <memory>
 
 #include "content/Scenes.h"
-#include "hunt/LevelCatalogue.h"
 #include "menus/GunSelection.h"
 #include "menus/LevelSelection.h"
 #include "menus/Loading.h"
 #include "menus/MainScene.h"
-#include "menus/SceneNames.h"
-#include "menus/StoredKeys.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/settings/PrefsStore.h"
 #include "platform/tween/Tween.h"
+#include "run/LevelCatalogue.h"
+#include "run/SceneNames.h"
+#include "run/StoredKeys.h"
 
 namespace sr::game {
 namespace {

@@ -13,7 +13,6 @@
 #include "content/Scenes.h"
 #include "content/scenes/OptionsContent.h"
 #include "hunt/Gameplay.h"
-#include "hunt/LevelCatalogue.h"
 #include "hunt/WanderingAI.h"
 #include "menus/MainScene.h"
 #include "options/ApplyOptions.h"
@@ -34,6 +33,7 @@
 #include "platform/window/InputBindings.h"
 #include "platform/window/InputFilter.h"
 #include "platform/window/WindowInput.h"
+#include "run/LevelCatalogue.h"
 
 namespace sr::game {
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "content/Scenes.h"
-#include "hunt/EventManager.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
+#include "run/EventManager.h"
 #include "sound/SoundManager.h"
 
 namespace sr::game {

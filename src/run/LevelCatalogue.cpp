@@ -1,8 +1,8 @@
-#include "hunt/LevelCatalogue.h"
+#include "run/LevelCatalogue.h"
 
 #include <string>
 
-#include "hunt/LevelInfo.h"
+#include "run/LevelInfo.h"
 
 namespace sr::game {
 namespace {

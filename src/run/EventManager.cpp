@@ -1,4 +1,4 @@
-#include "hunt/EventManager.h"
+#include "run/EventManager.h"
 
 #include "platform/core/SceneObject.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // LevelInfo: the one record that carries the player's choices from the menus
 // into the hunt: the chosen mount and every parameter of the chosen level.
-// The one instance lives in `MainScene::levelInfo`; menus write it, the hunt
-// only reads it.
+// The one instance is `runLevel()` (the console and the menus know it as
+// `MainScene::levelInfo`); menus write it, the hunt only reads it.
 
 #include <cstdint>
 #include <string>
@@ -41,5 +41,13 @@ private:
     std::int32_t killCounter_ = 0;
     std::int32_t maxLevel_ = 0;
 };
+
+}  // namespace sr::game
+
+namespace sr::game {
+
+/// The run's one level record (`MainScene::levelInfo` names it too): menus
+/// write it, the hunt only reads it. Lives for the run, never freed.
+LevelInfo& runLevel();
 
 }  // namespace sr::game

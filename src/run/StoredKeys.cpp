@@ -1,4 +1,4 @@
-#include "menus/StoredKeys.h"
+#include "run/StoredKeys.h"
 
 namespace sr::game::keys {
 

@@ -1,0 +1,18 @@
+#pragma once
+// SceneHandOff: how one screen leads to the next. Every screen change
+// passes through the loading screen: a leaving screen writes its target
+// here and loads "LoadingScene", which opens the target when its bar is
+// full (menus/Loading).
+
+#include <string>
+
+namespace sr::game {
+
+struct SceneHandOff {
+    static inline std::string SceneName;   ///< the scene to open next; empty at start, never cleared
+
+    /// Write the target, load the loading screen.
+    static void GoTo(const std::string& target);
+};
+
+}  // namespace sr::game
