@@ -64,8 +64,6 @@ public:
 
     /// The effects switch as the sound manager holds it (on without one).
     static bool effectsOn();
-    /// Seconds until the next timed call (for the console and tests).
-    float secondsToNextCall() const { return timer_ ? timer_->secondsToNext() : 0.0f; }
 
     void onStart() override;
     void onUpdate() override;
