@@ -16,10 +16,12 @@ std::string_view Captions::captionFor(std::string_view clip) {
         {kGunEmpty, "[Empty click: no bullets]"},
         {kBowRelease, "[Arrow loosed]"},
         {kArrowThrow, "[Arrow flies]"},
+        {kArrowImpact, "[Arrow strikes]"},
         {kLionRoar, "[A lion roars]"},
         {kElephantTrumpet, "[An elephant trumpets]"},
         {kZebraBray, "[A zebra brays]"},
         {kHorseNeigh, "[Your horse neighs]"},
+        {kHorseSnort, "[Your horse snorts]"},
         {kUnlock, "[Unlock chime]"},
     };
     for (auto& [name, caption] : table)

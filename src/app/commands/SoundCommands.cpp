@@ -1,5 +1,6 @@
 // `sounds`: the clips started since the last call, with their source and
-// whether they could be heard (source enabled, volume above 0).
+// whether they could be heard (source enabled, volume above 0); a sound
+// placed in the world also says where and how it reached the listener.
 #include <memory>
 
 #include "app/Game.h"
@@ -33,11 +34,9 @@ void registerSoundCommands(Game& game) {
             if (!a.empty()) return console::Reply::failure("usage: sounds");
             AudioService* service = AudioService::current();
             if (!service) return console::Reply::success(console::Json::array());
-            // Built here rather than with startedSoundsJson: replies keep the fields in this order.
-            console::Json list = console::Json::array();
-            for (const StartedSound& s : service->takeStartedSounds())
-                list.push_back({{"clip", s.clip}, {"source", s.source}, {"audible", s.audible}});
-            return console::Reply::success(list);
+            // The same shape the audio layer writes: clip, source, audible, and
+            // for a sound placed in the world its position, pan and gain.
+            return console::Reply::success(startedSoundsJson(service->takeStartedSounds()));
         });
 }
 

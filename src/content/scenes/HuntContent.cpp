@@ -7,6 +7,7 @@ void buildHunt(Scene&) {
     buildManagers();
     HuntWorld world = buildHuntWorld();
     buildHuntController(world);
+    buildSoundscape(world);
 }
 
 }  // namespace sr::content

@@ -23,5 +23,6 @@ struct HuntWorld {
 
 HuntWorld buildHuntWorld();                        // HuntWorldContent.cpp
 void buildHuntController(const HuntWorld& world);  // HuntControllerContent.cpp
+void buildSoundscape(const HuntWorld& world);     // SoundManagerContent.cpp
 
 }  // namespace sr::content

@@ -2,11 +2,19 @@
 // sources. The music source loops "BgMusic_1" at half volume and starts by
 // itself whenever it becomes enabled (no code starts the music); the effects
 // source fires one-shots at full volume. Both start enabled.
+//
+// The hunt's soundscape: the ambience bed, the calls of the lioness, the
+// elephant and the zebra, and the arrow's strike, heard by the play camera
+// and the kill camera (whichever shows), with the horses' hooves on the
+// effects switch too.
 #include "content/Scenes.h"
+#include "content/scenes/HuntScene.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/ClipNames.h"
 #include "platform/core/SceneObject.h"
 #include "sound/SoundManager.h"
+#include "sound/Soundscape.h"
 
 namespace sr::content {
 
@@ -39,6 +47,36 @@ void buildSoundManager() {
     music->setVolume(0.5f);
     music->setPlayOnEnable(true);
     manager->sourceMusic = Ref<SoundSource>(music);
+}
+
+void buildSoundscape(const HuntWorld& world) {
+    for (const Ref<SceneObject>& camera : {world.freeCamera, world.bulletCamera})
+        if (SceneObject* c = camera.get()) c->addComponent<AudioListener>();
+
+    auto root = SceneObject::create("Soundscape");
+    auto* scape = root->addComponent<game::Soundscape>();
+    scape->ambience = AudioService::clip(clipnames::kSavannaAmbience);
+    scape->arrowImpact = AudioService::clip(clipnames::kArrowImpact);
+    scape->calls = {{"lioness", AudioService::clip(clipnames::kLionRoar)},
+                    {"Elephant", AudioService::clip(clipnames::kElephantTrumpet)},
+                    {"Zebra", AudioService::clip(clipnames::kZebraBray)}};
+
+    auto ambienceObject = SceneObject::create("sourceAmbience", root.get());
+    auto* ambience = ambienceObject->addComponent<SoundSource>();
+    ambience->setSourceName("ambience");
+    ambience->setEnabled(false);   // the soundscape starts it, on the effects switch
+    scape->sourceAmbience = Ref<SoundSource>(ambience);
+
+    auto worldObject = SceneObject::create("sourceWorld", root.get());
+    auto* placed = worldObject->addComponent<SoundSource>();
+    placed->setSourceName("world");
+    // Calls carry across the plain: a herd 60 m off is still heard, faintly.
+    placed->setFalloff({8.0f, 200.0f});
+    scape->sourceWorld = Ref<SoundSource>(placed);
+
+    for (const Ref<SceneObject>& horse : world.horses)
+        if (SceneObject* h = horse.get())
+            if (auto* hooves = h->getComponent<SoundSource>()) scape->effectsFollowers.emplace_back(hooves);
 }
 
 }  // namespace sr::content

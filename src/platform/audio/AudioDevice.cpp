@@ -12,7 +12,9 @@ std::atomic<VoiceId> g_nextVoice{1};
 VoiceId AudioDevice::start(const VoiceRequest& request) {
     if (!request.clip) return kNoVoice;
     const bool audible = request.sourceEnabled && request.gain > 0.0f;
-    started_.push_back({request.clip->name(), std::string(request.source), audible});
+    StartedSound record{request.clip->name(), std::string(request.source), audible};
+    if (request.position) record.placed = SoundPlacement{*request.position, request.pan, request.gain};
+    started_.push_back(std::move(record));
     if (started_.size() > kRecordCapacity) started_.pop_front();
     if (!request.sourceEnabled) return kNoVoice;
     VoiceId id = g_nextVoice.fetch_add(1, std::memory_order_relaxed);

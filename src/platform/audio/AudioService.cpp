@@ -1,5 +1,7 @@
 #include "platform/audio/AudioService.h"
 
+#include <cmath>
+
 #include "platform/audio/MixerDevice.h"
 #include "platform/audio/RecorderDevice.h"
 #include "platform/core/Engine.h"
@@ -51,10 +53,24 @@ void AudioService::attachTo(Engine& engine) {
     });
 }
 
+namespace {
+/// Short, steady numbers in replies: centimetres and thousandths. (Dividing
+/// the rounded count gives the double nearest the decimal, which prints short.)
+double rounded(float v, double perUnit) { return std::round(double(v) * perUnit) / perUnit; }
+}  // namespace
+
 nlohmann::ordered_json startedSoundsJson(const std::vector<StartedSound>& sounds) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const StartedSound& s : sounds)
-        out.push_back(nlohmann::ordered_json{{"clip", s.clip}, {"source", s.source}, {"audible", s.audible}});
+    for (const StartedSound& s : sounds) {
+        nlohmann::ordered_json entry{{"clip", s.clip}, {"source", s.source}, {"audible", s.audible}};
+        if (s.placed) {
+            const auto& p = s.placed->position;
+            entry["position"] = {rounded(p[0], 100), rounded(p[1], 100), rounded(p[2], 100)};
+            entry["pan"] = rounded(s.placed->pan, 1000);
+            entry["gain"] = rounded(s.placed->gain, 1000);
+        }
+        out.push_back(std::move(entry));
+    }
     return out;
 }
 

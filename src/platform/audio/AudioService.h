@@ -87,7 +87,9 @@ private:
 };
 
 /// `[{"clip":"BtnClick","source":"effect","audible":true},…]`, keys in that
-/// order (an ordered_json: dump() keeps it).
+/// order (an ordered_json: dump() keeps it). A sound placed in the world adds
+/// `"position":[x,y,z],"pan":p,"gain":g` (metres to the centimetre, pan and
+/// gain to the thousandth) after those three.
 nlohmann::ordered_json startedSoundsJson(const std::vector<StartedSound>& sounds);
 
 }  // namespace sr

@@ -19,6 +19,15 @@ int toMixVolume(float gain) {
     return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MixerDevice::kHeadroom * MIX_MAX_VOLUME));
 }
 
+/// Balance: the side away from the sound is turned down, the near one stays
+/// full. 255/255 is no panning at all (SDL_mixer then drops the effect).
+void applyPan(int channel, float pan) {
+    pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+    const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
+    const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
+    Mix_SetPanning(channel, left, right);
+}
+
 }  // namespace
 
 std::unique_ptr<MixerDevice> MixerDevice::open(std::string* error) {
@@ -113,13 +122,13 @@ bool MixerDevice::play(VoiceId id, const VoiceRequest& request) {
     if (clip->frameCount() == 0) return false;
     if (!clip->synthesized() && clip->synthesizing()) {
         // The warm-up thread is making it: start when it is done (update()).
-        pending_.push_back({id, clip, request.gain, request.loop, false});
+        pending_.push_back({id, clip, request.gain, request.loop, false, request.pan});
         return true;
     }
-    return startNow(id, clip, request.gain, request.loop, false);
+    return startNow(id, clip, request.gain, request.loop, false, request.pan);
 }
 
-bool MixerDevice::startNow(VoiceId id, const ClipRef& clip, float gain, bool loop, bool paused) {
+bool MixerDevice::startNow(VoiceId id, const ClipRef& clip, float gain, bool loop, bool paused, float pan) {
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return false;
     int channel = -1;
@@ -134,8 +143,10 @@ bool MixerDevice::startNow(VoiceId id, const ClipRef& clip, float gain, bool loo
                    " not played");
         return false;
     }
-    // Volume before play: the first sample already has the right level.
+    // Volume and balance before play: the first sample already sounds right
+    // (and a channel never keeps the balance of the voice it had before).
     Mix_Volume(channel, toMixVolume(gain));
+    applyPan(channel, pan);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::write("audio: Mix_PlayChannel failed for " + clip->name() + ": " + Mix_GetError());
         return false;
@@ -201,6 +212,11 @@ void MixerDevice::setGain(VoiceId voice, float gain) {
     else if (PendingVoice* p = pendingOf(voice)) p->gain = gain;
 }
 
+void MixerDevice::setPan(VoiceId voice, float pan) {
+    if (int ch = channelOf(voice); ch >= 0) applyPan(ch, pan);
+    else if (PendingVoice* p = pendingOf(voice)) p->pan = pan;
+}
+
 void MixerDevice::stop(VoiceId voice) {
     if (int ch = channelOf(voice); ch >= 0) {
         channelVoice_[ch] = kNoVoice;
@@ -226,7 +242,7 @@ void MixerDevice::update() {
     std::vector<PendingVoice> waiting;
     waiting.swap(pending_);
     for (auto& p : waiting) {
-        if (p.clip->synthesized()) startNow(p.id, p.clip, p.gain, p.loop, p.paused);
+        if (p.clip->synthesized()) startNow(p.id, p.clip, p.gain, p.loop, p.paused, p.pan);
         else pending_.push_back(std::move(p));
     }
 }

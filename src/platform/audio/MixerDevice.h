@@ -4,7 +4,9 @@
 // Opens SDL's audio subsystem and the mixer (Mix_OpenAudio: 44.1 kHz, 16-bit,
 // stereo, 1024-frame buffers; the driver may change rate or channels, and
 // clips are converted to what it gives). Each voice is one mixer channel;
-// its volume is the voice's gain. A clip still being synthesized by the
+// its volume is the voice's gain and its stereo balance the voice's pan
+// (Mix_SetPanning: the far side is turned down, the near side stays full,
+// so a sound straight ahead is exactly as loud as an unplaced one). A clip still being synthesized by the
 // warm-up thread starts as soon as it is ready (checked in update()), so the
 // main thread never waits for the music. SDL_AUDIODRIVER=dummy works: the
 // mixer then runs at real-time pace and its output goes nowhere.
@@ -51,6 +53,7 @@ public:
     MixerDevice& operator=(const MixerDevice&) = delete;
 
     void setGain(VoiceId voice, float gain) override;
+    void setPan(VoiceId voice, float pan) override;
     void stop(VoiceId voice) override;
     void setPaused(VoiceId voice, bool paused) override;
     void update() override;
@@ -81,10 +84,11 @@ private:
         float gain;
         bool loop;
         bool paused;
+        float pan;
     };
 
     MixerDevice() = default;
-    bool startNow(VoiceId id, const ClipRef& clip, float gain, bool loop, bool paused);
+    bool startNow(VoiceId id, const ClipRef& clip, float gain, bool loop, bool paused, float pan);
     Mix_Chunk* chunkFor(const ClipRef& clip);
     int channelOf(VoiceId voice) const;
     PendingVoice* pendingOf(VoiceId voice);

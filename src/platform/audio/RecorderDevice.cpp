@@ -3,12 +3,16 @@
 namespace sr {
 
 bool RecorderDevice::play(VoiceId id, const VoiceRequest& request) {
-    voices_[id] = {request.clip->name(), request.gain, request.loop, false};
+    voices_[id] = {request.clip->name(), request.gain, request.loop, false, request.pan};
     return true;
 }
 
 void RecorderDevice::setGain(VoiceId voice, float gain) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.gain = gain;
+}
+
+void RecorderDevice::setPan(VoiceId voice, float pan) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.pan = pan;
 }
 
 void RecorderDevice::stop(VoiceId voice) { voices_.erase(voice); }

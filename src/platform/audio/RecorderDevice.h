@@ -1,8 +1,8 @@
 #pragma once
 // RecorderDevice: the headless stand-in for the sound card. It plays nothing,
 // never touches a clip's samples, and keeps the record of what would have
-// been heard (AudioDevice::takeStarted). It also tracks its voices' gain and
-// pause state so tests can ask what a voice would sound like now.
+// been heard (AudioDevice::takeStarted). It also tracks its voices' gain, pan
+// and pause state so tests can ask what a voice would sound like now.
 
 #include <unordered_map>
 
@@ -17,9 +17,11 @@ public:
         float gain = 1.0f;
         bool loop = false;
         bool paused = false;
+        float pan = 0.0f;
     };
 
     void setGain(VoiceId voice, float gain) override;
+    void setPan(VoiceId voice, float pan) override;
     void stop(VoiceId voice) override;
     void setPaused(VoiceId voice, bool paused) override;
     void release(VoiceId voice) override { stop(voice); }

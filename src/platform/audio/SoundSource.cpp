@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 
@@ -33,7 +34,8 @@ SoundSource::SoundSource(const SoundSource& other)
       clip_(other.clip_),
       volume_(other.volume_),
       loop_(other.loop_),
-      playOnEnable_(other.playOnEnable_) {}
+      playOnEnable_(other.playOnEnable_),
+      falloff_(other.falloff_) {}
 
 const std::string& SoundSource::sourceName() const {
     if (sourceName_.empty()) return objectName();  // components always live on an object
@@ -62,11 +64,29 @@ float SoundSource::gainFor(float scale) const {
     return gainOf(volume_ * bus, scale);
 }
 
+Placement SoundSource::placementOf(float scale, const std::optional<glm::vec3>& at) const {
+    if (!at) return {gainFor(scale), 0.0f};
+    Placement p = placementFor(*at, falloff_, AudioListener::current());
+    p.gain *= gainFor(scale);
+    return p;
+}
+
 void SoundSource::resendGains() {
     AudioDevice* d = device();
     if (!d) return;
     if (mainPlaying_) d->setGain(main_.id, gainFor(main_.scale));
-    for (const Voice& v : oneShots_) d->setGain(v.id, gainFor(v.scale));
+    for (const Voice& v : oneShots_) d->setGain(v.id, placementOf(v.scale, v.at).gain);
+}
+
+void SoundSource::followListener() {
+    AudioDevice* d = device();
+    if (!d) return;
+    for (const Voice& v : oneShots_) {
+        if (!v.at || v.id == kNoVoice) continue;
+        const Placement p = placementOf(v.scale, v.at);
+        d->setGain(v.id, p.gain);
+        d->setPan(v.id, p.pan);
+    }
 }
 
 void SoundSource::setBusGain(std::function<float(std::string_view)> gain) { g_busGain = std::move(gain); }
@@ -78,10 +98,16 @@ void SoundSource::refreshBusGains() {
 
 // --- playback ------------------------------------------------------------------------
 
-VoiceId SoundSource::startVoice(const ClipRef& clip, float scale, bool loop) {
+VoiceId SoundSource::startVoice(const ClipRef& clip, float scale, bool loop, const std::optional<glm::vec3>& at) {
     AudioDevice* d = device();
     if (!d) return kNoVoice;
-    return d->start({clip, sourceName(), gainFor(scale), loop, isActiveAndEnabled()});
+    const Placement p = placementOf(scale, at);
+    VoiceRequest request{clip, sourceName(), p.gain, loop, isActiveAndEnabled()};
+    if (at) {
+        request.position = std::array<float, 3>{at->x, at->y, at->z};
+        request.pan = p.pan;
+    }
+    return d->start(request);
 }
 
 void SoundSource::play() {
@@ -104,6 +130,17 @@ void SoundSource::playOneShot(const ClipRef& clip, float volumeScale) {
     }
     releaseFinished();
     oneShots_.push_back({startVoice(clip, scale, false), clip, now(), scale, false});
+}
+
+void SoundSource::playOneShotAt(const ClipRef& clip, const glm::vec3& position, float volumeScale) {
+    if (!clip) return;
+    const float scale = std::max(0.0f, std::isfinite(volumeScale) ? volumeScale : 0.0f);
+    if (!isActiveAndEnabled()) {
+        startVoice(clip, scale, false, position);
+        return;
+    }
+    releaseFinished();
+    oneShots_.push_back({startVoice(clip, scale, false, position), clip, now(), scale, false, position});
 }
 
 void SoundSource::stop() {
@@ -168,7 +205,10 @@ void SoundSource::onEnable() {
 
 void SoundSource::onDisable() { stop(); }
 
-void SoundSource::onUpdate() { releaseFinished(); }
+void SoundSource::onUpdate() {
+    releaseFinished();
+    followListener();
+}
 
 void SoundSource::onPause(bool paused) {
     AudioDevice* d = device();

@@ -4,7 +4,10 @@
 // A source has a name ("effect", "music"; the object's name when unset), a
 // volume 0..1, a main clip with a loop flag, and play-on-enable. `play()`
 // restarts the main clip; `playOneShot(clip, scale)` fires a clip over
-// whatever is playing (one-shots overlap and never cut each other).
+// whatever is playing (one-shots overlap and never cut each other);
+// `playOneShotAt(clip, position)` places it in the world: its level falls
+// with the distance from the AudioListener and it is panned to the side it
+// lies on, followed every frame while it sounds (the listener rides on).
 //
 // Enabled means the component is active and enabled: a disabled source
 // plays nothing (its play calls are recorded as inaudible and do nothing
@@ -23,8 +26,13 @@
 #include <string_view>
 #include <vector>
 
+#include <optional>
+
+#include <glm/glm.hpp>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SpatialSound.h"
 #include "platform/core/Component.h"
 
 namespace sr {
@@ -50,12 +58,17 @@ public:
     void setLoop(bool loop) { loop_ = loop; }
     bool playOnEnable() const { return playOnEnable_; }
     void setPlayOnEnable(bool playOnEnable) { playOnEnable_ = playOnEnable; }
+    /// How placed one-shots fade with distance.
+    const Falloff& falloff() const { return falloff_; }
+    void setFalloff(Falloff falloff) { falloff_ = falloff; }
 
     // --- playback ------------------------------------------------------------------
     /// Plays the main clip from its start (restarting it if playing).
     void play();
     /// Plays `clip` once at volume × volumeScale, over anything playing.
     void playOneShot(const ClipRef& clip, float volumeScale = 1.0f);
+    /// The same, sounding from `position` (world metres) for the listener.
+    void playOneShotAt(const ClipRef& clip, const glm::vec3& position, float volumeScale = 1.0f);
     /// Stops the main clip and every one-shot.
     void stop();
 
@@ -88,10 +101,14 @@ private:
         double startedAt = 0.0;  ///< engine unscaled seconds
         float scale = 1.0f;
         bool loop = false;
+        std::optional<glm::vec3> at{};  ///< where a placed one-shot sounds from
     };
 
-    VoiceId startVoice(const ClipRef& clip, float scale, bool loop);
+    VoiceId startVoice(const ClipRef& clip, float scale, bool loop, const std::optional<glm::vec3>& at = {});
     float gainFor(float scale) const;
+    /// gainFor(scale) and, for a placed voice, its distance and pan now.
+    Placement placementOf(float scale, const std::optional<glm::vec3>& at) const;
+    void followListener();
     void resendGains();
     bool finished(const Voice& v, double now) const;
     void releaseFinished();
@@ -102,6 +119,7 @@ private:
     float volume_ = 1.0f;
     bool loop_ = false;
     bool playOnEnable_ = false;
+    Falloff falloff_;
 
     bool mainPlaying_ = false;
     Voice main_;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/ClipNames.h"
 #include "platform/audio/MixerDevice.h"
@@ -85,6 +86,23 @@ TEST_F(MixerTest, MutedSourcesOutputExactSilence) {
     bg->setEnabled(false);
     mixFor(kProbeFrames);
     EXPECT_EQ(mixFor(kProbeFrames).peak, 0.0f);
+}
+
+TEST_F(MixerTest, APlacedSoundBeyondItsFarDistanceIsSilentAndHeardWhenTheListenerNears) {
+    auto ears = SceneObject::create("ears");
+    ears->addComponent<AudioListener>();
+    ears->transform().setPosition({0, 0, 500});
+    ClipRef ambience = AudioService::clip(clipnames::kSavannaAmbience);   // 20 s: outlasts the test
+    SoundSource* world = source("world");
+    world->setFalloff({5.0f, 100.0f});
+    world->playOneShotAt(ambience, {0, 0, 0});
+    EXPECT_EQ(mixFor(kProbeFrames).peak, 0.0f);
+
+    // Ridden up to it, off to one side: level and balance follow on the next frame.
+    ears->transform().setPosition({3, 0, 0});
+    engine.frame(1.0 / 60.0);
+    EXPECT_GT(mixFor(kProbeFrames).peak, 0.01f);
+    world->stop();
 }
 
 TEST_F(MixerTest, EveryClipPlaysWithoutErrors) {
