@@ -19,7 +19,7 @@ using namespace sr::art;
 void BM_AllModels(benchmark::State& state) {
     for (auto _ : state) {
         int triangles = 0;
-        for (std::string_view name : kSpeciesNames) triangles += triangleCount(*buildAnimal(name));
+        for (const AnimalArt& animal : animalArt()) triangles += triangleCount(animal.build(1));
         for (HorseCoat coat : kHorseCoats) triangles += triangleCount(buildHorse(coat));
         for (const sr::render::Model& m : {buildRider(), buildRifle(), buildBow(), buildArrow(), buildBullet()}) {
             triangles += triangleCount(m);
@@ -36,7 +36,7 @@ BENCHMARK(BM_AllModels)->Unit(benchmark::kMillisecond);
 
 void BM_Species(benchmark::State& state) {
     for (auto _ : state) {
-        for (std::string_view name : kSpeciesNames) benchmark::DoNotOptimize(buildAnimal(name));
+        for (const AnimalArt& animal : animalArt()) benchmark::DoNotOptimize(buildAnimal(animal.name));
     }
 }
 BENCHMARK(BM_Species)->Unit(benchmark::kMillisecond);

@@ -26,6 +26,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/riding/Riding.h"
 #include "run/LevelInfo.h"
+#include "run/SpeciesTable.h"
 
 using namespace sr;
 
@@ -33,8 +34,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-const std::vector<std::string> kAllSpecies = {"Zebra", "Buffalo", "cheetah", "Giraffe", "Rhino", "lioness", "Gazelle",
-                                              "Gorilla", "Elephant", "Hyena", "crocodile", "Tiger", "Hippo", "Dromader"};
+const std::vector<std::string> kAllSpecies(game::kSpeciesNames.begin(), game::kSpeciesNames.end());
 
 struct Hunt {
     Engine engine;

@@ -37,6 +37,7 @@
 #include "platform/core/Sequence.h"
 #include "platform/physics/RayHit.h"
 #include "platform/ui/Graphic.h"
+#include "run/StoredKeys.h"
 
 namespace sr::game {
 
@@ -46,7 +47,7 @@ public:
     static constexpr float kTypingStepSeconds = 0.1f;         ///< game seconds per objective letter
     static constexpr std::int32_t kCoinsPerKill = 10;
     static constexpr float kMusicDuckedVolume = 0.5f;         ///< music level on the hunt's panels
-    static constexpr int kMountCount = 8;
+    static constexpr int kMountCount = keys::kMountCount;
     static constexpr float kBulletFlightSeconds = 4.607f;     ///< real seconds of the slow-motion shot
     static constexpr float kDriftSeconds = 180.0f;            ///< game seconds of the kill camera's drift back
     static constexpr float kArrowMissReturnSeconds = 0.5f;    ///< delay of the return after an arrow misses

@@ -21,12 +21,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "run/StoredKeys.h"
 
 namespace sr::game {
 
 class GunSelection : public ComponentOf<GunSelection> {
 public:
-    static constexpr int kLastMount = 8;   ///< the carousel's end (not the lists' length)
+    static constexpr int kLastMount = keys::kMountCount;   ///< the carousel's end (not the lists' length)
 
     // --- editor values ------------------------------------------------------------
     std::vector<Ref<SceneObject>> AllHorse3d;    ///< entry k shows mount k + 1

@@ -5,11 +5,15 @@
 #include "platform/audio/ClipNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "run/SpeciesTable.h"
 
 namespace sr::game {
 
 std::string_view Captions::captionFor(std::string_view clip) {
     using namespace clipnames;
+    // The animals' calls are captioned as the species table words them.
+    for (const SpeciesRow& species : kSpeciesTable)
+        if (!species.callClip.empty() && clip == species.callClip) return species.callCaption;
     static const std::pair<const char*, const char*> table[] = {
         {kGunshot, "[Gunshot]"},
         {kShootSlow, "[Gunshot, slow motion]"},
@@ -17,9 +21,6 @@ std::string_view Captions::captionFor(std::string_view clip) {
         {kBowRelease, "[Arrow loosed]"},
         {kArrowThrow, "[Arrow flies]"},
         {kArrowImpact, "[Arrow strikes]"},
-        {kLionRoar, "[A lion roars]"},
-        {kElephantTrumpet, "[An elephant trumpets]"},
-        {kZebraBray, "[A zebra brays]"},
         {kHorseNeigh, "[Your horse neighs]"},
         {kHorseSnort, "[Your horse snorts]"},
         {kUnlock, "[Unlock chime]"},

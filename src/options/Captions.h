@@ -5,7 +5,8 @@
 // option is on.
 //
 // It reads what the audio device records (every clip started, with its
-// source), so any sound the game plays is captioned, whoever plays it. A
+// source), so any sound the game plays is captioned, whoever plays it; the
+// animals' calls take their captions from the species table. A
 // caption stays `seconds` of real time; up to `lines` show at once, newest
 // at the bottom. Started sounds are read once a frame: a record emptied by
 // the console's `sounds` between two frames loses the sounds started just

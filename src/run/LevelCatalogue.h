@@ -7,8 +7,8 @@
 // not a column: it is always twice the kills. Levels 21 to 40 repeat levels 1
 // to 20 and level 41 repeats level 20; only the level number differs.
 //
-// Species names are exact, case-sensitive strings: they must equal the names
-// of the animal templates of the hunt scene.
+// Targets name species exactly as the species table spells them
+// (run/SpeciesTable.h, case-sensitive).
 
 #include <array>
 #include <cstdint>
@@ -16,17 +16,16 @@
 #include <string_view>
 #include <vector>
 
+#include "run/SpeciesTable.h"
+
 namespace sr::game {
 
 class LevelInfo;
 
 inline constexpr int kLevelCount = 41;
-inline constexpr int kSpeciesCount = 14;
 
-/// Every species, in catalogue order ("any n animal" levels spawn one of each).
-inline constexpr std::array<std::string_view, kSpeciesCount> kAllSpecies{
-    "Zebra", "Buffalo", "cheetah", "Giraffe", "Rhino", "lioness", "Gazelle",
-    "Gorilla", "Elephant", "Hyena", "crocodile", "Tiger", "Hippo", "Dromader"};
+/// Every species, in table order ("any n animal" levels spawn one of each).
+inline constexpr const auto& kAllSpecies = kSpeciesNames;
 
 /// One level as the catalogue gives it.
 struct LevelRow {

@@ -125,7 +125,7 @@ render::Model mountRider(render::Model horse, render::Model rider) {
 }
 
 render::Model buildMountHorse(int number, std::uint64_t seed) {
-    const int index = std::clamp(number, 1, kHorseCount) - 1;
+    const int index = std::clamp(number, 1, static_cast<int>(kHorseCoats.size())) - 1;
     return buildHorse(kHorseCoats[static_cast<std::size_t>(index)], seed);
 }
 

@@ -5,7 +5,8 @@
 // "neck", "head", "leg_fl", "leg_fr", "leg_bl", "leg_br", "tail", and
 // "saddle" (child of the body) whose pivot is the seat: the rider model's
 // origin goes there. Every horse wears a saddle on a blanket, a girth,
-// stirrups, and a bridle with reins.
+// stirrups, and a bridle with reins. The scenes check that there is a coat
+// for every mount the game counts (run/StoredKeys.h).
 
 #include <array>
 #include <cstdint>
@@ -19,8 +20,7 @@ namespace sr::art {
 
 enum class HorseCoat { Bay, Black, Grey, Chestnut, Palomino, Appaloosa, Pinto, Dun };
 
-inline constexpr int kHorseCount = 8;
-inline constexpr std::array<HorseCoat, kHorseCount> kHorseCoats = {
+inline constexpr std::array kHorseCoats = {
     HorseCoat::Bay,      HorseCoat::Black,     HorseCoat::Grey,  HorseCoat::Chestnut,
     HorseCoat::Palomino, HorseCoat::Appaloosa, HorseCoat::Pinto, HorseCoat::Dun};
 

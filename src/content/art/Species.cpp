@@ -1,19 +1,36 @@
 #include "content/art/Species.h"
 
+#include <array>
+
 #include "content/art/SpeciesBuilders.h"
 
 namespace sr::art {
 
+std::span<const AnimalArt> animalArt() {
+    namespace sp = species;
+    static constexpr std::array kArt{
+        AnimalArt{"Zebra", sp::zebra},       AnimalArt{"Buffalo", sp::buffalo},
+        AnimalArt{"cheetah", sp::cheetah},   AnimalArt{"Giraffe", sp::giraffe},
+        AnimalArt{"Rhino", sp::rhino},       AnimalArt{"lioness", sp::lioness},
+        AnimalArt{"Gazelle", sp::gazelle},   AnimalArt{"Gorilla", sp::gorilla},
+        AnimalArt{"Elephant", sp::elephant}, AnimalArt{"Hyena", sp::hyena},
+        AnimalArt{"crocodile", sp::crocodile, 0.5f},
+        AnimalArt{"Tiger", sp::tiger},       AnimalArt{"Hippo", sp::hippo},
+        AnimalArt{"Dromader", sp::dromader},
+    };
+    return kArt;
+}
+
+const AnimalArt* findAnimalArt(std::string_view name) {
+    for (const AnimalArt& art : animalArt())
+        if (art.name == name) return &art;
+    return nullptr;
+}
+
 std::optional<render::Model> buildAnimal(std::string_view name, std::uint64_t seed) {
-    using Builder = render::Model (*)(std::uint64_t);
-    static constexpr std::array<Builder, kSpeciesNames.size()> kBuilders = {
-        species::zebra,   species::buffalo,  species::cheetah, species::giraffe,   species::rhino,
-        species::lioness, species::gazelle,  species::gorilla, species::elephant,  species::hyena,
-        species::crocodile, species::tiger,  species::hippo,   species::dromader};
-    for (std::size_t i = 0; i < kSpeciesNames.size(); ++i) {
-        if (kSpeciesNames[i] == name) return kBuilders[i](seed);
-    }
-    return std::nullopt;
+    const AnimalArt* art = findAnimalArt(name);
+    if (!art) return std::nullopt;
+    return art->build(seed);
 }
 
 }  // namespace sr::art

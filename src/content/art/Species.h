@@ -1,24 +1,36 @@
 #pragma once
-// Species: the fourteen huntable animals, one procedural model each, named
-// exactly as the level catalogue spells them. Real-world sizes in metres
-// (a giraffe stands about 5 m, an elephant 3.2 m at the shoulder, a gazelle
+// Species: the huntable animals' models, one procedural builder each, keyed
+// by the species' exact name (the species table, run/SpeciesTable.h, lists
+// the species and their order; unit_hunt_world checks that every row has a
+// builder here and every builder a row). Real-world sizes in metres (a
+// giraffe stands about 5 m, an elephant 3.2 m at the shoulder, a gazelle
 // 0.8 m); origin on the ground between the feet, facing +Z. Parts: "body"
 // (root), "neck" where the animal has one, "head", "leg_fl", "leg_fr",
 // "leg_bl", "leg_br", "tail" where fitting, plus extras such as "trunk" or
 // "ear_l"/"ear_r" parented to the head.
 
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/render/MeshData.h"
 
 namespace sr::art {
 
-inline constexpr std::array<std::string_view, 14> kSpeciesNames = {
-    "Zebra", "Buffalo", "cheetah", "Giraffe", "Rhino", "lioness", "Gazelle",
-    "Gorilla", "Elephant", "Hyena", "crocodile", "Tiger", "Hippo", "Dromader"};
+/// One species' art: the builder of its model (named `name`) and how its
+/// legs move in the procedural clips.
+struct AnimalArt {
+    std::string_view name;
+    render::Model (*build)(std::uint64_t seed);
+    float legSwingScale = 1.0f;   ///< share of the standard stride swing (sprawled legs paddle: 0.5)
+};
+
+/// Every species' art, one entry per builder.
+std::span<const AnimalArt> animalArt();
+
+/// The art of `species` (exact, case-sensitive name), or nullptr.
+const AnimalArt* findAnimalArt(std::string_view species);
 
 /// The model of `species` (exact, case-sensitive name), or nothing for an
 /// unknown name. The seed varies the small things (face shading, spot

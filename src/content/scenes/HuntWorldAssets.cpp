@@ -13,26 +13,10 @@
 #include "content/scenes/HuntWorldMeshes.h"
 #include "platform/anim/ProceduralClips.h"
 #include "platform/physics/Layers.h"
+#include "run/SpeciesTable.h"
 
 namespace sr::content::huntworld {
 namespace {
-
-// How each species lives on the savanna: how close the rider may come
-// before it bolts (metres, the full 3D distance from the rider in the
-// saddle), how far it strays on a walk, and whether it grazes at rest.
-struct Temperament {
-    const char* name;
-    float fleeDistance;
-    float wanderRadius;
-    bool grazes;
-};
-constexpr Temperament kTemperaments[] = {
-    {"Zebra", 18.0f, 12.0f, true},     {"Buffalo", 12.0f, 10.0f, true},  {"cheetah", 16.0f, 14.0f, false},
-    {"Giraffe", 20.0f, 12.0f, true},   {"Rhino", 10.0f, 9.0f, true},     {"lioness", 12.0f, 12.0f, false},
-    {"Gazelle", 22.0f, 14.0f, true},   {"Gorilla", 10.0f, 8.0f, true},   {"Elephant", 12.0f, 10.0f, true},
-    {"Hyena", 14.0f, 14.0f, false},    {"crocodile", 6.0f, 6.0f, false}, {"Tiger", 11.0f, 12.0f, false},
-    {"Hippo", 9.0f, 8.0f, true},       {"Dromader", 14.0f, 11.0f, true},
-};
 
 std::shared_ptr<const HeightField> physicsGround(const art::Terrain& terrain) {
     art::Heightfield src = terrain.heightfield(0.5f);
@@ -57,7 +41,7 @@ glm::vec3 partWorldPivot(const render::Model& m, int index) {
     return at;
 }
 
-anim::QuadrupedMotion motionOf(const render::Model& m, bool grazes) {
+anim::QuadrupedMotion motionOf(const render::Model& m, bool grazes, float legSwingScale = 1.0f) {
     anim::QuadrupedMotion motion;
     int body = art::findPart(m, "body");
     int leg = art::findPart(m, "leg_fl");
@@ -69,16 +53,18 @@ anim::QuadrupedMotion motionOf(const render::Model& m, bool grazes) {
     }
     if (leg >= 0) motion.shoulderHeightMetres = partWorldPivot(m, leg).y;
     motion.grazes = grazes;
-    if (m.name == "crocodile") motion.legSwingScale = 0.5f;   // sprawled legs paddle rather than swing
+    motion.legSwingScale = legSwingScale;
     return motion;
 }
 
 std::vector<glm::vec3> spots() {
     // A loose arc ahead of the rider's start, 30 to 75 m out: herds within
-    // sight, none so close that it bolts the moment the hunt begins.
+    // sight, none so close that it bolts the moment the hunt begins. One
+    // spot per species, spread evenly over the arc.
+    constexpr int count = game::kSpeciesCount;
     std::vector<glm::vec3> out;
-    for (int i = 0; i < 14; ++i) {
-        float a = glm::radians(-62.0f + 124.0f * float(i) / 13.0f);
+    for (int i = 0; i < count; ++i) {
+        float a = glm::radians(-62.0f + 124.0f * float(i) / float(std::max(1, count - 1)));
         float r = (i % 3 == 0) ? 34.0f : (i % 3 == 1) ? 52.0f : 72.0f;
         out.push_back(kRiderStart + glm::vec3(std::sin(a) * r, 0.0f, std::cos(a) * r));
     }
@@ -141,22 +127,25 @@ std::unique_ptr<HuntAssets> build() {
     obstacles->push_back({water.x, water.y, t.waterOuterRadius() - 2.0f});
     a->obstacles = obstacles;
 
-    for (const Temperament& tm : kTemperaments) {
-        auto model = art::buildAnimal(tm.name);
-        if (!model) continue;
+    // Every species of the table, in its order; the art draws each one.
+    for (const game::SpeciesRow& row : game::kSpeciesTable) {
+        const art::AnimalArt* look = art::findAnimalArt(row.name);
+        if (!look) continue;
+        render::Model model = look->build(1);
         SpeciesAsset s;
-        s.name = tm.name;
-        art::Bounds b = art::modelBounds(*model);
+        s.name = std::string(row.name);
+        art::Bounds b = art::modelBounds(model);
         s.boundsMin = b.min;
         s.boundsMax = b.max;
-        s.fleeDistance = tm.fleeDistance;
-        s.wanderRadius = tm.wanderRadius;
+        s.fleeDistance = row.fleeDistanceMetres;
+        s.wanderRadius = row.wanderRadiusMetres;
         s.agentRadius = std::clamp(0.5f * std::min(b.size().x, b.size().z), 0.3f, 1.8f);
-        s.clips = anim::quadrupedClips(motionOf(*model, tm.grazes), partNames(*model));
-        s.model = std::make_shared<render::Model>(std::move(*model));
+        s.clips = anim::quadrupedClips(motionOf(model, row.grazes, look->legSwingScale), partNames(model));
+        s.model = std::make_shared<render::Model>(std::move(model));
         a->species.push_back(std::move(s));
     }
-    for (int n = 1; n <= art::kHorseCount; ++n)
+    static_assert(art::kHorseCoats.size() == game::keys::kMountCount, "a horse coat for every mount");
+    for (int n = 1; n <= game::keys::kMountCount; ++n)
         a->horses[std::size_t(n - 1)] = std::make_shared<render::Model>(art::buildMountHorse(n));
     {
         anim::QuadrupedMotion m = motionOf(*a->horses[0], false);

@@ -17,6 +17,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/physics/HeightField.h"
 #include "platform/render/MeshData.h"
+#include "run/StoredKeys.h"
 
 namespace sr::content::huntworld {
 
@@ -60,8 +61,8 @@ struct HuntAssets {
     PropKind grass;
     std::shared_ptr<const std::vector<glm::vec3>> obstacles;      ///< (x, z, radius) the horse goes round
     std::vector<glm::vec3> animalSpots;                           ///< one template position per species
-    std::vector<SpeciesAsset> species;                            ///< catalogue order
-    std::array<std::shared_ptr<const render::Model>, 8> horses;
+    std::vector<SpeciesAsset> species;                            ///< species table order
+    std::array<std::shared_ptr<const render::Model>, game::keys::kMountCount> horses;   ///< mount order
     anim::SharedClips horseClips;
     std::shared_ptr<const render::Model> rider, rifle, bow, arrow, bullet;
     std::shared_ptr<const render::MeshData> markerRing, bulletHole, bloodSplat;

@@ -16,6 +16,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/scene/Light.h"
 #include "platform/riding/Riding.h"
+#include "run/StoredKeys.h"
 
 namespace sr::content::huntworld {
 namespace {
@@ -150,7 +151,7 @@ Ref<SceneObject> buildRider(const HuntAssets& a, const Ref<SceneObject>& camera)
 }  // namespace
 
 void buildRiders(const HuntAssets& a, HuntWorld& world) {
-    for (int n = 1; n <= art::kHorseCount; ++n) world.horses.push_back(buildHorse(a, n));
+    for (int n = 1; n <= game::keys::kMountCount; ++n) world.horses.push_back(buildHorse(a, n));
 
     // The camera object first, so the aimer can name it; its behaviour comes
     // after the rider's so it is placed once he has moved.

@@ -11,6 +11,7 @@
 #include "content/Scenes.h"
 #include "content/scenes/MenuWidgets.h"
 #include "menus/GunSelection.h"
+#include "run/StoredKeys.h"
 
 namespace sr::content {
 namespace {
@@ -25,7 +26,7 @@ struct Mount {
 
 // The carousel order of the horse models (mount 1 = Bay ... mount 8 = Dun).
 // Rising prices: a kill earns 10 coins, a level 1 to 6 kills.
-constexpr std::array<Mount, 8> kMounts{{
+constexpr auto kMounts = std::to_array<Mount>({
     {"Bay", "0"},
     {"Black", "100"},
     {"Grey", "150"},
@@ -34,7 +35,8 @@ constexpr std::array<Mount, 8> kMounts{{
     {"Appaloosa", "400"},
     {"Pinto", "500"},
     {"Dun", "600"},
-}};
+});
+static_assert(kMounts.size() == game::keys::kMountCount, "a coat and a price for every mount");
 
 void bind(ui::Button* b, const char* handler, GunSelection* sel, void (GunSelection::*op)()) {
     b->bind(handler, sel, [sel, op] { (sel->*op)(); });

@@ -4,14 +4,24 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "content/art/ModelBuilder.h"
 #include "content/art/ModelStats.h"
 #include "content/art/Rasterizer.h"
+#include "content/art/Species.h"
 
 namespace sr::art::testing {
+
+/// The name of every species the art draws, in the order of its builders.
+inline std::vector<std::string_view> animalNames() {
+    std::vector<std::string_view> names;
+    for (const AnimalArt& art : animalArt()) names.push_back(art.name);
+    return names;
+}
 
 /// Every vertex finite, normals unit length and equal to the face normal of
 /// the winding, colours in 0..1, indices in range and whole triangles.

@@ -10,6 +10,7 @@
 #include "content/art/ModelStats.h"
 #include "content/art/Rider.h"
 #include "content/art/Scenery.h"
+#include "ArtTestSupport.h"
 #include "content/art/Species.h"
 
 namespace sr::art {
@@ -18,7 +19,7 @@ namespace {
 TEST(Generation, AllModelsTogether) {
     const auto start = std::chrono::steady_clock::now();
     int triangles = 0;
-    for (std::string_view name : kSpeciesNames) triangles += triangleCount(*buildAnimal(name));
+    for (std::string_view name : testing::animalNames()) triangles += triangleCount(*buildAnimal(name));
     for (HorseCoat coat : kHorseCoats) triangles += triangleCount(buildHorse(coat));
     for (const render::Model& m : {buildRider(), buildRifle(), buildBow(), buildArrow(), buildBullet()}) triangles += triangleCount(m);
     for (int v = 0; v < kAcaciaVariants; ++v) triangles += triangleCount(buildAcacia(v));

@@ -18,7 +18,7 @@ render::Model animal(std::string_view name, std::uint64_t seed = 1) {
 }
 
 TEST(Species, EveryNameBuildsASoundModelOfThatName) {
-    for (std::string_view name : kSpeciesNames) {
+    for (std::string_view name : testing::animalNames()) {
         const render::Model m = animal(name);
         EXPECT_EQ(m.name, name);
         testing::expectSoundModel(m);
@@ -36,7 +36,7 @@ TEST(Species, NamesAreExactAndCaseSensitive) {
 
 TEST(Species, PartsAreNamedAndJointedForAnimation) {
     const std::set<std::string_view> withoutNeck = {"Elephant", "Hippo", "Gorilla", "crocodile"};
-    for (std::string_view name : kSpeciesNames) {
+    for (std::string_view name : testing::animalNames()) {
         const render::Model m = animal(name);
         ASSERT_EQ(m.parts.front().name, "body") << name;
         for (const char* part : {"head", "leg_fl", "leg_fr", "leg_bl", "leg_br"}) {
@@ -61,7 +61,7 @@ TEST(Species, PartsAreNamedAndJointedForAnimation) {
 }
 
 TEST(Species, FaceForwardWithTheOriginOnTheGroundBetweenTheFeet) {
-    for (std::string_view name : kSpeciesNames) {
+    for (std::string_view name : testing::animalNames()) {
         const render::Model m = animal(name);
         const Bounds all = modelBounds(m);
         const Bounds body = partBounds(m, 0);
@@ -89,7 +89,7 @@ TEST(Species, RealWorldSizes) {
         {"crocodile", {0.4f, 0.7f, 3.8f, 4.8f}}, {"Tiger", {1.0f, 1.4f, 2.6f, 3.3f}},
         {"Hippo", {1.4f, 1.9f, 3.5f, 4.5f}},     {"Dromader", {2.2f, 2.8f, 2.4f, 3.1f}},
     };
-    for (std::string_view name : kSpeciesNames) {
+    for (std::string_view name : testing::animalNames()) {
         const Bounds b = modelBounds(animal(name));
         const Size& s = expected.at(name);
         EXPECT_GE(b.max.y, s.minHeight) << name;
@@ -104,9 +104,9 @@ TEST(Species, RealWorldSizes) {
 
 TEST(Species, TallestBiggestAndSmallestAreTheRightOnes) {
     std::map<std::string_view, Bounds> bounds;
-    for (std::string_view name : kSpeciesNames) bounds[name] = modelBounds(animal(name));
+    for (std::string_view name : testing::animalNames()) bounds[name] = modelBounds(animal(name));
     auto volume = [](const Bounds& b) { return b.size().x * b.size().y * b.size().z; };
-    for (std::string_view name : kSpeciesNames) {
+    for (std::string_view name : testing::animalNames()) {
         if (name != "Giraffe") { EXPECT_LT(bounds[name].max.y, bounds["Giraffe"].max.y) << name; }
         if (name != "Elephant") { EXPECT_LT(volume(bounds[name]), volume(bounds["Elephant"])) << name; }
     }
@@ -118,7 +118,7 @@ TEST(Species, TallestBiggestAndSmallestAreTheRightOnes) {
 }
 
 TEST(Species, SameSeedSameMeshAndSeedsVaryOnlyTheDetails) {
-    for (std::string_view name : kSpeciesNames) {
+    for (std::string_view name : testing::animalNames()) {
         const render::Model a = animal(name, 5), b = animal(name, 5), c = animal(name, 6);
         EXPECT_TRUE(testing::sameMeshes(a, b)) << name;
         ASSERT_EQ(a.parts.size(), c.parts.size()) << name;

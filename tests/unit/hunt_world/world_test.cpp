@@ -22,6 +22,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/riding/Riding.h"
 #include "run/LevelInfo.h"
+#include "run/SpeciesTable.h"
 
 using namespace sr;
 
@@ -67,8 +68,8 @@ struct HuntWorldScene : ::testing::Test {
     glm::vec3 sizeOf(const Ref<SceneObject>& t) const { return t->getComponent<Collider>()->size; }
 };
 
-const std::vector<std::string> kAllSpecies = {"Zebra", "Buffalo", "cheetah", "Giraffe", "Rhino", "lioness", "Gazelle",
-                                              "Gorilla", "Elephant", "Hyena", "crocodile", "Tiger", "Hippo", "Dromader"};
+// Every species of the table, in its order (a level of "any animal").
+const std::vector<std::string> kAllSpecies(game::kSpeciesNames.begin(), game::kSpeciesNames.end());
 
 }  // namespace
 
@@ -94,11 +95,19 @@ TEST_F(HuntWorldScene, EverySpeciesHasAnInactiveTemplateWithWhatAHuntAnimalCarri
         auto* wander = t->getComponent<game::WanderingAI>();
         ASSERT_NE(wander, nullptr);
         EXPECT_EQ(wander->Player.get(), world.rider.get());
+        EXPECT_EQ(wander->EnemyDistanceRun, game::kSpeciesTable[i].fleeDistanceMetres);
+        EXPECT_EQ(wander->wanderRadius, game::kSpeciesTable[i].wanderRadiusMetres);
         ASSERT_TRUE(wander->Green_Cirle);
         EXPECT_EQ(wander->Green_Cirle->parent(), t);
         EXPECT_FALSE(wander->Green_Cirle->activeSelf());
         EXPECT_EQ(t->getComponent<ModelView>()->parts.front()->name(), "body");
     }
+    // Each herd at its own spot.
+    for (std::size_t i = 0; i < world.animalTemplates.size(); ++i)
+        for (std::size_t j = i + 1; j < world.animalTemplates.size(); ++j)
+            EXPECT_GT(glm::distance(world.animalTemplates[i]->transform().position(),
+                                    world.animalTemplates[j]->transform().position()), 5.0f)
+                << kAllSpecies[i] << " and " << kAllSpecies[j];
     // Told apart at a glance: the giraffe tallest, the elephant biggest, the gazelle small.
     auto byName = [&](const char* n) { return world.animalTemplates[std::size_t(std::find(kAllSpecies.begin(), kAllSpecies.end(), n) - kAllSpecies.begin())]; };
     for (const auto& t : world.animalTemplates) {

@@ -22,7 +22,7 @@
 #include "content/art/Species.h"
 #include "content/art/Sprites.h"
 #include "content/art/Terrain.h"
-#include "content/art/SpeciesBuilders.h"
+#include "run/SpeciesTable.h"
 
 namespace {
 
@@ -34,17 +34,21 @@ struct Entry {
     std::function<sr::render::Model()> build;
 };
 
+/// The models of the species table that the art can draw, in table order.
+std::vector<sr::render::Model> allAnimals() {
+    std::vector<sr::render::Model> out;
+    for (const sr::game::SpeciesRow& row : sr::game::kSpeciesTable)
+        if (auto model = sr::art::buildAnimal(row.name)) out.push_back(std::move(*model));
+    return out;
+}
+
 std::vector<Entry> catalogue() {
-    namespace sp = sr::art::species;
-    std::vector<Entry> list = {
-        {"Zebra", [] { return sp::zebra(1); }},       {"Buffalo", [] { return sp::buffalo(1); }},
-        {"cheetah", [] { return sp::cheetah(1); }},   {"Giraffe", [] { return sp::giraffe(1); }},
-        {"Rhino", [] { return sp::rhino(1); }},       {"lioness", [] { return sp::lioness(1); }},
-        {"Gazelle", [] { return sp::gazelle(1); }},   {"Gorilla", [] { return sp::gorilla(1); }},
-        {"Elephant", [] { return sp::elephant(1); }}, {"Hyena", [] { return sp::hyena(1); }},
-        {"crocodile", [] { return sp::crocodile(1); }}, {"Tiger", [] { return sp::tiger(1); }},
-        {"Hippo", [] { return sp::hippo(1); }},       {"Dromader", [] { return sp::dromader(1); }},
-    };
+    std::vector<Entry> list;
+    for (const sr::game::SpeciesRow& row : sr::game::kSpeciesTable) {
+        const std::string_view name = row.name;
+        if (!sr::art::findAnimalArt(name)) continue;
+        list.push_back({std::string(name), [name] { return *sr::art::buildAnimal(name, 1); }});
+    }
     for (sr::art::HorseCoat coat : sr::art::kHorseCoats) {
         list.push_back({"Horse" + std::string(sr::art::horseCoatName(coat)), [coat] { return sr::art::buildHorse(coat, 1); }});
     }
@@ -157,12 +161,12 @@ void scene(const std::filesystem::path& out) {
         r.setView({.eye = eye, .target = {w.x, terrain.waterLevel() + 1.0f, w.y}, .fovDegrees = 55.0f});
         drawAll(r, true);
         int i = 0;
-        for (std::string_view name : kSpeciesNames) {
+        for (const sr::render::Model& animal : allAnimals()) {
             const float angle = static_cast<float>(i++) * 0.45f;
             const float x = w.x + std::cos(angle) * 24.0f, z = w.y + std::sin(angle) * 24.0f - 4.0f;
             glm::mat4 m = glm::translate(glm::mat4(1.0f), {x, terrain.height(x, z), z});
             m = glm::rotate(m, angle + 1.2f, glm::vec3(0, 1, 0));
-            r.drawModel(*buildAnimal(name), m);
+            r.drawModel(animal, m);
         }
         writePng((out / "scene.png").string(), r.resolve());
     }
