@@ -37,9 +37,11 @@ void AdsHost::install() {
     engine_.addHook(FramePhase::Shutdown, [weak] {
         if (auto host = weak.lock()) host->shutdown();
     });
+    // Covered from the show request on, not only once the pause arrives a
+    // frame later: a second press in the same frame must not reach beneath.
     ui::UiSystem::setCoverCheck([weak] {
         auto host = weak.lock();
-        return host && host->adCoversGame();
+        return host && (host->adCoversGame() || (host->running() && host->simulation().adOnScreen()));
     });
     g_current = this;
 }

@@ -32,7 +32,7 @@ void wireRendering() {
         if (!host || !host->running()) return std::nullopt;
         auto o = host->simulation().overlay();
         if (!o) return std::nullopt;
-        return render::AdOverlayState{o->network, o->format, static_cast<float>(o->countdownSeconds)};
+        return render::AdOverlayState{o->network, o->format, static_cast<float>(o->countdownSeconds), o->title};
     };
     scene.banner = []() -> std::optional<std::string> {
         game::AdsHost* host = game::AdsHost::current();

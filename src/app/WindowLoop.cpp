@@ -45,6 +45,8 @@ private:
     std::deque<std::string> lines_;
 };
 
+}  // namespace
+
 // The mouse belongs to the hunt (captured: it looks and fires) only while
 // the player is hunting; every panel, the objective, a pause or an ad gives
 // the pointer back to the UI.
@@ -56,8 +58,6 @@ bool huntWantsMouse(Engine& engine) {
     if (g->Panel_Objective && g->Panel_Objective->isLive()) return false;
     return g->CanFire();
 }
-
-}  // namespace
 
 int runWindow(Game& game) {
     const Options& o = game.options();

@@ -7,4 +7,8 @@ namespace sr::app {
 /// Runs until the window closes or `quit`; returns the exit code.
 int runWindow(Game& game);
 
+/// Whether the hunt holds the mouse (captured: it looks and fires) after a
+/// frame: only while the player is hunting, never under a panel or an ad.
+bool huntWantsMouse(Engine& engine);
+
 }  // namespace sr::app

@@ -205,6 +205,19 @@ void Gameplay::MountedSet() {
     setShown(joystick_Movement, true);
 }
 
+// [SECTION] The end of a hunt -------------------------------------------------------------
+
+bool Gameplay::huntOver() const { return isShown(Panel_Failed) || isShown(Panel_Completed); }
+
+void Gameplay::endHunt(const Ref<SceneObject>& panel) {
+    timerIsRunning = false;
+    // The last arrow can open the bullet offer before its kill completes the
+    // level, and the clock can open the time offer under the bullet offer.
+    setShown(Panel_Rewarded_Bullet, false);
+    setShown(Panel_Rewarded_Timeout, false);
+    setShown(panel, true);
+}
+
 // [SECTION] Camera return and kill tally -------------------------------------------------
 
 void Gameplay::ResetCamera(float delay, std::string AnimalName) {
@@ -249,8 +262,7 @@ void Gameplay::addKillCoins() {
 void Gameplay::completeLevel() {
     clickSound();
     advanceUnlockedLevel();
-    timerIsRunning = false;
-    setShown(Panel_Completed, true);
+    endHunt(Panel_Completed);
     fadeMusic(kMusicDuckedVolume, 0.3f, false);
 }
 

@@ -21,7 +21,9 @@
 // (clock runs) ⇄ objective shown again / paused; out of time (time offer,
 // clock stopped at 0) or out of bullets (bullet offer, clock runs) → a reward
 // goes back to hunting, declining → failed; the last required kill →
-// completed. Restart, Home and Next leave the scene.
+// completed. Failed and completed are final: the clock stops, an offer still
+// open closes and no offer opens after them. Restart, Home and Next leave
+// the scene.
 //
 // Weapons may fire only while the hunt is actually being played: no offer,
 // pause, completed or failed panel open, no full-screen ad on screen and no
@@ -170,6 +172,11 @@ private:
     void addKillCoins();
     void advanceUnlockedLevel();
     void timeOut();
+    /// The failed or the completed panel is up: the hunt is over.
+    bool huntOver() const;
+    /// Ends the hunt under `panel` (failed or completed): the clock stops and
+    /// an offer still open closes, so one end state shows.
+    void endHunt(const Ref<SceneObject>& panel);
     void showObjectiveText();
     void showBulletCount();
     static void fadeMusic(float volume, float seconds, bool realtime);

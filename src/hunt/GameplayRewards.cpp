@@ -47,12 +47,14 @@ ui::Text* Gameplay::descriptionOf(SceneObject* panel) {
 }
 
 void Gameplay::Show_GetMoreTime_RewardedVideo() {
+    if (huntOver()) return;  // a failed or completed hunt offers nothing more
     clickSound();
     setText(descriptionOf(Panel_Rewarded_Timeout.get()), extraTimeText(level().Time()));
     setShown(Panel_Rewarded_Timeout, true);
 }
 
 void Gameplay::Show_GetMoreBullet_RewardedVideo() {
+    if (huntOver()) return;
     clickSound();
     setText(descriptionOf(Panel_Rewarded_Bullet.get()), extraBulletText(level().total_bullet));
     setShown(Panel_Rewarded_Bullet, true);  // the clock is not stopped
@@ -78,18 +80,19 @@ void Gameplay::requestVideo(ui::Text* description) {
 void Gameplay::Click_Cross_Time(SceneObject* panel) {
     clickSound();
     setShown(panel, false);
-    setShown(Panel_Failed, true);  // the clock stays stopped at 0
+    endHunt(Panel_Failed);  // the clock stays stopped at 0
 }
 
 void Gameplay::Click_Cross_Bullet(SceneObject* panel) {
     clickSound();
     setShown(panel, false);
-    setShown(Panel_Failed, true);  // the clock keeps running: the time offer may still open
+    endHunt(Panel_Failed);  // the clock stops where it is: no time offer opens over the failed panel
 }
 
 // [SECTION] The reward ------------------------------------------------------------------------
 
 void Gameplay::OnRewardedVideoWatched() {
+    if (huntOver()) return;  // nothing to go on with: the clock stays stopped
     if (rewardCaller == kBulletCaller) {
         rewardCaller.clear();
         constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();

@@ -139,6 +139,7 @@ std::optional<OverlayInfo> AdSimulation::overlay() const {
     const auto& onScreen = core_->onScreenLocked();
     if (!onScreen) return std::nullopt;
     OverlayInfo info;
+    info.title = overlayTitle(Device::platform());
     info.network = std::string(toString(onScreen->network));
     info.format = std::string(toString(onScreen->format));
     info.placement = onScreen->placement;
@@ -146,6 +147,12 @@ std::optional<OverlayInfo> AdSimulation::overlay() const {
     info.countdownSeconds = std::max(0.0, onScreen->durationSeconds - info.elapsedSeconds);
     info.watchedToEnd = info.countdownSeconds <= 0.0;
     return info;
+}
+
+bool AdSimulation::adOnScreen() const { return core_->onScreen().has_value(); }
+
+std::string AdSimulation::overlayTitle(RuntimePlatform platform) {
+    return platform == RuntimePlatform::Desktop ? "Ad \u2014 click to close" : "Ad \u2014 tap to close";
 }
 
 std::optional<std::string> AdSimulation::closeFromOverlay() {

@@ -36,6 +36,7 @@
 #include "platform/ads_sdk/PrimaryAds.h"
 #include "platform/ads_sdk/SecondaryAds.h"
 #include "platform/core/Executor.h"
+#include "platform/device/Device.h"
 
 namespace sr::ads_sdk {
 
@@ -45,7 +46,7 @@ class SimSecondary;
 
 /// The full-screen ad covering the game, for the renderer's overlay panel.
 struct OverlayInfo {
-    std::string title = "Ad \u2014 tap to close";
+    std::string title;          ///< the close hint: overlayTitle() of the running platform
     std::string network;        ///< "primary" or "secondary"
     std::string format;         ///< "interstitial", "rewarded", "appOpen"
     std::string placement;      ///< ad unit id or placement name
@@ -98,6 +99,12 @@ public:
 
     // --- renderer and window input -------------------------------------------
     std::optional<OverlayInfo> overlay() const;
+    /// A full-screen ad is on screen: true from the show request on (the
+    /// host's pause arrives a frame later), false once it is closed.
+    bool adOnScreen() const;
+    /// The overlay's title: "Ad — tap to close" on a phone, "Ad — click to
+    /// close" on the desktop, where a mouse click, Esc or Enter closes it.
+    static std::string overlayTitle(RuntimePlatform platform);
     /// The overlay's close control: completes when watched to the end, else skips.
     std::optional<std::string> closeFromOverlay();
     /// A tap on the ad itself: the click callback. False when nothing is on screen.

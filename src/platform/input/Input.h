@@ -14,7 +14,11 @@
 // Sources only record what they see (SdlInput translates window events);
 // update() turns them into `state()`: sticks added and clipped to the unit
 // circle, presses latched so a click shorter than a frame still counts.
-// Main thread only.
+//
+// The UI comes first: a click or touch that lands on an ad, a panel or a
+// button (ui::UiSystem's hit test) never reaches the trigger or a stick, and
+// the trigger stays off until that button is released, so the click that
+// closes a video or a panel never fires the gun. Main thread only.
 
 #include <glm/glm.hpp>
 

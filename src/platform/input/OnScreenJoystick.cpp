@@ -1,6 +1,7 @@
 #include "platform/input/OnScreenJoystick.h"
 
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 
 namespace sr {
@@ -9,6 +10,9 @@ bool OnScreenJoystick::press(int pointerId, glm::vec2 canvasPoint) {
     if (pointer_ >= 0 || !isActiveAndEnabled()) return false;
     auto* widget = object().getComponent<ui::Widget>();
     if (!widget || !widget->visibleRect().contains(canvasPoint)) return false;
+    // A panel, a button or an ad over the stick takes the touch: the fire
+    // button under an offer's cross must not shoot.
+    if (ui::UiSystem::obstructed(*widget, canvasPoint)) return false;
     pointer_ = pointerId;
     centre_ = widget->rect().center();
     moveTo(canvasPoint);

@@ -3,7 +3,9 @@
 // horse, the other turns the camera. It sits on a widget (its rect is where
 // a touch may start); a touch inside takes the stick, dragging moves the
 // knob up to `radius` canvas units from the centre, and letting go springs
-// it back. Its value (−1..1 per axis, +x right, +y up) joins the input state
+// it back. A touch that a panel, a button or an ad covering the stick takes
+// (ui::UiSystem::obstructed) never reaches it. Its value (−1..1 per axis,
+// +x right, +y up) joins the input state
 // (Input.h). Hidden (inactive) sticks let go and read zero. A stick with the
 // Fire role is the touch fire button: holding it is holding the trigger
 // (the gun fires on the press, the bow draws while held and looses on release).

@@ -15,6 +15,7 @@ namespace {
 bool g_captured = false;
 bool g_lookDrag = false;           // right button held on a free mouse: dragging turns the camera
 bool g_mouseOnStick = false;       // a free mouse holds an on-screen joystick
+bool g_mouseOnUi = false;          // the left button went down on the UI and is not yet released
 constexpr int kMousePointer = -1;  // the mouse's pointer id among the fingers
 std::vector<SDL_GameController*> g_controllers;
 
@@ -77,8 +78,10 @@ glm::vec2 fingerCanvas(const SDL_TouchFingerEvent& f) {
 }
 
 // A free (uncaptured) mouse plays like a finger and a trigger: a press on a
-// joystick takes it, a left press on the open view (no widget there) is the
-// trigger, a right-button drag turns the camera.
+// joystick takes it, a left press on the open view is the trigger, a
+// right-button drag turns the camera. A press on an ad, a panel or a button
+// is the UI's (ui::UiSystem::takesPress): it never reaches the trigger, and
+// neither does its release, even once the hunt has taken the mouse back.
 bool freeMouseButton(const SDL_MouseButtonEvent& b, bool down) {
     glm::vec2 canvas = ui::Canvas::screenToCanvas({float(b.x), float(b.y)});
     if (b.button == SDL_BUTTON_RIGHT) {
@@ -89,6 +92,7 @@ bool freeMouseButton(const SDL_MouseButtonEvent& b, bool down) {
     if (!down) {
         if (g_mouseOnStick) Input::pointerUp(kMousePointer);
         g_mouseOnStick = false;
+        g_mouseOnUi = false;
         Input::setMouseButton(false);
         return false;   // the UI hears its release too
     }
@@ -96,8 +100,24 @@ bool freeMouseButton(const SDL_MouseButtonEvent& b, bool down) {
         g_mouseOnStick = true;
         return true;
     }
-    if (ui::UiSystem::hitTest(canvas)) return false;   // the UI's click
+    if (ui::UiSystem::takesPress(canvas)) {
+        g_mouseOnUi = true;
+        return false;   // the UI's click
+    }
     Input::setMouseButton(true);
+    return true;
+}
+
+// The captured mouse is the hunt's: the left button is the trigger, except
+// the release of a press that went down on the UI before the capture.
+bool capturedMouseButton(const SDL_MouseButtonEvent& b, bool down) {
+    if (b.button != SDL_BUTTON_LEFT) return false;
+    if (!down && g_mouseOnUi) {
+        g_mouseOnUi = false;
+        return true;
+    }
+    g_mouseOnUi = false;
+    Input::setMouseButton(down);
     return true;
 }
 
@@ -132,9 +152,7 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;
             if (!g_captured) return freeMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
-            if (e.button.button != SDL_BUTTON_LEFT) return false;
-            Input::setMouseButton(e.type == SDL_MOUSEBUTTONDOWN);
-            return true;
+            return capturedMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
         case SDL_FINGERDOWN:
             return Input::pointerDown(int(e.tfinger.fingerId), fingerCanvas(e.tfinger));
         case SDL_FINGERMOTION:

@@ -6,7 +6,9 @@
 //                  left button is the trigger. Free: a press on an on-screen
 //                  joystick takes it, a left press on the open view (no widget
 //                  under it) is the trigger, a right-button drag looks; the
-//                  rest belongs to the UI
+//                  rest belongs to the UI. A press on an ad, a panel or a
+//                  button never pulls the trigger, nor does its release (the
+//                  trigger stays off until that button is up again)
 //   touch          finger down/move/up → the on-screen joysticks (canvas units)
 //   game controller sticks, right trigger, Y, shoulders, Start; controllers
 //                  are opened as they are plugged in (the app starts SDL's

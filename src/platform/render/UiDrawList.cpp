@@ -325,7 +325,7 @@ void UiDrawList::adOverlay(const AdOverlayDesc& ad) {
     title.size = 64.0f;
     title.bold = true;
     title.color = {0.14f, 0.10f, 0.06f, 1.0f};
-    text("Ad \xE2\x80\x94 tap to close", {{card.min.x + 40.0f, card.max.y - 270.0f}, {card.max.x - 40.0f, card.max.y - 120.0f}}, title);
+    text(ad.title, {{card.min.x + 40.0f, card.max.y - 270.0f}, {card.max.x - 40.0f, card.max.y - 120.0f}}, title);
 
     TextStyle detail;
     detail.size = 38.0f;

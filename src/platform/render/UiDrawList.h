@@ -59,7 +59,7 @@ public:
                 const TextStyle& labelStyle);
     /// The aim reticle centred at `centre`, `size` canvas units across.
     void reticle(glm::vec2 centre, float size, glm::vec4 color = glm::vec4(1.0f));
-    /// Full-screen "Ad — tap to close" panel with network, format and countdown.
+    /// Full-screen ad panel: its title ("Ad — tap to close"), network, format and countdown.
     void adOverlay(const AdOverlayDesc& ad);
     /// The 300×250 banner at the top centre.
     void banner(const BannerDesc& banner);

@@ -76,6 +76,7 @@ struct AdOverlayDesc {
     std::string_view network{};              ///< "primary", "secondary"
     std::string_view format{};               ///< "interstitial", "rewarded", "app open"
     float secondsLeft = 0.0f;                ///< countdown; ≤ 0 shows that it may be closed
+    std::string_view title{"Ad \xE2\x80\x94 tap to close"};  ///< the close hint of the platform
 };
 
 /// The 300×250 banner at the top of the screen.

@@ -22,6 +22,12 @@ ScrollView* enclosingScrollView(SceneObject& o) {
     return nullptr;
 }
 
+bool isInside(const SceneObject& o, const SceneObject& ancestor) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (p == &ancestor) return true;
+    return false;
+}
+
 }  // namespace
 
 void UiSystem::setCoverCheck(std::function<bool()> covered) { g_cover = std::move(covered); }
@@ -50,6 +56,20 @@ Widget* UiSystem::hitTest(glm::vec2 p) {
         if (!r.empty() && r.contains(p)) return w;
     }
     return nullptr;
+}
+
+bool UiSystem::takesPress(glm::vec2 p) { return covered() || hitTest(p) != nullptr; }
+
+bool UiSystem::obstructed(const Widget& widget, glm::vec2 p) {
+    if (covered()) return true;
+    auto order = drawOrder();
+    for (auto it = order.rbegin(); it != order.rend() && *it != &widget; ++it) {
+        Widget* w = *it;
+        if (!w->raycastTarget || !w->isActiveAndEnabled() || isInside(w->object(), widget.object())) continue;
+        Rect r = w->visibleRect();
+        if (!r.empty() && r.contains(p)) return true;
+    }
+    return false;
 }
 
 Button* UiSystem::buttonAt(glm::vec2 p) {

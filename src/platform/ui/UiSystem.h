@@ -28,6 +28,14 @@ public:
     /// The button a click at the point reaches (the hit widget or its nearest
     /// button ancestor), or null. Obstructed, hidden or masked-out buttons are unreachable.
     static Button* buttonAt(glm::vec2 canvasPoint);
+    /// Whether a press at the point belongs to the UI: a full-screen cover is
+    /// up, or a widget that takes clicks (a panel, a button) lies there. Such
+    /// a press is never the hunt's trigger.
+    static bool takesPress(glm::vec2 canvasPoint);
+    /// Whether a press at the point on `widget` (one that takes no clicks of
+    /// its own, like a touch stick) is caught before it: by the cover, or by
+    /// a widget that takes clicks drawn above it that is not its own child.
+    static bool obstructed(const Widget& widget, glm::vec2 canvasPoint);
     /// Clicks at a canvas point as a user would; true when an interactable button ran.
     static bool clickAt(glm::vec2 canvasPoint);
     /// The console's `press`: the one live, interactable, unobstructed button

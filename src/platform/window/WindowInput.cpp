@@ -21,6 +21,14 @@ std::function<void()> g_coverClick;
 std::function<bool()> g_pointerCaptured;
 
 bool pointerCaptured() { return g_pointerCaptured && g_pointerCaptured(); }
+
+/// A full-screen ad is up: the press goes to its close control. False when
+/// nothing covers the game.
+bool clickCover() {
+    if (!ui::UiSystem::covered()) return false;
+    if (g_coverClick) g_coverClick();
+    return true;
+}
 Ref<ui::Button> g_pressed;   // the button under the pointer when it went down
 Ref<ui::Button> g_hovered;
 Ref<ui::Button> g_focused;
@@ -110,7 +118,9 @@ bool WindowInput::handle(const SDL_Event& e) {
                 case SDL_CONTROLLER_BUTTON_DPAD_UP:
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: moveFocus(-1); break;
                 case SDL_CONTROLLER_BUTTON_A: keyDown(SDLK_RETURN); break;
-                case SDL_CONTROLLER_BUTTON_B: pressWayOut(pause); break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    if (!clickCover()) pressWayOut(pause);
+                    break;
                 default:
                     if (pause) pressWayOut(true);  // Start, or the button chosen for pause
                     break;
@@ -140,8 +150,9 @@ void WindowInput::pointerDown(glm::vec2 pixel) {
 }
 
 void WindowInput::pointerUp(glm::vec2 pixel) {
-    if (ui::UiSystem::covered()) {
-        if (g_coverClick) g_coverClick();  // "Ad — tap to close"
+    if (clickCover()) {
+        setLook(g_pressed, nullptr, &ui::Button::pressed);
+        dragging_ = false;
         return;
     }
     glm::vec2 c = ui::Canvas::screenToCanvas(pixel);
@@ -154,6 +165,9 @@ void WindowInput::pointerUp(glm::vec2 pixel) {
 }
 
 void WindowInput::keyDown(int key) {
+    // Over an ad, Esc and Enter are its close control, as a click on it is.
+    const bool closeKey = key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (closeKey && clickCover()) return;
     if (key == SDLK_TAB) moveFocus(1);
     else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
         if (auto* b = g_focused.get(); b && b->interactable && b->isActiveAndEnabled()) {

@@ -9,6 +9,9 @@
 //   buttons, Enter / A clicks the focused one, the pause input (Esc / Start,
 //   or what the player bound) presses the screen's pause or back button when
 //   it has one; Esc and B always go back (close the options, leave a menu).
+// - A full-screen ad (ui::UiSystem::covered): a click or tap anywhere, Esc,
+//   Enter, gamepad A or B act on its close control (setCoverClick) and
+//   nothing beneath hears them.
 // - The window: resizes rescale the canvas; losing focus opens the hunt's
 //   pause panel (InputFilter::autoPause) and pauses the app as a phone does
 //   (pause/resume callbacks), regaining it resumes; close quits.
@@ -40,7 +43,8 @@ public:
     /// While this says the pointer is captured (the hunt's mouse look), the
     /// pointer does not click or hover the UI.
     static void setPointerCapturedCheck(std::function<bool()> captured);
-    /// A click while a full-screen cover (an ad) is up goes here instead of the UI.
+    /// A click, Esc, Enter or gamepad A/B while a full-screen cover (an ad) is
+    /// up goes here instead of the UI.
     static void setCoverClick(std::function<void()> handler);
 
     WindowInput(Engine& engine, glm::ivec2 windowSize);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsHarness.h"
+#include "platform/device/Device.h"
 
 namespace sr::ads_sdk::test {
 namespace {
@@ -171,9 +172,10 @@ TEST(FullScreenAds, OverlayTracksTheAdOnScreenAndItsCountdown) {
     EXPECT_EQ(h.sim->overlay(), std::nullopt);
     h.rewarded->show();
     h.advance(2.0);
+    EXPECT_TRUE(h.sim->adOnScreen());  // from the show request on
     auto overlay = h.sim->overlay();
     ASSERT_TRUE(overlay.has_value());
-    EXPECT_EQ(overlay->title, "Ad \u2014 tap to close");
+    EXPECT_EQ(overlay->title, AdSimulation::overlayTitle(Device::platform()));
     EXPECT_EQ(overlay->network, "primary");
     EXPECT_EQ(overlay->format, "rewarded");
     EXPECT_EQ(overlay->placement, "unit-r");
@@ -202,6 +204,27 @@ TEST(FullScreenAds, OverlayTracksTheAdOnScreenAndItsCountdown) {
     EXPECT_EQ(h.sim->closeFromOverlay(), "no ad on screen");
 }
 
+
+TEST(FullScreenAds, TheOverlaySaysClickOnTheDesktopAndTapOnAPhone) {
+    struct Case {
+        RuntimePlatform platform;
+        const char* title;
+    };
+    for (Case c : {Case{RuntimePlatform::Desktop, "Ad \u2014 click to close"},
+                   Case{RuntimePlatform::Android, "Ad \u2014 tap to close"},
+                   Case{RuntimePlatform::IPhone, "Ad \u2014 tap to close"}}) {
+        SCOPED_TRACE(c.title);
+        Device::setPlatform(c.platform);
+        PrimaryRewardedFixture h;
+        EXPECT_FALSE(h.sim->adOnScreen());
+        h.rewarded->show();
+        ASSERT_TRUE(h.sim->overlay().has_value());
+        EXPECT_EQ(h.sim->overlay()->title, c.title);
+        ASSERT_EQ(h.sim->closeFromOverlay(), std::nullopt);
+        EXPECT_FALSE(h.sim->adOnScreen());  // gone at once; the host's resume follows
+    }
+    Device::setPlatform(RuntimePlatform::Desktop);
+}
 TEST(FullScreenAds, AnAdDroppedByItsOwnerWhileOnScreenStillCloses) {
     PrimaryRewardedFixture h;
     h.rewarded->show();

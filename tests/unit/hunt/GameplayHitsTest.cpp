@@ -303,7 +303,7 @@ TEST_F(GameplayHitsTest, AnArrowThatWasAimedAtNothingAndFallsOnATargetKillsItUnc
     EXPECT_EQ(hunt().killsTallied(), 0);
 }
 
-TEST_F(GameplayHitsTest, TheLastArrowOpensTheOfferAtReleaseAndItsKillStillCompletesTheLevel) {
+TEST_F(GameplayHitsTest, TheLastArrowOpensTheOfferAtReleaseAndItsKillCompletesTheLevelClosingIt) {
     startHuntAndPlay(14);  // one kill of a Gorilla or a Rhino, 2 arrows
     auto rhino = addAnimal("Rhino", {0.0f, 0.0f, 30.0f});
     auto arrow = addArrow();
@@ -317,6 +317,8 @@ TEST_F(GameplayHitsTest, TheLastArrowOpensTheOfferAtReleaseAndItsKillStillComple
     hub().OnArrowReachedSuccessfully.raise(hitOn(*rhino));
     seconds(kDeathSeconds + 0.6);
     EXPECT_TRUE(shown(g.Panel_Completed));
+    EXPECT_FALSE(shown(g.Panel_Rewarded_Bullet));  // the offer closes with the hunt: one end state
+    EXPECT_FALSE(g.timerIsRunning);
     EXPECT_EQ(Prefs::get().getInt(keys::kUnlockLevels, 1), 1);  // level 14 was not the highest open
     EXPECT_FALSE(g.CanFire());
 }

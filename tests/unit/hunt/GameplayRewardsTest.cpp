@@ -114,7 +114,7 @@ TEST_F(GameplayRewardsTest, ABulletRewardWhileBothOffersAreOpenClosesOnlyTheBull
     EXPECT_FLOAT_EQ(g.timeRemaining, 0.0f);
 }
 
-TEST_F(GameplayRewardsTest, DecliningAnOfferFailsTheLevelAndLeavesTheClockAsItWas) {
+TEST_F(GameplayRewardsTest, DecliningAnOfferFailsTheLevelAndStopsTheClockWhereItIs) {
     startHunt(1);
     runOutOfTime();
     ASSERT_TRUE(press("Click_Cross_Time"));
@@ -132,7 +132,42 @@ TEST_F(GameplayRewardsTest, DecliningAnOfferFailsTheLevelAndLeavesTheClockAsItWa
     Gameplay& h = hunt();
     EXPECT_TRUE(shown(h.Panel_Failed));
     EXPECT_FALSE(shown(h.Panel_Rewarded_Bullet));
-    EXPECT_TRUE(h.timerIsRunning);  // declining bullets does not stop the clock
+    EXPECT_FALSE(h.timerIsRunning);  // the hunt is over: no time offer opens over the failed panel
+    const float left = h.timeRemaining;
+    clips();
+    seconds(level().Time() + 1.0);
+    EXPECT_FLOAT_EQ(h.timeRemaining, left);
+    EXPECT_FALSE(shown(h.Panel_Rewarded_Timeout));
+    EXPECT_TRUE(clips().empty());
+}
+
+TEST_F(GameplayRewardsTest, AFailedOrCompletedHuntOffersNothingMoreAndTakesNoReward) {
+    startHunt(1);
+    ASSERT_TRUE(press("Click_ObjectiveOK"));
+    for (int i = 0; i < 4; ++i) hub().OnReduceBulletCountIfRaycastNull.raise();
+    seconds(121.0);  // both offers open, the bullet offer on top
+    Gameplay& g = hunt();
+    ASSERT_TRUE(shown(g.Panel_Rewarded_Timeout));
+    ASSERT_TRUE(press("Click_Cross_Bullet"));
+    EXPECT_TRUE(shown(g.Panel_Failed));
+    EXPECT_FALSE(shown(g.Panel_Rewarded_Timeout));  // one end state: the offer beneath closes too
+    struct Opener {
+        const char* name;
+        void (Gameplay::*open)();
+    };
+    for (Opener o : {Opener{"time", &Gameplay::Show_GetMoreTime_RewardedVideo},
+                     Opener{"bullet", &Gameplay::Show_GetMoreBullet_RewardedVideo}}) {
+        SCOPED_TRACE(o.name);
+        clips();
+        (g.*o.open)();
+        EXPECT_FALSE(shown(g.Panel_Rewarded_Timeout));
+        EXPECT_FALSE(shown(g.Panel_Rewarded_Bullet));
+        EXPECT_TRUE(clips().empty());
+    }
+    Gameplay::rewardCaller = "time";
+    earnReward();  // a video that ends after the hunt did grants nothing
+    EXPECT_FALSE(g.timerIsRunning);
+    EXPECT_FLOAT_EQ(g.timeRemaining, 0.0f);
 }
 
 TEST_F(GameplayRewardsTest, AfterFiveHundredHuntsOneRaiseReachesOneListenerOfEachKind) {

@@ -239,7 +239,8 @@ void SceneRenderer::drawOverlays(Renderer& renderer) {
     }
     if (adOverlay) {
         if (std::optional<AdOverlayState> ad = adOverlay())
-            ui.adOverlay({.network = ad->network, .format = ad->format, .secondsLeft = ad->secondsLeft});
+            ui.adOverlay({.network = ad->network, .format = ad->format, .secondsLeft = ad->secondsLeft,
+                          .title = ad->title});
     }
 }
 

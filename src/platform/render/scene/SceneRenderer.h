@@ -45,6 +45,7 @@ struct AdOverlayState {
     std::string network;        ///< "primary", "secondary"
     std::string format;         ///< "interstitial", "rewarded", "appOpen"
     float secondsLeft = 0.0f;   ///< of the video; 0 once it may be closed as watched
+    std::string title = "Ad \u2014 tap to close";  ///< the close hint: "click" on the desktop
 };
 
 struct SceneDrawStats {
