@@ -7,8 +7,10 @@
 //   - the secondary network: one interstitial and one rewarded placement,
 //     addressed by placement names (SecondaryNetwork.cpp).
 // Screens reach it as `RunServices::ads` and ask for "a rewarded video" or
-// "an interstitial": the manager asks the primary network first and falls
-// back to the secondary one (Offers.cpp). An earned reward from either network raises
+// "an interstitial": the manager walks its networks in order, primary then
+// secondary, and the first one ready shows (Offers.cpp). Each network is an
+// AdNetwork adapter over the manager's code for its SDK (PrimaryAdNetwork,
+// SecondaryAdNetwork). An earned reward from any network raises
 // `OnRewardedVideoLoadedSuccfully` (a reward, not a loaded video).
 //
 // Threads: the SDKs call back on their own worker threads. Every callback is
@@ -23,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -34,6 +37,8 @@
 #include "run/AdOffers.h"
 
 namespace sr::game {
+
+class AdNetwork;
 
 class HalvornAds : public ComponentOf<HalvornAds>,
                    public AdOffers,
@@ -79,6 +84,8 @@ public:
     void onPause(bool paused) override;
 
     // --- what the screens ask for, each network in turn (Offers.cpp) ----------------------
+    /// The networks every offer asks, most preferred first.
+    static std::span<const AdNetwork* const> networksInOrder();
     bool ShowRewardedVideo() override;
     bool ShowInterstitial() override;
     void ShowLoadingBanner() override;
@@ -175,6 +182,10 @@ private:
                                   std::optional<ads_sdk::LoadError> error);
     ads_sdk::AdRequest buildRequest() const;
     bool secondaryAvailable() const;
+    /// The readiness flag of one of the two secondary placements; null for another name.
+    bool* secondaryPlacementFlag(const std::string& placementId);
+    /// A placement's load or show failed, or its show ended: not ready, loaded again.
+    void reloadSecondaryPlacement(const std::string& placementId);
     double utcNowSeconds() const;
 
     static inline std::thread::id mainThreadId_;

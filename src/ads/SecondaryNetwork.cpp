@@ -72,30 +72,24 @@ void HalvornAds::OnInitializationFailed(SecondaryInitError error, const std::str
 
 void HalvornAds::OnSecondaryAdLoaded(const std::string& placementId) {
     if (carriedToMainThread([=](HalvornAds& self) { self.OnSecondaryAdLoaded(placementId); })) return;
-    if (placementId == secondaryVideoString) IsSecondaryInterstitialAdLoaded = true;
-    if (placementId == secondaryRewardedVideoString) IsSecondaryRewardedAdLoaded = true;
+    if (bool* loaded = secondaryPlacementFlag(placementId)) *loaded = true;
 }
 
 void HalvornAds::OnSecondaryAdFailedToLoad(const std::string& placementId, SecondaryLoadError error,
                                            const std::string& message) {
     if (carriedToMainThread([=](HalvornAds& self) { self.OnSecondaryAdFailedToLoad(placementId, error, message); })) return;
-    if (placementId == secondaryVideoString) IsSecondaryInterstitialAdLoaded = false;
-    if (placementId == secondaryRewardedVideoString) IsSecondaryRewardedAdLoaded = false;
-    if (secondaryAvailable()) AdNetworks::secondary()->load(placementId, this);
+    reloadSecondaryPlacement(placementId);
 }
 
 void HalvornAds::OnSecondaryAdShowFailure(const std::string& placementId, SecondaryShowError error,
                                           const std::string& message) {
     if (carriedToMainThread([=](HalvornAds& self) { self.OnSecondaryAdShowFailure(placementId, error, message); })) return;
-    if (placementId == secondaryVideoString) IsSecondaryInterstitialAdLoaded = false;
-    if (placementId == secondaryRewardedVideoString) IsSecondaryRewardedAdLoaded = false;
-    if (secondaryAvailable()) AdNetworks::secondary()->load(placementId, this);
+    reloadSecondaryPlacement(placementId);
 }
 
 void HalvornAds::OnSecondaryAdShowStart(const std::string& placementId) {
     if (carriedToMainThread([=](HalvornAds& self) { self.OnSecondaryAdShowStart(placementId); })) return;
-    if (placementId == secondaryVideoString) IsSecondaryInterstitialAdLoaded = false;
-    if (placementId == secondaryRewardedVideoString) IsSecondaryRewardedAdLoaded = false;
+    if (bool* loaded = secondaryPlacementFlag(placementId)) *loaded = false;
 }
 
 void HalvornAds::OnSecondaryAdShowClick(const std::string& /*placementId: clicks are ignored*/) {}
@@ -105,14 +99,21 @@ void HalvornAds::OnSecondaryAdShowComplete(const std::string& placementId, ShowC
     if (placementId == secondaryRewardedVideoString && state == ShowCompletionState::Completed) {
         RewardUser();
     }
-    if (placementId == secondaryVideoString) {
-        IsSecondaryInterstitialAdLoaded = false;
-        if (secondaryAvailable()) AdNetworks::secondary()->load(secondaryVideoString, this);
-    }
-    if (placementId == secondaryRewardedVideoString) {
-        IsSecondaryRewardedAdLoaded = false;
-        if (secondaryAvailable()) AdNetworks::secondary()->load(secondaryRewardedVideoString, this);
-    }
+    // Unlike a failure, an ended show of a placement not ours asks for nothing.
+    if (secondaryPlacementFlag(placementId)) reloadSecondaryPlacement(placementId);
+}
+
+// [SECTION] placements -------------------------------------------------------------------
+
+bool* HalvornAds::secondaryPlacementFlag(const std::string& placementId) {
+    if (placementId == secondaryVideoString) return &IsSecondaryInterstitialAdLoaded;
+    if (placementId == secondaryRewardedVideoString) return &IsSecondaryRewardedAdLoaded;
+    return nullptr;
+}
+
+void HalvornAds::reloadSecondaryPlacement(const std::string& placementId) {
+    if (bool* loaded = secondaryPlacementFlag(placementId)) *loaded = false;
+    if (secondaryAvailable()) AdNetworks::secondary()->load(placementId, this);
 }
 
 }  // namespace sr::game
