@@ -3,8 +3,8 @@
 // itself whenever it becomes enabled (no code starts the music); the effects
 // source fires one-shots at full volume. Both start enabled.
 //
-// The hunt's soundscape: the ambience bed, the calls of the lioness, the
-// elephant and the zebra, and the arrow's strike, heard by the play camera
+// The hunt's soundscape: the ambience bed, the call of every species that
+// has one in the species table, and the arrow's strike, heard by the play camera
 // and the kill camera (whichever shows), with the horses' hooves on the
 // effects switch too.
 #include "content/Scenes.h"
@@ -13,6 +13,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/ClipNames.h"
 #include "platform/core/SceneObject.h"
+#include "run/SpeciesTable.h"
 #include "sound/SoundManager.h"
 #include "sound/Soundscape.h"
 
@@ -57,9 +58,9 @@ void buildSoundscape(const HuntWorld& world) {
     auto* scape = root->addComponent<game::Soundscape>();
     scape->ambience = AudioService::clip(clipnames::kSavannaAmbience);
     scape->arrowImpact = AudioService::clip(clipnames::kArrowImpact);
-    scape->calls = {{"lioness", AudioService::clip(clipnames::kLionRoar)},
-                    {"Elephant", AudioService::clip(clipnames::kElephantTrumpet)},
-                    {"Zebra", AudioService::clip(clipnames::kZebraBray)}};
+    for (const game::SpeciesRow& row : game::kSpeciesTable)   // every species with a call of its own
+        if (!row.callClip.empty())
+            scape->calls.push_back({std::string(row.name), AudioService::clip(row.callClip)});
 
     auto ambienceObject = SceneObject::create("sourceAmbience", root.get());
     auto* ambience = ambienceObject->addComponent<SoundSource>();
