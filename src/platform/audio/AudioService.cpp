@@ -1,5 +1,7 @@
 #include "platform/audio/AudioService.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/MixerDevice.h"
 #include "platform/audio/RecorderDevice.h"
 #include "platform/core/Engine.h"
