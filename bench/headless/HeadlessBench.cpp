@@ -48,7 +48,7 @@ struct InProcessGame {
         std::filesystem::remove_all(dir, ec);
     }
     bool run(const std::string& line) {
-        auto reply = console::Console::instance().handleLine(line);
+        auto reply = game->console().handleLine(line);
         game->engine().flushDeferred();
         return reply && reply->rfind("ok", 0) == 0;
     }

@@ -7,7 +7,9 @@
 namespace sr::game {
 
 namespace {
-AdsHost* g_current = nullptr;
+// The host whose cover check the UI holds: a host shutting down after another
+// took over must leave the newer one's check in place.
+AdsHost* g_coverOwner = nullptr;
 }
 
 std::shared_ptr<AdsHost> AdsHost::attach(Engine& engine, Settings settings) {
@@ -22,8 +24,6 @@ AdsHost::AdsHost(Engine& engine, Settings settings)
       simulation_(std::make_unique<ads_sdk::AdSimulation>(settings.seed, Executor::main())) {}
 
 AdsHost::~AdsHost() { shutdown(); }
-
-AdsHost* AdsHost::current() { return g_current; }
 
 void AdsHost::install() {
     std::weak_ptr<AdsHost> weak = weak_from_this();
@@ -43,7 +43,7 @@ void AdsHost::install() {
         auto host = weak.lock();
         return host && (host->adCoversGame() || (host->running() && host->simulation().adOnScreen()));
     });
-    g_current = this;
+    g_coverOwner = this;
 }
 
 void AdsHost::tick() {
@@ -73,8 +73,8 @@ void AdsHost::applyPause() {
 
 void AdsHost::shutdown() {
     if (!simulation_) return;
-    if (g_current == this) {
-        g_current = nullptr;
+    if (g_coverOwner == this) {
+        g_coverOwner = nullptr;
         ui::UiSystem::setCoverCheck(nullptr);
     }
     AdNetworks::uninstall();

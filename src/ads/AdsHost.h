@@ -16,7 +16,8 @@
 //     networks are uninstalled, pending callbacks dropped and the SDK threads
 //     joined.
 // The engine's hooks hold the host weakly; keep the returned pointer for as
-// long as the engine runs frames.
+// long as the engine runs frames (the app's Game owns it and hands it to the
+// console and the renderer).
 
 #include <chrono>
 #include <cstdint>
@@ -39,9 +40,6 @@ public:
     ~AdsHost();
     AdsHost(const AdsHost&) = delete;
     AdsHost& operator=(const AdsHost&) = delete;
-
-    /// The host of this run, or null (console commands, the renderer's overlay).
-    static AdsHost* current();
 
     ads_sdk::AdSimulation& simulation() { return *simulation_; }
     bool running() const { return simulation_ != nullptr; }

@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "app/Game.h"
-#include "app/commands/Commands.h"
 #include "platform/console/Console.h"
+#include "platform/console/Reply.h"
 #include "platform/console/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/settings/PrefsStore.h"
@@ -76,8 +76,8 @@ Reply prefsCommand(const Args& a) {
 
 }  // namespace
 
-void registerConsoleCommands(Game& game) {
-    auto& c = console::Console::instance();
+void registerStandardCommands(Game& game, console::Registry& registry) {
+    auto& c = game.console();
     auto& engine = game.engine();
     Game* g = &game;
 
@@ -121,14 +121,14 @@ void registerConsoleCommands(Game& game) {
               }
               return Reply::success(a[0]);
           });
-    c.add("get", "get PATH", "read a value: Class.member, then [i], .field, /Child", [](const Args& a) {
+    c.add("get", "get PATH", "read a value: Class.member, then [i], .field, /Child", [&registry](const Args& a) {
         if (a.size() != 1) return Reply::failure("usage: get PATH");
-        return console::Registry::instance().get(a[0]);
+        return registry.get(a[0]);
     });
-    c.add("call", "call Class.Operation [args]", "run a public operation as the game would", [](const Args& a) {
+    c.add("call", "call Class.Operation [args]", "run a public operation as the game would", [&registry](const Args& a) {
         if (a.empty()) return Reply::failure("usage: call Class.Operation [args]");
         Args rest(a.begin() + 1, a.end());
-        return console::Registry::instance().call(a[0], rest);
+        return registry.call(a[0], rest);
     });
     c.add("press", "press HANDLER [ARG]", "click the one clickable button bound to HANDLER (and ARG)", [](const Args& a) {
         if (a.empty() || a.size() > 2) return Reply::failure("usage: press HANDLER [ARG]");
@@ -176,15 +176,10 @@ void registerConsoleCommands(Game& game) {
         c.requestQuit();
         return Reply::success(nullptr);
     });
-    registerSoundCommands(game);
-    registerAdsCommands(game);
-    registerHuntCommands(game);
-    registerRenderCommands(game);
-    registerOptionsCommands(game);
 }
 
 int runConsole(Game& game, std::istream& in) {
-    auto& c = console::Console::instance();
+    auto& c = game.console();
     constexpr std::size_t kMaxLine = 64 * 1024;
     std::string line;
     for (;;) {

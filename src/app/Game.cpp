@@ -2,16 +2,31 @@
 
 #include <cstdio>
 
+#include "ads/AdsHost.h"
+#include "ads/AdsInit.h"
 #include "app/RenderWiring.h"
 #include "content/Scenes.h"
+#include "content/scenes/OptionsContent.h"
+#include "hunt/HuntInit.h"
+#include "menus/MenusInit.h"
+#include "options/OptionsInit.h"
+#include "options/OptionsStore.h"
+#include "platform/anim/Animation.h"
+#include "platform/audio/AudioService.h"
 #include "platform/console/Registry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 #include "platform/settings/PrefsStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/window/WindowInput.h"
+#include "sound/SoundInit.h"
 
 namespace sr::app {
+
+Game::Game(const Options& options) : options_(options), registry_(std::make_unique<console::Registry>()) {}
 
 std::unique_ptr<Game> Game::start(const Options& options) {
     Log::setVerbose(options.verbose);
@@ -21,42 +36,102 @@ std::unique_ptr<Game> Game::start(const Options& options) {
     Device::setPlatform(platform);
     Device::setHeadless(options.headless);
 
-    auto store = PrefsStore::open(options.dataDir);
-    if (!store || store->status() == PrefsOpenStatus::Unwritable) {
-        std::fprintf(stderr, "savanna-rider: cannot write the data directory %s\n", options.dataDir.c_str());
-        return nullptr;
-    }
-    Prefs::install(std::move(store));
-
     std::unique_ptr<Game> game(new Game(options));
-    tween::install(game->engine_);
-    wireRendering();
-    content::registerScenes(game->engine_);
-    registerGameMembers();
-    registerConsoleCommands(*game);
-
-    auto& registry = console::Registry::instance();
-    for (auto& [path, value] : options.overrides) {
-        if (!registry.hasSetter(path)) {
-            std::fprintf(stderr, "savanna-rider: --set %s: no such editor value\n", path.c_str());
-            return nullptr;
-        }
-    }
-    // Editor-value overrides apply each time a scene is built, before its components wake.
-    game->engine_.addHook(FramePhase::SceneBuilt, [game = game.get()] {
-        for (auto& [path, value] : game->options_.overrides)
-            if (auto err = console::Registry::instance().set(path, value))
-                Log::write("--set " + path + ": " + *err);
-    });
-    game->engine_.loadSceneNow("MainScene");
+    if (!game->startSubsystems()) return nullptr;
     return game;
 }
 
-Game::~Game() = default;
+// The start-up order, top to bottom; ~Game stops them in the reverse order.
+bool Game::startSubsystems() {
+    // 1. The progress store: every scene reads it (Prefs::get) from its first frame.
+    auto store = PrefsStore::open(options_.dataDir);
+    if (!store || store->status() == PrefsOpenStatus::Unwritable) {
+        std::fprintf(stderr, "savanna-rider: cannot write the data directory %s\n", options_.dataDir.c_str());
+        return false;
+    }
+    Prefs::install(std::move(store));
 
-// The engine (and every scene) goes first, then the store closes with a final checkpoint.
-Game::StoreCloser::~StoreCloser() { Prefs::install(nullptr); }
+    // 2. The engine: the frame loop and the scene registry; tweens run in its frames.
+    engine_ = std::make_unique<Engine>();
+    tween::install(*engine_);
 
-void Game::headlessFrame() { engine_.frame(kHeadlessFrame); }
+    // 3. Audio: the recorder headless, the sound card in a window. Before the
+    //    first scene is built, because the music starts as soon as its source wakes.
+    audio_ = std::make_unique<AudioService>(options_.headless ? AudioOutput::Recorder : AudioOutput::Mixer);
+    audio_->attachTo(*engine_);
+
+    // 4. The ad networks: the simulated SDKs, their threads, their clock ticked
+    //    each frame before the executor drains.
+    game::AdsHost::Settings adsSettings;
+    adsSettings.seed = options_.seed;
+    adsSettings.fixedFrameSeconds = options_.headless ? kHeadlessFrame : 0.0;
+    ads_ = game::AdsHost::attach(*engine_, adsSettings);
+
+    // 5. Input: the merged input state each frame, and the window's events
+    //    into it. SDL's event type stays in platform/ and in this wiring; the
+    //    window's sinks outlive a Game, so ours is added once a process.
+    Input::install(*engine_);
+    static bool sinkAdded = false;
+    if (!sinkAdded) {
+        window::WindowInput::addSink([](const SDL_Event& e) { SdlInput::handleEvent(e); });
+        sinkAdded = true;
+    }
+
+    // 6. Rendering: animation poses written in the render phase, the scene
+    //    renderer handed the ad overlay, the banner and the content's sprites.
+    engine_->addHook(FramePhase::Render, [] { Animation::poseAll(); });
+    render::SceneRenderer& sceneRenderer = wireRendering(ads_);
+
+    // 7. Options: opened from their file and applied (volumes, bindings,
+    //    graphics, the window's switches once it opens).
+    auto optionsStore = game::OptionsStore::open(game::optionsFileFor(options_.headless, options_.dataDir));
+    optionsStore_ = optionsStore.get();
+    game::OptionsStore::install(std::move(optionsStore));
+
+    // 8. Scenes: their builders, then every scene gets the options layer.
+    content::registerScenes(*engine_);
+
+    // 9. The console: the standard commands, then each subsystem's commands
+    //    and what `get`, `call` and `--set` reach in its classes.
+    console::Registry& registry = *registry_;
+    registerStandardCommands(*this, registry);
+    game::initMenus(registry);
+    game::initHunt(console_, registry, [this] { headlessFrame(); });
+    game::initSound(*audio_, console_, registry);
+    game::initAds(*ads_, console_, registry);
+    registerScreenshotCommand(*this);
+    game::initOptions(*optionsStore_, *engine_, sceneRenderer,
+                      {display_, options_.headless, options_.fullscreen}, console_, registry);
+    engine_->addHook(FramePhase::SceneBuilt, [] { content::buildOptionsLayer(); });
+
+    // 10. Editor-value overrides (--set): checked now, applied each time a
+    //     scene is built, before its components wake.
+    for (auto& [path, value] : options_.overrides) {
+        if (!registry.hasSetter(path)) {
+            std::fprintf(stderr, "savanna-rider: --set %s: no such editor value\n", path.c_str());
+            return false;
+        }
+    }
+    engine_->addHook(FramePhase::SceneBuilt, [this] {
+        for (auto& [path, value] : options_.overrides)
+            if (auto err = registry_->set(path, value)) Log::write("--set " + path + ": " + *err);
+    });
+
+    // 11. The first screen.
+    engine_->loadSceneNow("MainScene");
+    return true;
+}
+
+// The reverse of startSubsystems; every step copes with a start that stopped early.
+Game::~Game() {
+    display_.close();                            // GPU resources before the scenes they draw
+    if (optionsStore_) game::OptionsStore::install(nullptr);   // 7. options
+    if (ads_) ads_->shutdown();                  // 4. SDK threads joined, pending callbacks dropped
+    audio_.reset();                              // 3. the device closes; the scenes' sources then find none
+    engine_.reset();                             // 2. the engine's shutdown hooks, then every scene torn down
+    Prefs::install(nullptr);                     // 1. the progress store's final checkpoint
+}
+
+void Game::headlessFrame() { engine_->frame(kHeadlessFrame); }
 
 }  // namespace sr::app

@@ -1,12 +1,26 @@
 #pragma once
-// Game: everything one run of the app owns, started and stopped in order.
-// Both modes (window and headless) use it; they differ only in the loop.
+// Game: everything one run of the app owns, started in one ordered list
+// (Game::start) and stopped in the reverse order (~Game). Both modes (window
+// and headless) use it; they differ only in the loop.
 
+#include <istream>
 #include <memory>
 
 #include "app/Options.h"
+#include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/window/Display.h"
+
+namespace sr {
+class AudioService;
+namespace console {
+class Registry;
+}  // namespace console
+namespace game {
+class AdsHost;
+class OptionsStore;
+}  // namespace game
+}  // namespace sr
 
 namespace sr::app {
 
@@ -15,11 +29,15 @@ public:
     /// Starts the game; returns null after printing why it cannot (exit 2).
     static std::unique_ptr<Game> start(const Options& options);
     ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
-    Engine& engine() { return engine_; }
+    Engine& engine() { return *engine_; }
     const Options& options() const { return options_; }
+    /// The console of this run: scripts, `--console` and tests send it lines.
+    console::Console& console() { return console_; }
     /// One frame of `realSeconds` of real time.
-    void frame(double realSeconds) { engine_.frame(realSeconds); }
+    void frame(double realSeconds) { engine_->frame(realSeconds); }
     /// One headless frame: exactly 1/60 s of (virtual) real time.
     void headlessFrame();
     /// The window, or in headless mode the offscreen display opened by the first `screenshot`.
@@ -27,20 +45,24 @@ public:
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 private:
-    explicit Game(const Options& options) : options_(options) {}
-    struct StoreCloser {
-        ~StoreCloser();
-    };
+    explicit Game(const Options& options);
+    bool startSubsystems();
+
     Options options_;
-    StoreCloser storeCloser_;  // declared before the engine: destroyed after it
-    Engine engine_;
-    window::Display display_;  // destroyed before the engine's scenes
+    console::Console console_;
+    std::unique_ptr<console::Registry> registry_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<AudioService> audio_;
+    std::shared_ptr<game::AdsHost> ads_;
+    game::OptionsStore* optionsStore_ = nullptr;  ///< installed for the run's components (OptionsStore::values)
+    window::Display display_;
 };
 
-/// Registers the console commands (app/ConsoleCommands.cpp).
-void registerConsoleCommands(Game& game);
-/// Registers what `get`, `call` and `--set` reach in the game's classes (app/GameRegistry.cpp).
-void registerGameMembers();
+/// The console's standard commands: scene, frames, wait, wait-scene, get,
+/// call, press, prefs, log, timescale, quit, help (app/ConsoleCommands.cpp).
+void registerStandardCommands(Game& game, console::Registry& registry);
+/// `screenshot FILE` (app/ScreenshotCommand.cpp).
+void registerScreenshotCommand(Game& game);
 /// Reads commands from a stream until `quit` or end of input; returns the exit code.
 int runConsole(Game& game, std::istream& in);
 

@@ -25,17 +25,19 @@ render::NamedSprite sprite(std::string name, const art::Image& img) {
 
 }  // namespace
 
-void wireRendering() {
+render::SceneRenderer& wireRendering(const std::shared_ptr<game::AdsHost>& ads) {
     render::SceneRenderer& scene = render::SceneRenderer::install();
-    scene.adOverlay = []() -> std::optional<render::AdOverlayState> {
-        game::AdsHost* host = game::AdsHost::current();
+    // The renderer and the window's handlers outlive a Game: they hold the host weakly.
+    std::weak_ptr<game::AdsHost> weak = ads;
+    scene.adOverlay = [weak]() -> std::optional<render::AdOverlayState> {
+        auto host = weak.lock();
         if (!host || !host->running()) return std::nullopt;
         auto o = host->simulation().overlay();
         if (!o) return std::nullopt;
         return render::AdOverlayState{o->network, o->format, static_cast<float>(o->countdownSeconds), o->title};
     };
-    scene.banner = []() -> std::optional<std::string> {
-        game::AdsHost* host = game::AdsHost::current();
+    scene.banner = [weak]() -> std::optional<std::string> {
+        auto host = weak.lock();
         if (!host || !host->running()) return std::nullopt;
         if (!host->simulation().bannerRect(1920.0f, 1080.0f)) return std::nullopt;
         return std::string("primary");
@@ -55,13 +57,14 @@ void wireRendering() {
         scene.draw(r, engine, framebuffer);
     });
 
-    window::WindowInput::setBackgroundHandler([](bool background) {
-        if (game::AdsHost* host = game::AdsHost::current()) host->setInBackground(background);
+    window::WindowInput::setBackgroundHandler([weak](bool background) {
+        if (auto host = weak.lock()) host->setInBackground(background);
     });
     window::WindowInput::setPointerCapturedCheck([] { return SdlInput::mouseCaptured(); });
-    window::WindowInput::setCoverClick([] {
-        if (game::AdsHost* host = game::AdsHost::current(); host && host->running()) host->simulation().closeFromOverlay();
+    window::WindowInput::setCoverClick([weak] {
+        if (auto host = weak.lock(); host && host->running()) host->simulation().closeFromOverlay();
     });
+    return scene;
 }
 
 }  // namespace sr::app

@@ -85,10 +85,10 @@ int runWindow(Game& game) {
         running = display.pumpEvents(input);
         std::string line;
         while (o.console && console.pop(line)) {
-            auto reply = console::Console::instance().handleLine(line);
+            auto reply = game.console().handleLine(line);
             game.engine().flushDeferred();
             if (reply) std::cout << *reply << '\n' << std::flush;
-            if (console::Console::instance().quitRequested()) running = false;
+            if (game.console().quitRequested()) running = false;
         }
         double now = window::Display::seconds();
         game.frame(now - last);

@@ -1,5 +1,6 @@
 #include "options/OptionsScreen.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "options/OptionsStore.h"

@@ -1,5 +1,7 @@
 #include "options/OptionsStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 
 namespace sr::game {

@@ -51,7 +51,7 @@ public:
     bool started() const { return game_ != nullptr; }
 
     std::string run(const std::string& line) {
-        auto reply = console::Console::instance().handleLine(line);
+        auto reply = game_->console().handleLine(line);
         game_->engine().flushDeferred();
         std::string r = reply.value_or("");
         EXPECT_TRUE(proof::isWellFormedReply(r)) << line << " -> " << r;

@@ -1,6 +1,7 @@
 #include "platform/ads_sdk/AdSimulation.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/ads_sdk/SimCore.h"
 #include "platform/ads_sdk/SimPrimary.h"

@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>  // declarations only: the .cpp files that build JSON include the library
 
 #include "platform/ads_sdk/AdTypes.h"
 #include "platform/ads_sdk/PrimaryAds.h"

@@ -1,5 +1,7 @@
 #include "platform/ads_sdk/SimSecondary.h"
 
+#include <nlohmann/json.hpp>
+
 namespace sr::ads_sdk {
 
 void SimSecondary::initialize(const std::string& gameId, bool testMode,

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>  // declarations only: the .cpp files that build JSON include the library
 
 #include "platform/ads_sdk/SecondaryAds.h"
 #include "platform/ads_sdk/SimCore.h"

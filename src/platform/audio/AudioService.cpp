@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/MixerDevice.h"
 #include "platform/audio/RecorderDevice.h"
 #include "platform/core/Engine.h"

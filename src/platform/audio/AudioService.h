@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>  // declarations only: the .cpp files that build JSON include the library
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"

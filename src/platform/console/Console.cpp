@@ -1,5 +1,7 @@
 #include "platform/console/Console.h"
 
+#include "platform/console/Reply.h"
+
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -14,11 +16,6 @@ std::string Reply::line() const {
         return "error: " + m;
     }
     return "ok " + value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-Console& Console::instance() {
-    static Console c;
-    return c;
 }
 
 void Console::add(const std::string& name, std::string usage, std::string help, Handler handler) {

@@ -16,22 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace sr::console {
 
 using Args = std::vector<std::string>;
-using Json = nlohmann::ordered_json;
-
-struct Reply {
-    bool ok = true;
-    Json value;            ///< for ok
-    std::string message;   ///< for errors
-    static Reply success(Json v = nullptr) { return {true, std::move(v), {}}; }
-    static Reply failure(std::string m) { return {false, nullptr, std::move(m)}; }
-    /// The reply line without its newline.
-    std::string line() const;
-};
+/// A command's answer (console/Reply.h, where the JSON library comes in:
+/// only the files that build replies pay for it).
+struct Reply;
 
 class Console {
 public:
@@ -49,8 +39,6 @@ public:
     /// Set by `quit` (and end of input): the app exits after the reply.
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
-
-    static Console& instance();
 
 private:
     struct Command {
@@ -70,7 +58,5 @@ std::optional<double> parseNumber(std::string_view s);
 std::optional<bool> parseBool(std::string_view s);
 /// Text safe to echo in an error line (printable, one line, at most 60 chars).
 std::string printable(std::string_view s);
-/// Float as JSON, printed with float precision (0.25882354, not 0.2588235437...).
-Json floatJson(float f);
 
 }  // namespace sr::console

@@ -43,7 +43,7 @@ Value Value::ofObject(SceneObject* o, Component* focus) {
     return v;
 }
 
-Json Value::toJson() const {
+Json Value::toJson(const Registry& registry) const {
     switch (kind) {
         case Kind::Json: return json;
         case Kind::Object: {
@@ -51,26 +51,21 @@ Json Value::toJson() const {
             if (!o || o->pendingDestroy()) return nullptr;
             Json j = Json::object();
             Component* f = focusLife.expired() ? nullptr : focus;
-            Registry::instance().facetsOf(*o, f, j);
+            registry.facetsOf(*o, f, j);
             return j;
         }
         case Kind::List: {
             Json a = Json::array();
-            for (auto& i : items) a.push_back(i.toJson());
+            for (auto& i : items) a.push_back(i.toJson(registry));
             return a;
         }
         case Kind::Record: {
             Json r = Json::object();
-            for (auto& [k, v] : fields) r[k] = v.toJson();
+            for (auto& [k, v] : fields) r[k] = v.toJson(registry);
             return r;
         }
     }
     return nullptr;
-}
-
-Registry& Registry::instance() {
-    static Registry r;
-    return r;
 }
 
 void Registry::facetsOf(SceneObject& o, Component* focus, Json& j) const {
@@ -128,7 +123,7 @@ bool splitPath(const std::string& path, std::string& head, std::vector<Step>& st
     return true;
 }
 
-std::optional<Value> walk(Value v, const std::vector<Step>& steps, std::string& error) {
+std::optional<Value> walk(const Registry& registry, Value v, const std::vector<Step>& steps, std::string& error) {
     for (const Step& s : steps) {
         if (s.kind == '[') {
             auto idx = parseInteger(s.text, 0, INT_MAX);
@@ -153,7 +148,7 @@ std::optional<Value> walk(Value v, const std::vector<Step>& steps, std::string& 
                     if (k == s.text) { Value next = f; v = std::move(next); found = true; break; }
                 if (!found) { error = "no field '" + printable(s.text) + "'"; return std::nullopt; }
             } else if (v.kind == Value::Kind::Object) {
-                Json j = v.toJson();
+                Json j = v.toJson(registry);
                 if (j.is_null()) return Value::of(nullptr);
                 if (!j.contains(s.text)) { error = "no facet '" + printable(s.text) + "'"; return std::nullopt; }
                 v = Value::of(j[s.text]);
@@ -200,9 +195,9 @@ Reply Registry::get(const std::string& path) const {
         root = g->second(*c);
     }
     std::string error;
-    auto v = walk(*root, steps, error);
+    auto v = walk(*this, *root, steps, error);
     if (!v) return Reply::failure(error);
-    return Reply::success(v->toJson());
+    return Reply::success(v->toJson(*this));
 }
 
 Reply Registry::call(const std::string& path, const Args& args) const {

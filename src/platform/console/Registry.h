@@ -1,7 +1,8 @@
 #pragma once
 // Registry: what the console can read (`get`), call (`call`) and what
 // `--set Class.field=VALUE` can override, registered from outside the game
-// classes (app/ and the platform subsystems), never inside them.
+// classes (each subsystem's console file), never inside them. The app owns
+// the one registry of a run and hands it to each subsystem's start-up.
 //
 // Values are a small tree: JSON leaves, scene objects (shown as their facets),
 // lists and records. A path is `Class.member`, then `[i]` (list element),
@@ -17,11 +18,14 @@
 #include <vector>
 
 #include "platform/console/Console.h"
+#include "platform/console/Reply.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
 namespace sr::console {
+
+class Registry;
 
 struct Value {
     enum class Kind { Json, Object, List, Record };
@@ -37,7 +41,8 @@ struct Value {
     static Value ofObject(SceneObject* o, Component* focus = nullptr);
     static Value list(std::vector<Value> items) { Value v; v.kind = Kind::List; v.items = std::move(items); return v; }
     static Value record(std::vector<std::pair<std::string, Value>> f) { Value v; v.kind = Kind::Record; v.fields = std::move(f); return v; }
-    Json toJson() const;
+    /// The value as JSON; scene objects show the facets `registry` knows.
+    Json toJson(const Registry& registry) const;
 };
 
 // toValue: C++ values → console values.
@@ -81,7 +86,9 @@ public:
     /// Adds facets of an object's components to its JSON (`text`, `volume`...).
     using FacetProvider = std::function<void(SceneObject&, Component* focus, Json&)>;
 
-    static Registry& instance();
+    Registry() = default;
+    Registry(const Registry&) = delete;  // operations hold `this`
+    Registry& operator=(const Registry&) = delete;
 
     template <class C>
     void component(const std::string& className) {
@@ -117,7 +124,7 @@ public:
     template <class C, class R, class... A>
     void operation(const std::string& className, const std::string& name, R (C::*method)(A...)) {
         component<C>(className);
-        operations_[key(className, name)] = [method](Component* c, const Args& args) -> Reply {
+        operations_[key(className, name)] = [this, method](Component* c, const Args& args) -> Reply {
             if (args.size() != sizeof...(A))
                 return Reply::failure("expects " + std::to_string(sizeof...(A)) + " argument(s)");
             return invoke(static_cast<C&>(*c), method, args, std::index_sequence_for<A...>{});
@@ -139,7 +146,7 @@ public:
 private:
     static std::string key(const std::string& c, const std::string& m) { return c + "." + m; }
     template <class C, class R, class... A, std::size_t... I>
-    static Reply invoke(C& c, R (C::*method)(A...), const Args& args, std::index_sequence<I...>) {
+    Reply invoke(C& c, R (C::*method)(A...), const Args& args, std::index_sequence<I...>) const {
         std::tuple<std::optional<std::decay_t<A>>...> parsed{fromString<std::decay_t<A>>(args[I])...};
         bool okAll = (std::get<I>(parsed).has_value() && ...);
         if (!okAll) return Reply::failure("bad argument");
@@ -147,7 +154,7 @@ private:
             (c.*method)(*std::get<I>(parsed)...);
             return Reply::success(nullptr);
         } else {
-            return Reply::success(toValue((c.*method)(*std::get<I>(parsed)...)).toJson());
+            return Reply::success(toValue((c.*method)(*std::get<I>(parsed)...)).toJson(*this));
         }
     }
     Component* instanceOf(const std::string& className, std::string& error) const;

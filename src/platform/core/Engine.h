@@ -23,6 +23,9 @@
 // live) before any of them gets onStart.
 //
 // One Engine exists at a time (`Engine::current()`); tests make their own.
+// It stays process-wide because components reach it from lifecycle hooks
+// that take no arguments; everything else is handed its engine (the app's
+// Game owns it).
 
 #include <cstdint>
 #include <functional>

@@ -4,6 +4,8 @@
 // doubled.
 #include "AdsFixture.h"
 
+#include <nlohmann/json.hpp>
+
 namespace sr::game::test {
 namespace {
 

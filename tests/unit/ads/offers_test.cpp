@@ -2,6 +2,8 @@
 // network ready shows, a later one is asked only when an earlier one is not
 // ready, and asking the primary network starts its load. The requests each
 // offer makes, in order, are what `ads state` shows.
+#include <nlohmann/json.hpp>
+
 #include "AdsFixture.h"
 
 namespace sr::game::test {

@@ -3,6 +3,8 @@
 // every request, and the banner.
 #include "AdsFixture.h"
 
+#include <nlohmann/json.hpp>
+
 namespace sr::game::test {
 namespace {
 

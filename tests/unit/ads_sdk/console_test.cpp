@@ -2,6 +2,7 @@
 // validation (a bad `ads set` is an error and changes nothing).
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AdsHarness.h"
 

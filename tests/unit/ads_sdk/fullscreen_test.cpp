@@ -2,6 +2,7 @@
 // host, end by the player's complete or skip, and report in a fixed order.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AdsHarness.h"
 #include "platform/device/Device.h"

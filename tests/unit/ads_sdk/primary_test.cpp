@@ -2,6 +2,7 @@
 // dropped ad objects, the banner, app-open freshness and the request record.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AdsHarness.h"
 

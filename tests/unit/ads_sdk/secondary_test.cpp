@@ -2,6 +2,7 @@
 // and latency, forgotten listeners and the cost of reloading on failure.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AdsHarness.h"
 

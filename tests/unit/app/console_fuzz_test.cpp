@@ -55,7 +55,7 @@ TEST(ConsoleFuzz, EveryLineGetsOneWellFormedReplyAndTheGameKeepsAnswering) {
     options.dataDir = dir;
     auto game = app::Game::start(options);
     ASSERT_TRUE(game);
-    auto& console = console::Console::instance();
+    auto& console = game->console();
     std::mt19937 rng(12345);
     for (int i = 0; i < 3000; ++i) {
         std::string line = randomLine(rng);

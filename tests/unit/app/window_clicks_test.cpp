@@ -95,7 +95,7 @@ struct WindowClicksTest : ::testing::Test {
     }
 
     std::string run(const std::string& line) {
-        auto reply = console::Console::instance().handleLine(line);
+        auto reply = game->console().handleLine(line);
         game->engine().flushDeferred();
         return reply.value_or("");
     }

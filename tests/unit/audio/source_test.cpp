@@ -2,6 +2,7 @@
 // reports (audible or not), one-shots that end after their length, loops,
 // play-on-enable, muting, the app's pause, copies and destruction.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/ClipNames.h"

@@ -2,6 +2,7 @@
 // back what was set, bad values change nothing, bindings never hold one
 // input twice, and the screen's steps stop at the ends without drifting.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "options/OptionsStore.h"
 

@@ -2,6 +2,7 @@
 // a damaged file gives the defaults with a log line and is kept aside; bad
 // values fall back one by one; a failed save keeps the change for the run.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 

@@ -1,11 +1,11 @@
 // What the console reaches in the sound manager, and the facets of a sound
 // source (`enabled`, `volume`, `clip`, `playing`) in every object's JSON.
-#include "app/registry/Registries.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/console/Registry.h"
+#include "sound/SoundInit.h"
 #include "sound/SoundManager.h"
 
-namespace sr::app {
+namespace sr::game {
 namespace {
 
 using console::Json;
@@ -32,8 +32,7 @@ void soundSourceFacets(SceneObject& o, Component*, Json& j) {
 
 }  // namespace
 
-void registerSoundMembers() {
-    auto& r = Registry::instance();
+void registerSoundMembers(Registry& r) {
     const char* c = "SoundManager";
     addClip(r, "BtnClick", &SoundManager::BtnClick);
     addClip(r, "BgMusic_1", &SoundManager::BgMusic_1);
@@ -59,4 +58,4 @@ void registerSoundMembers() {
     r.addFacetProvider(soundSourceFacets);
 }
 
-}  // namespace sr::app
+}  // namespace sr::game

@@ -1,14 +1,14 @@
 // What the console reaches in the hunt world: the spawner, the animals'
 // wandering, the event hub's weapon events (how many live listeners each
 // has), and the riding package's horse, rider, gun, bow and aimer.
-#include "app/registry/Registries.h"
+#include "hunt/HuntInit.h"
 #include "hunt/LevelManager.h"
 #include "hunt/WanderingAI.h"
 #include "platform/console/Registry.h"
 #include "platform/riding/Riding.h"
 #include "run/EventManager.h"
 
-namespace sr::app {
+namespace sr::game {
 namespace {
 
 using console::Registry;
@@ -21,6 +21,7 @@ void listenerCount(Registry& r, const char* name, E game::EventManager::*event) 
 }
 
 void registerHub(Registry& r) {
+    r.component<game::EventManager>("EventManager");
     listenerCount(r, "OnSoundOnOff", &game::EventManager::OnSoundOnOff);
     listenerCount(r, "OnMusicOnOff", &game::EventManager::OnMusicOnOff);
     listenerCount(r, "OnRewardedVideoNotLoaded", &game::EventManager::OnRewardedVideoNotLoaded);
@@ -86,11 +87,10 @@ void registerRiding(Registry& r) {
 
 }  // namespace
 
-void registerHuntMembers() {
-    auto& r = Registry::instance();
+void registerHuntMembers(Registry& r) {
     registerHub(r);
     registerAnimals(r);
     registerRiding(r);
 }
 
-}  // namespace sr::app
+}  // namespace sr::game

@@ -1,17 +1,15 @@
-// The ads' console commands and their frame-loop wiring: `ads state`,
-// `ads set PATH [VALUE]`, `ads finish complete|skip`, `app pause|resume`,
-// `clock advance S`. The host (ads/AdsHost.h) ticks the simulated SDKs each
-// frame before the executor drains, turns their pause/resume and the app's
-// into Engine::setAppPaused, blocks clicks under a full-screen ad and joins
-// the SDK threads at shutdown.
-#include <memory>
-
+// The ads' console commands: `ads state`, `ads set PATH [VALUE]`,
+// `ads finish complete|skip`, `app pause|resume`, `clock advance S`. The host
+// (ads/AdsHost.h) ticks the simulated SDKs each frame before the executor
+// drains, turns their pause/resume and the app's into Engine::setAppPaused,
+// blocks clicks under a full-screen ad and joins the SDK threads at shutdown;
+// once it is shut down every command answers "no ad networks".
 #include "ads/AdsHost.h"
-#include "app/Game.h"
-#include "app/commands/Commands.h"
+#include "ads/AdsInit.h"
 #include "platform/console/Console.h"
+#include "platform/console/Reply.h"
 
-namespace sr::app {
+namespace sr::game {
 namespace {
 
 using console::Args;
@@ -72,26 +70,11 @@ Reply clockCommand(game::AdsHost& host, const Args& a) {
 
 }  // namespace
 
-void registerAdsCommands(Game& game) {
-    game::AdsHost::Settings settings;
-    settings.seed = static_cast<std::uint64_t>(game.options().seed);
-    settings.fixedFrameSeconds = game.options().headless ? Game::kHeadlessFrame : 0.0;
-    std::shared_ptr<game::AdsHost> host = game::AdsHost::attach(game.engine(), settings);
-    // The engine's hooks hold the host weakly; this one keeps it for the run
-    // and lets it go at shutdown, after the threads are joined.
-    game.engine().addHook(FramePhase::Shutdown, [keep = host]() mutable {
-        keep->shutdown();
-        keep.reset();
-    });
-    std::weak_ptr<game::AdsHost> weak = host;
-    auto withHost = [weak](Reply (*command)(game::AdsHost&, const Args&)) {
-        return [weak, command](const Args& a) {
-            auto h = weak.lock();
-            return h && h->running() ? command(*h, a) : Reply::failure("no ad networks");
-        };
+void registerAdsCommands(AdsHost& host, console::Console& c) {
+    auto withHost = [&host](Reply (*command)(game::AdsHost&, const Args&)) {
+        return [&host, command](const Args& a) { return host.running() ? command(host, a) : Reply::failure("no ad networks"); };
     };
 
-    auto& c = console::Console::instance();
     c.add("ads", "ads state | set PATH [VALUE] | finish complete|skip",
           "the ad networks: their state and requests, the simulation's knobs, end the ad on screen",
           withHost(adsCommand));
@@ -100,4 +83,4 @@ void registerAdsCommands(Game& game) {
           withHost(clockCommand));
 }
 
-}  // namespace sr::app
+}  // namespace sr::game

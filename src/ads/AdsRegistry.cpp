@@ -3,7 +3,7 @@
 // objects it holds and its public operations.
 
 #include "ads/HalvornAds.h"
-#include "app/registry/Registries.h"
+#include "ads/AdsInit.h"
 #include "platform/console/Registry.h"
 
 namespace sr::console {
@@ -33,7 +33,7 @@ std::optional<ads_sdk::AdSize> fromString<ads_sdk::AdSize>(const std::string& s)
 
 }  // namespace sr::console
 
-namespace sr::app {
+namespace sr::game {
 
 using console::Value;
 using console::toValue;
@@ -58,8 +58,7 @@ Value bannerValue(const ads_sdk::BannerView* banner) {
 
 }  // namespace
 
-void registerAdsMembers() {
-    auto& r = console::Registry::instance();
+void registerAdsMembers(console::Registry& r) {
     const std::string c = "HalvornAds";
 
     // Editor values.
@@ -114,4 +113,4 @@ void registerAdsMembers() {
     r.operation(c, "ShowAdIfAvailable", &HalvornAds::ShowAdIfAvailable);
 }
 
-}  // namespace sr::app
+}  // namespace sr::game

@@ -2,12 +2,12 @@
 // private tallies as read-outs), the static `rewardCaller`, and its
 // operations. The watch and cross buttons' operations take the offer's own
 // description text or panel, as their buttons pass them.
-#include "app/registry/Registries.h"
+#include "hunt/HuntInit.h"
 #include "hunt/FollowCamera.h"
 #include "hunt/Gameplay.h"
 #include "platform/console/Registry.h"
 
-namespace sr::app {
+namespace sr::game {
 namespace {
 
 using console::Args;
@@ -111,10 +111,9 @@ void registerOperations(Registry& r) {
 
 }  // namespace
 
-void registerGameplayMembers() {
-    auto& r = Registry::instance();
+void registerGameplayMembers(Registry& r) {
     registerFields(r);
     registerOperations(r);
 }
 
-}  // namespace sr::app
+}  // namespace sr::game

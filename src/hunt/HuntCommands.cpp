@@ -2,25 +2,25 @@
 // `weapon gun|bow`, `aim NAME|x y z`, `fire`, `draw S`, `release`,
 // `ride X Z [S]`, `look DX DY`. Commands that take time (`mount`, `draw`,
 // `ride`) advance the game themselves, as holding a control would; the
-// others act at once. Also the hunt's frame hooks: the input state merged in
-// the input phase, and animation poses written in the render phase.
+// others act at once.
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 
-#include "app/Game.h"
-#include "app/commands/Commands.h"
+#include "hunt/HuntInit.h"
 #include "hunt/WanderingAI.h"
 #include "platform/anim/Animation.h"
 #include "platform/console/Console.h"
+#include "platform/console/Reply.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/input/SdlInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/riding/Riding.h"
-#include "platform/window/WindowInput.h"
 
-namespace sr::app {
+namespace sr::game {
 namespace {
 
 using console::Args;
@@ -137,25 +137,15 @@ std::optional<double> seconds(const std::string& s) {
     return v;
 }
 
-void advance(Game& game, double s) {
+void holdFor(const std::function<void()>& headlessFrame, double s) {
     long long frames = std::llround(s * 60.0);
-    for (long long i = 0; i < frames; ++i) game.headlessFrame();
+    for (long long i = 0; i < frames; ++i) headlessFrame();
 }
 
 }  // namespace
 
-void registerHuntCommands(Game& game) {
-    Engine& engine = game.engine();
-    Input::install(engine);
-    engine.addHook(FramePhase::Render, [] { Animation::poseAll(); });
-    static bool sinkAdded = false;   // the window's sinks outlive a Game: add ours once a run
-    if (!sinkAdded) {
-        window::WindowInput::addSink([](const SDL_Event& e) { SdlInput::handleEvent(e); });
-        sinkAdded = true;
-    }
-
-    auto& c = console::Console::instance();
-    Game* g = &game;
+void registerHuntCommands(console::Console& c, std::function<void()> headlessFrame) {
+    auto g = std::make_shared<std::function<void()>>(std::move(headlessFrame));
 
     c.add("animals", "animals", "every spawned animal: name, position, state, clip, speed, marker", animalsCommand);
 
@@ -167,7 +157,7 @@ void registerHuntCommands(Game& game) {
         if (!h->rider->mounted() && !h->rider->mounting() && !h->rider->Mount())
             return Reply::failure("no horse to mount");
         for (int i = 0; i < 600 && !h->rider->mounted(); ++i) {
-            g->headlessFrame();
+            (*g)();
             h = hands(error);
             if (!h) return Reply::failure(error);
         }
@@ -233,7 +223,7 @@ void registerHuntCommands(Game& game) {
         if (!h) return Reply::failure(error);
         if (h->rider->weapon != Rider::Weapon::Bow) return Reply::failure("the gun is in hand: weapon bow first");
         Input::setHeadlessFire(true);   // held until `release`
-        advance(*g, *s);
+        holdFor(*g, *s);
         Bow* bow = live<Bow>();
         return Reply::success(Json{{"tension", floatJson(bow ? bow->tension : 0.0f)}});
     });
@@ -266,7 +256,7 @@ void registerHuntCommands(Game& game) {
               std::string error;
               if (!hands(error)) return Reply::failure(error);
               Input::setHeadlessRide({float(*x), float(*z)});
-              advance(*g, s);
+              holdFor(*g, s);
               Input::setHeadlessRide({0.0f, 0.0f});
               auto h = hands(error);
               if (!h) return Reply::failure(error);
@@ -294,4 +284,4 @@ void registerHuntCommands(Game& game) {
     });
 }
 
-}  // namespace sr::app
+}  // namespace sr::game

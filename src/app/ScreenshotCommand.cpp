@@ -1,18 +1,19 @@
 // `screenshot FILE`: a PNG of the current frame. Headless runs open an
 // offscreen GL display (SDL's offscreen driver, EGL on Mesa) at the first
-// screenshot and render the same frame a window would show.
+// screenshot and render the same frame a window would show: part of the
+// app's window-or-headless choice, so it lives here.
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/commands/Commands.h"
 #include "platform/console/Console.h"
+#include "platform/console/Reply.h"
 #include "platform/window/Display.h"
 
 namespace sr::app {
 
-void registerRenderCommands(Game& game) {
+void registerScreenshotCommand(Game& game) {
     Game* g = &game;
-    console::Console::instance().add(
+    game.console().add(
         "screenshot", "screenshot FILE", "write a PNG of the current frame", [g](const console::Args& a) {
             if (a.size() != 1 || a[0].empty()) return console::Reply::failure("usage: screenshot FILE");
             window::Display& display = g->display();

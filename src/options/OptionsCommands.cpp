@@ -1,39 +1,32 @@
-// The options layer's wiring and its console commands.
-//
-// Start-up: the run's OptionsStore is opened from the options file
-// ($XDG_CONFIG_HOME/savanna-rider/options.json; a headless run keeps its
-// options in its data directory beside its progress, so tests and bots never
-// read or change the player's), and applied: key bindings, the graphics
-// preset, the window's fullscreen and vsync (once the window is open). Every
-// scene gets the options layer after its builder (content::buildOptionsLayer).
+// The options layer's wiring and its console commands (see OptionsInit.h).
 //
 // Console: `options get KEY`, `options set KEY VALUE`, `options list`,
 // `options reset`; `scope on|off` holds the aim (scope zoom) as the right
 // button or the left trigger would.
 #include <memory>
 
-#include "app/Game.h"
-#include "app/commands/Commands.h"
-#include "content/scenes/OptionsContent.h"
 #include "options/ApplyOptions.h"
 #include "options/Captions.h"
 #include "options/HighlightCue.h"
 #include "options/HuntComfort.h"
+#include "options/OptionsInit.h"
 #include "options/OptionsScreen.h"
 #include "options/OptionsStore.h"
 #include "platform/anim/ModelView.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/console/Console.h"
+#include "platform/console/Reply.h"
 #include "platform/console/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/ui/Widget.h"
 #include "platform/window/InputBindings.h"
+#include "platform/window/Display.h"
 #include "platform/window/InputFilter.h"
 #include "platform/window/RenderQuality.h"
 
-namespace sr::app {
+namespace sr::game {
 namespace {
 
 using console::Args;
@@ -42,25 +35,20 @@ using console::Reply;
 using game::GameOptions;
 using game::OptionsStore;
 
-std::filesystem::path optionsFileFor(const Options& o) {
-    if (o.headless) return o.dataDir / game::kOptionsFileName;
-    return game::defaultOptionsDir() / game::kOptionsFileName;
-}
-
-void applyGraphics(const GameOptions& o) {
+void applyGraphics(render::SceneRenderer& sceneRenderer, const GameOptions& o) {
     const window::RenderQuality quality = game::renderQualityOf(o.graphicsPreset);
     window::setRenderQuality(quality);
-    render::SceneRenderer::instance().atmosphere.shadow.mapSize = quality.shadowMapSize;
+    sceneRenderer.atmosphere.shadow.mapSize = quality.shadowMapSize;
 }
 
 /// The window's own switches, applied when they change and once the window is open.
 class WindowSwitches {
 public:
-    explicit WindowSwitches(Game& game) : game_(game) {}
+    explicit WindowSwitches(OptionsWindow window) : window_(window) {}
     void apply(const GameOptions& o) {
-        window::Display& display = game_.display();
-        if (game_.options().headless || !display.isOpen()) return;  // an offscreen screenshot display stays as it is
-        const bool fullscreen = o.fullscreen || game_.options().fullscreen;  // --fullscreen wins for its run
+        window::Display& display = window_.display;
+        if (window_.headless || !display.isOpen()) return;  // an offscreen screenshot display stays as it is
+        const bool fullscreen = o.fullscreen || window_.fullscreenFlag;  // --fullscreen wins for its run
         if (!applied_ || fullscreen != fullscreen_) display.setFullscreen(fullscreen);
         if (!applied_ || o.vsync != vsync_) display.setVsync(o.vsync);
         fullscreen_ = fullscreen;
@@ -70,15 +58,13 @@ public:
     bool applied() const { return applied_; }
 
 private:
-    Game& game_;
+    OptionsWindow window_;
     bool applied_ = false;
     bool fullscreen_ = false;
     bool vsync_ = true;
 };
 
-Reply optionsCommand(const Args& a) {
-    OptionsStore* store = OptionsStore::current();
-    if (!store) return Reply::failure("no options");
+Reply optionsCommand(OptionsStore* store, const Args& a) {
     const char* usage = "usage: options get KEY | set KEY VALUE | list | reset";
     if (a.empty()) return Reply::failure(usage);
     const std::string& sub = a[0];
@@ -107,8 +93,7 @@ Reply optionsCommand(const Args& a) {
     return Reply::failure("unknown options command '" + console::printable(sub) + "'");
 }
 
-void registerMembers() {
-    auto& r = console::Registry::instance();
+void registerMembers(console::Registry& r) {
     r.member<game::OptionsScreen>("OptionsScreen", "Panel_Options", &game::OptionsScreen::Panel_Options);
     r.member<game::OptionsScreen>("OptionsScreen", "pages", &game::OptionsScreen::pages);
     r.member<game::OptionsScreen>("OptionsScreen", "values", &game::OptionsScreen::values);
@@ -143,33 +128,33 @@ void registerMembers() {
 
 }  // namespace
 
-void registerOptionsCommands(Game& game) {
-    std::unique_ptr<OptionsStore> store = OptionsStore::open(optionsFileFor(game.options()));
-    OptionsStore& options = *store;
-    OptionsStore::install(std::move(store));
-    game.engine().addHook(FramePhase::Shutdown, [] { OptionsStore::install(nullptr); });
+std::filesystem::path optionsFileFor(bool headless, const std::filesystem::path& dataDir) {
+    if (headless) return dataDir / kOptionsFileName;
+    return defaultOptionsDir() / kOptionsFileName;
+}
 
-    auto windowSwitches = std::make_shared<WindowSwitches>(game);
+void initOptions(OptionsStore& options, Engine& engine, render::SceneRenderer& sceneRenderer, OptionsWindow window,
+                 console::Console& c, console::Registry& registry) {
+    auto windowSwitches = std::make_shared<WindowSwitches>(window);
     // The volume sliders: every voice's gain is the source's own volume times the mix.
     SoundSource::setBusGain([](std::string_view source) { return game::busGain(OptionsStore::values(), source); });
-    auto applyAll = [windowSwitches](const GameOptions& o) {
+    auto applyAll = [windowSwitches, &sceneRenderer](const GameOptions& o) {
         SoundSource::refreshBusGains();
         game::applyBindings(o);
-        applyGraphics(o);
+        applyGraphics(sceneRenderer, o);
         windowSwitches->apply(o);
     };
     applyAll(options.options());
     options.addListener(applyAll);
     // The window opens after start-up: its switches apply at its first frame.
-    game.engine().addHook(FramePhase::Input, [windowSwitches] {
-        if (!windowSwitches->applied()) windowSwitches->apply(OptionsStore::values());
+    engine.addHook(FramePhase::Input, [windowSwitches, &options] {
+        if (!windowSwitches->applied()) windowSwitches->apply(options.options());
     });
-    game.engine().addHook(FramePhase::SceneBuilt, [] { content::buildOptionsLayer(); });
-    registerMembers();
+    registerMembers(registry);
 
-    auto& c = console::Console::instance();
     c.add("options", "options get KEY | set KEY VALUE | list | reset",
-          "the player's options (their own file, never the progress store)", optionsCommand);
+          "the player's options (their own file, never the progress store)",
+          [store = &options](const Args& a) { return optionsCommand(store, a); });
     c.add("scope", "scope on|off", "hold or let go of aim (scope zoom), as the right button or left trigger",
           [](const Args& a) {
               if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return Reply::failure("usage: scope on|off");
@@ -178,4 +163,4 @@ void registerOptionsCommands(Game& game) {
           });
 }
 
-}  // namespace sr::app
+}  // namespace sr::game

@@ -1,22 +1,40 @@
 // What the console reaches in the menus: the main menu, mount selection,
 // level selection and the loading screen (members for `get` and `--set`,
 // operations for `call`).
-#include "app/registry/Registries.h"
 #include "menus/GunSelection.h"
 #include "menus/LevelSelection.h"
 #include "menus/Loading.h"
 #include "menus/MainScene.h"
+#include "menus/MenusInit.h"
 #include "platform/console/Registry.h"
+#include "run/LevelInfo.h"
 
-namespace sr::app {
+namespace sr::game {
 namespace {
 
 using console::Registry;
+using console::Value;
 using console::toValue;
+
+Value levelInfoValue(const game::LevelInfo& l) {
+    return Value::record({
+        {"LevelNum", toValue(l.LevelNum())},
+        {"HouseNum", toValue(l.HouseNum())},
+        {"EnvironmentNum", toValue(l.environmentNumForInspection())},
+        {"Time", toValue(l.Time())},
+        {"ObjectiveSummery", toValue(l.ObjectiveSummery())},
+        {"KillCounter", toValue(l.KillCounter())},
+        {"Target", toValue(l.Target)},
+        {"MaxLevel", toValue(l.MaxLevel())},
+        {"total_bullet", toValue(l.total_bullet)},
+    });
+}
 
 void registerMainScene(Registry& r) {
     using game::MainScene;
     const char* c = "MainScene";
+    r.staticValue("MainScene.levelInfo", [] { return levelInfoValue(*MainScene::levelInfo); });
+    r.component<MainScene>(c);
     r.member(c, "Window_Setting", &MainScene::Window_Setting);
     r.member(c, "MusicOnOff", &MainScene::MusicOnOff);
     r.member(c, "EffectOnOff", &MainScene::EffectOnOff);
@@ -75,17 +93,18 @@ void registerLevelSelection(Registry& r) {
 
 void registerLoading(Registry& r) {
     using game::Loading;
+    r.staticValue("Loading.SceneName", [] { return toValue(Loading::SceneName); });
+    r.component<Loading>("Loading");
     r.member("Loading", "progressFill", &Loading::progressFill);
 }
 
 }  // namespace
 
-void registerMenusMembers() {
-    auto& r = Registry::instance();
+void initMenus(Registry& r) {
     registerMainScene(r);
     registerGunSelection(r);
     registerLevelSelection(r);
     registerLoading(r);
 }
 
-}  // namespace sr::app
+}  // namespace sr::game

@@ -1,0 +1,13 @@
+#include "hunt/HuntInit.h"
+
+#include <utility>
+
+namespace sr::game {
+
+void initHunt(console::Console& console, console::Registry& registry, std::function<void()> headlessFrame) {
+    registerHuntMembers(registry);
+    registerGameplayMembers(registry);
+    registerHuntCommands(console, std::move(headlessFrame));
+}
+
+}  // namespace sr::game

@@ -1,0 +1,25 @@
+#pragma once
+// The hunt's part of the game's start-up: the player's hands on the console
+// (`animals`, `mount`, `weapon`, `aim`, `fire`, `draw`, `release`, `ride`,
+// `look`) and what the console reads and calls in the hunt world, the event
+// hub, the riding package and the hunt controller Gameplay.
+
+#include <functional>
+
+namespace sr::console {
+class Console;
+class Registry;
+}  // namespace sr::console
+
+namespace sr::game {
+
+/// `headlessFrame` advances the game by one frame of 1/60 s: the commands
+/// that take time (`mount`, `draw`, `ride`) run frames as holding a control would.
+void initHunt(console::Console& console, console::Registry& registry, std::function<void()> headlessFrame);
+
+// The parts, one file each.
+void registerHuntCommands(console::Console& console, std::function<void()> headlessFrame);  // HuntCommands.cpp
+void registerHuntMembers(console::Registry& registry);      // HuntRegistry.cpp: hub, animals, riding
+void registerGameplayMembers(console::Registry& registry);  // GameplayRegistry.cpp
+
+}  // namespace sr::game
