@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/Animation.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/nav/Navigation.h"
 
@@ -32,16 +33,36 @@ bool WanderingAI::arrived() const {
     return a && !a->pathPending() && a->remainingDistance() <= a->stoppingDistance;
 }
 
+bool WanderingAI::stalled(WalkWatch& walk) const {
+    const NavAgent* a = agent.get();
+    const glm::vec3 p = transform().position();
+    const glm::vec2 here(p.x, p.z);
+    const double now = Engine::current().time().time;
+    // While the path is being computed the animal has not set off yet.
+    if ((a && a->pathPending()) || glm::distance(here, walk.anchor) >= kStallMetres) {
+        walk.anchor = here;
+        walk.since = now;
+        return false;
+    }
+    return now - walk.since >= kStallSeconds;
+}
+
 void WanderingAI::play(const char* clip) {
     if (Animation* a = animation_.get()) a->Play(clip);
 }
 
 Sequence WanderingAI::WanderCycle() {
     glm::vec3 newPos = RandomNavSphere(transform().position(), wanderRadius, -1);
-    if (NavAgent* a = agent.get()) a->setDestination(newPos);
-    play("Walk");
-    if (NavAgent* a = agent.get()) a->speed = kWalkSpeed;
-    co_await waitUntil([this] { return arrived(); });
+    NavAgent* a = agent.get();
+    const bool walking = a && a->setDestination(newPos);
+    if (walking) play("Walk");
+    if (a) a->speed = kWalkSpeed;
+    const glm::vec3 start = transform().position();
+    WalkWatch walk{{start.x, start.z}, Engine::current().time().time};
+    co_await waitUntil([this, &walk] { return arrived() || stalled(walk); });
+    // Stalled: it got as close as it could and stands there, so the per-frame
+    // check sees it arrived too.
+    if (NavAgent* stuck = agent.get(); stuck && !arrived()) stuck->resetPath();
     play("Idle");
     co_await waitSeconds(Random::range(kIdleMinSeconds, kIdleMaxSeconds));
     SetNewDestination();

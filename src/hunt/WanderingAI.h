@@ -7,6 +7,11 @@
 // close. Hit resolution stops it when the animal is killed.
 //
 // Clips: "Walk" at speed 1, "Idle" while it stands, "Run" while it flees.
+//
+// A walk that stops getting anywhere ends where the animal stands, as an
+// arrival does: agents whose goals lie close together hold each other apart
+// (the crowd's separation) and would otherwise both play "Walk" on the spot
+// for good. "Walk" also never plays when the agent was given no destination.
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
@@ -25,6 +30,10 @@ public:
     static constexpr float kRunSpeed = 4.0f;
     static constexpr float kIdleMinSeconds = 3.0f;
     static constexpr float kIdleMaxSeconds = 6.0f;
+    /// A walking animal that covers less than kStallMetres (over the ground)
+    /// in kStallSeconds of game time has stalled: a fifth of its walking speed.
+    static constexpr float kStallSeconds = 1.0f;
+    static constexpr float kStallMetres = 0.2f;
 
     float wanderRadius = 10.0f;
     Ref<NavAgent> agent;               ///< looked up when the component starts
@@ -59,7 +68,13 @@ public:
     Sequence WanderCycle();
 
 private:
+    /// Progress of one walk: where the animal last stood and since when.
+    struct WalkWatch {
+        glm::vec2 anchor{0.0f};
+        double since = 0.0;
+    };
     bool arrived() const;
+    bool stalled(WalkWatch& walk) const;
     void play(const char* clip);
     Ref<Animation> animation_;
 };

@@ -1,9 +1,11 @@
 // Wandering and flight: the flight distance measured in full 3D (exactly 4
 // does not count, 3 up and 3 aside is farther than 4), the flight away from
 // the player, walks at speed 1 and flights at 4, idle pauses of 3 to 6 s,
-// the way back to wandering, and killed animals that neither wander nor flee.
+// the way back to wandering, killed animals that neither wander nor flee, and
+// walks that get nowhere ending where the animal stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "NavRange.h"
@@ -32,6 +34,32 @@ struct Wandering : ::testing::Test, NavRange {
         anim = animal->getComponent<Animation>();
         frames(5);
         ASSERT_TRUE(anim->isPlaying("Idle"));
+    }
+    /// A spawned animal at `at`, walking, with more than `metres` still to go.
+    /// It has fled once: from then on a single wander cycle runs, so each
+    /// walk is one cycle's.
+    void spawnWalking(const glm::vec3& at, float metres) {
+        if (animal) SceneObject::destroy(animal.get());
+        auto tmpl = animalTemplate("Zebra", at);
+        tmpl->getComponent<game::WanderingAI>()->wanderRadius = 20.0f;
+        animal = SceneObject::clone(*tmpl, at, {1, 0, 0, 0});
+        animal->setActive(true);
+        wander = animal->getComponent<game::WanderingAI>();
+        agent = animal->getComponent<NavAgent>();
+        anim = animal->getComponent<Animation>();
+        frames(2);
+        playerAt({1.5f, 0.0f, 0.0f});
+        ASSERT_TRUE(fleeing());
+        player->transform().setPosition({0.0f, 1.7f, -30.0f});
+        for (int i = 0; i < 60 * 60; ++i) {
+            frames(1);
+            if (anim->isPlaying("Walk") && !agent->pathPending() && agent->remainingDistance() > metres) return;
+        }
+        FAIL() << "no long walk in a minute";
+    }
+    glm::vec2 ground() const {
+        glm::vec3 p = animal->transform().position();
+        return {p.x, p.z};
     }
     /// Puts the player at an offset from the animal and runs one frame.
     void playerAt(const glm::vec3& offset) {
@@ -137,6 +165,70 @@ TEST_F(Wandering, KilledAnimalNeitherWandersNorFlees) {
     EXPECT_TRUE(anim->isPlaying("Death"));
     EXPECT_EQ(animal->transform().position(), lying);
     EXPECT_EQ(engine.runningSequenceCount(), 0u);
+}
+
+TEST_F(Wandering, AWalkThatGetsNowhereEndsWhereItStandsASlowOneGoesOn) {
+    struct Case {
+        const char* what;
+        bool held;       // the legs stopped (a neighbour or an obstacle in the way)
+        float speed;     // what the legs manage
+        bool walksOn;
+    } cases[] = {
+        {"held", true, 1.0f, false},
+        {"a tenth of its speed", false, 0.1f, false},
+        {"a third of its speed", false, 0.33f, true},
+    };
+    const double frame = 1.0 / 60.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spawnWalking({0, 0, 0}, 5.0f);   // more than 12 s at a third of its speed
+        double longestLaterWalk = 0.0, walk = 0.0;
+        int walks = 1;
+        float idleCreep = 0.0f;
+        glm::vec2 from = ground(), idleAt = from;
+        for (int i = 0; i < 60 * 12; ++i) {
+            agent->isStopped = c.held;
+            agent->speed = c.speed;   // each frame: every new walk asks for 1 again
+            const bool walked = anim->isPlaying("Walk");
+            frames(1);
+            if (anim->isPlaying("Walk")) {
+                walks += !walked;
+                walk += frame;
+                if (walks > 1) longestLaterWalk = std::max(longestLaterWalk, walk);
+                continue;
+            }
+            walk = 0.0;
+            if (walked) idleAt = ground();
+            idleCreep = std::max(idleCreep, glm::distance(idleAt, ground()));
+        }
+        if (c.walksOn) {
+            EXPECT_EQ(walks, 1);   // all the way, never cut short
+            EXPECT_GT(glm::distance(from, ground()), 1.0f);
+            continue;
+        }
+        // The walk under way ends once it has slowed down, each later try a
+        // second in, where it stands; the next comes after the pause.
+        EXPECT_GE(walks, 2);
+        EXPECT_LE(longestLaterWalk, game::WanderingAI::kStallSeconds + 2 * frame);
+        EXPECT_LT(idleCreep, 0.01f);   // nothing left pulling it on under "Idle"
+        // Let go, it walks off again.
+        agent->isStopped = false;
+        glm::vec2 at = ground();
+        seconds(8.0);
+        EXPECT_GT(glm::distance(at, ground()), 1.0f);
+    }
+}
+
+TEST_F(Wandering, AnAnimalWithoutADestinationNeverPlaysWalk) {
+    auto tmpl = animalTemplate("Zebra", {0, 0, 0});
+    animal = SceneObject::clone(*tmpl, {0, 0, 0}, {1, 0, 0, 0});
+    animal->getComponent<NavAgent>()->setEnabled(false);   // off the mesh: no destination can be given
+    animal->setActive(true);
+    anim = animal->getComponent<Animation>();
+    for (int i = 0; i < 60 * 10; ++i) {
+        frames(1);
+        ASSERT_FALSE(anim->isPlaying("Walk")) << "frame " << i;
+    }
 }
 
 TEST(RandomNavSphere, OffTheMeshItReportsThePointItTried) {
