@@ -23,7 +23,9 @@
 // Resources are generation-checked handles; a failed upload is a handle in
 // state Failed that draws nothing. All calls are no-ops before init().
 //
-// Index: [SECTION] resources, [SECTION] frame, [SECTION] read-back.
+// Index: [SECTION] resources (RendererResources.cpp), [SECTION] frame
+// (RendererFrame.cpp, its passes in RendererPasses.cpp), [SECTION] read-back
+// (RendererReadback.cpp); start-up and shutdown in Renderer.cpp.
 
 #include <memory>
 #include <span>
