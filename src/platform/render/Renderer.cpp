@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/BulletModel.h"
 #include "platform/render/GlCheck.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/RendererImpl.h"
@@ -49,51 +50,6 @@ MeshData makeWaterDisc() {
 void floatAttribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, std::size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, type, normalized, stride, reinterpret_cast<const void*>(offset));
-}
-
-/// The slow-motion round: a brass body with a copper nose, 3 cm long, +Z forward.
-Model makeBulletModel() {
-    MeshData mesh;
-    const int sides = 10;
-    const float radius = 0.0039f, body = 0.020f, nose = 0.012f;
-    const glm::vec4 brass{0.70f, 0.45f, 0.12f, 1.0f}, copper{0.62f, 0.22f, 0.08f, 1.0f};
-    auto ringPoint = [&](int i, float z, float r) {
-        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
-        return glm::vec3(std::cos(a) * r, std::sin(a) * r, z);
-    };
-    const float length = body + nose;
-    auto triangle = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color) {
-        // Outward normal = (c - a) × (b - a), i.e. counter-clockwise seen from
-        // outside: wind each face away from the axis point beside it.
-        const glm::vec3 centre = (a + b + c) / 3.0f;
-        const glm::vec3 inside{0.0f, 0.0f, std::clamp(centre.z, 0.003f, length - 0.003f)};
-        glm::vec3 n = glm::cross(c - a, b - a);
-        if (glm::dot(n, centre - inside) < 0.0f) {
-            std::swap(b, c);
-            n = -n;
-        }
-        n = glm::normalize(n);
-        const auto first = static_cast<std::uint32_t>(mesh.positions.size());
-        for (const glm::vec3& p : {a, b, c}) {
-            mesh.positions.push_back(p);
-            mesh.normals.push_back(n);
-            mesh.colors.push_back(color);
-        }
-        mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2});
-    };
-    const glm::vec3 tip{0, 0, length}, back{0, 0, 0};
-    for (int i = 0; i < sides; ++i) {
-        const glm::vec3 a0 = ringPoint(i, 0.0f, radius), a1 = ringPoint(i + 1, 0.0f, radius);
-        const glm::vec3 b0 = ringPoint(i, body, radius), b1 = ringPoint(i + 1, body, radius);
-        triangle(a0, b0, b1, brass);
-        triangle(a0, b1, a1, brass);
-        triangle(b0, tip, b1, copper);
-        triangle(back, a0, a1, brass);
-    }
-    Model model;
-    model.name = "bullet";
-    model.parts.push_back({"bullet", -1, glm::vec3(0.0f), std::move(mesh)});
-    return model;
 }
 
 }  // namespace
@@ -237,7 +193,7 @@ Status Renderer::init(GlContext& context) {
     else m.fontsOpen = true;
 
     m.ready = true;
-    m.bulletMesh = createModel(makeBulletModel());
+    m.bulletMesh = createModel(buildBulletModel());
     m.waterDisc = createMesh(makeWaterDisc(), "water disc");
     if (int errors = glErrors("renderer init"); errors > 0) {
         shutdown();
