@@ -28,7 +28,8 @@ Rgba8Image Renderer::readPixels() const {
 
 Status Renderer::screenshot(const std::string& path) const {
     if (!impl_->ready) return Status::failure("screenshot: no renderer (no GL context)");
-    return writePng(readPixels(), path);
+    if (Status s = writePng(readPixels(), path); !s) return Status::failure("screenshot: " + s.message);
+    return Status::success();
 }
 
 const FrameStats& Renderer::stats() const { return impl_->stats; }
