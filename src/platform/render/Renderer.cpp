@@ -47,10 +47,6 @@ MeshData makeWaterDisc() {
     return disc;
 }
 
-void floatAttribute(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, type, normalized, stride, reinterpret_cast<const void*>(offset));
-}
 
 }  // namespace
 
@@ -126,30 +122,24 @@ void Renderer::Impl::createStaticGeometry() {
     glBindVertexArray(skyVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, skyVertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(glm::vec2)), grid.data(), GL_STATIC_DRAW);
-    floatAttribute(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), 0);
+    vertexAttribute(0, 2, GL_FLOAT, false, sizeof(glm::vec2), 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
 
     effectsGeometry.create();
-    glBindVertexArray(effectsGeometry.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, effectsGeometry.vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectsGeometry.indexBuffer);
-    floatAttribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), offsetof(EffectVertex, position));
-    floatAttribute(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), offsetof(EffectVertex, uv));
-    floatAttribute(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), offsetof(EffectVertex, color));
-    floatAttribute(3, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), offsetof(EffectVertex, shape));
+    vertexAttribute(0, 3, GL_FLOAT, false, sizeof(EffectVertex), offsetof(EffectVertex, position));
+    vertexAttribute(1, 2, GL_FLOAT, false, sizeof(EffectVertex), offsetof(EffectVertex, uv));
+    vertexAttribute(2, 4, GL_FLOAT, false, sizeof(EffectVertex), offsetof(EffectVertex, color));
+    vertexAttribute(3, 2, GL_FLOAT, false, sizeof(EffectVertex), offsetof(EffectVertex, shape));
 
     uiGeometry.create();
-    glBindVertexArray(uiGeometry.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, uiGeometry.vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiGeometry.indexBuffer);
-    floatAttribute(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), offsetof(UiVertex, pos));
-    floatAttribute(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), offsetof(UiVertex, uv));
-    floatAttribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), offsetof(UiVertex, color));
-    floatAttribute(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), offsetof(UiVertex, local));
-    floatAttribute(4, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), offsetof(UiVertex, shape));
-    floatAttribute(5, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), offsetof(UiVertex, mode));
+    vertexAttribute(0, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, pos));
+    vertexAttribute(1, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, uv));
+    vertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, sizeof(UiVertex), offsetof(UiVertex, color));
+    vertexAttribute(3, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, local));
+    vertexAttribute(4, 4, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, shape));
+    vertexAttribute(5, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, mode));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

@@ -40,6 +40,7 @@
 #include "platform/render/Handle.h"
 #include "platform/render/Image.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/NonCopyable.h"
 #include "platform/render/Status.h"
 #include "platform/render/UiDrawList.h"
 
@@ -69,12 +70,10 @@ struct FrameStats {
     int glErrors = 0;          ///< GL errors raised during the frame
 };
 
-class Renderer {
+class Renderer : NonCopyable {
 public:
     Renderer();
     ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
 
     /// Builds shaders and GPU state on `context` (which must be open and
     /// current, and outlive the renderer's use). Fails with the first problem.

@@ -72,10 +72,14 @@ struct LightingUniforms {
 /// A vertex array over a growable stream buffer (UI, effects).
 struct StreamGeometry {
     GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+    /// Makes the arrays and leaves them bound, for the caller's attribute layout.
     void create() {
         glGenVertexArrays(1, &vertexArray);
         glGenBuffers(1, &vertexBuffer);
         glGenBuffers(1, &indexBuffer);
+        glBindVertexArray(vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     }
     void destroy() {
         if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
