@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_icon OUT.png\n");
         return 2;
     }
-    return sr::art::writePng(argv[1], sr::art::appIcon(256)) ? 0 : 1;
+    return sr::render::writePng(sr::art::appIcon(256), argv[1]) ? 0 : 1;
 }

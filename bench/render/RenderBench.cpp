@@ -13,7 +13,7 @@
 
 #include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/demo/DemoScene.h"
+#include "render_demo/DemoScene.h"
 
 using namespace sr::render;
 

@@ -17,9 +17,9 @@ namespace {
 
 render::NamedSprite sprite(std::string name, const art::Image& img) {
     render::Rgba8Image out;
-    out.width = img.w;
-    out.height = img.h;
-    out.pixels = img.rgba;
+    out.width = img.width;
+    out.height = img.height;
+    out.pixels = img.pixels;
     return {std::move(name), std::move(out)};
 }
 

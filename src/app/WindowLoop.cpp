@@ -71,7 +71,7 @@ int runWindow(Game& game) {
         return 1;
     }
     art::Image icon = art::appIcon(64);
-    display.setIcon(icon.rgba.data(), icon.w, icon.h);
+    display.setIcon(icon.pixels.data(), icon.width, icon.height);
     window::Display::keepScreenAwake();  // a hunt is watched, not typed into
     Log::write("Window: " + display.context().description());
 

@@ -20,9 +20,9 @@ Frustum forwardFrustum() {
 struct Fixture {
     std::vector<glm::mat4> onePart{glm::mat4(1.0f)};
     std::vector<glm::mat4> threeParts{glm::mat4(1.0f), at(0, 1, 0), at(0, 2, 0)};
-    BatchMesh rock{MeshHandle{0x00010001u}, onePart, {0, 0, 0}, 0.5f};
-    BatchMesh tree{MeshHandle{0x00010002u}, onePart, {0, 0, 0}, 3.0f};
-    BatchMesh animal{MeshHandle{0x00010003u}, threeParts, {0, 1, 0}, 1.5f};
+    BatchMesh rock{MeshHandle{0, 1}, onePart, {0, 0, 0}, 0.5f};
+    BatchMesh tree{MeshHandle{1, 1}, onePart, {0, 0, 0}, 3.0f};
+    BatchMesh animal{MeshHandle{2, 1}, threeParts, {0, 1, 0}, 1.5f};
 };
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "GlTestSupport.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/demo/DemoScene.h"
+#include "render_demo/DemoScene.h"
 
 using namespace sr::render;
 

@@ -150,8 +150,8 @@ void Rasterizer::rasterTriangle(const glm::vec4 clip[3], glm::vec3 color) {
 
 Image Rasterizer::resolve() const {
     Image image = Image::blank(width_ / 2, height_ / 2);
-    for (int y = 0; y < image.h; ++y) {
-        for (int x = 0; x < image.w; ++x) {
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
             // Average with straight alpha: colours weighted by their coverage.
             glm::vec3 rgb(0.0f);
             float alpha = 0.0f;

@@ -185,22 +185,8 @@ render::Model buildArrow(std::uint64_t seed) {
     return b.finish();
 }
 
-render::Model buildBullet(std::uint64_t seed) {
-    ModelBuilder b("Bullet", seed);
-    const glm::vec3 copper = rgb(0xB5683A);
-    b.addPart("body", -1, {0.0f, 0.0f, 0.0f});
-    const float half = kBulletLength * 0.5f;
-    // A boat-tail base, straight shank and pointed ogive.
-    const std::vector<Ring> shape = roundRings({{0.0f, 0.0f, -half, 0.0032f},
-                                                {0.0f, 0.0f, -half + 0.004f, 0.0039f},
-                                                {0.0f, 0.0f, 0.0f, 0.0039f},
-                                                {0.0f, 0.0f, half - 0.008f, 0.0032f},
-                                                {0.0f, 0.0f, half - 0.003f, 0.0016f},
-                                                {0.0f, 0.0f, half, 0.0f}});
-    LoftStyle style;
-    style.sides = 8;
-    b.loft(shape, style, solid(copper));
-    return b.finish();
-}
+// The round is the renderer's own model, so the hunt's slow-motion bullet and
+// the built-in one look alike; it has no seeded variation.
+render::Model buildBullet(std::uint64_t) { return render::buildBulletModel(); }
 
 }  // namespace sr::art

@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/BulletModel.h"
 #include "platform/render/MeshData.h"
 
 namespace sr::art {
@@ -24,6 +25,7 @@ render::Model buildRider(std::uint64_t seed = 1);
 render::Model buildRifle(std::uint64_t seed = 1);
 render::Model buildBow(std::uint64_t seed = 1);
 render::Model buildArrow(std::uint64_t seed = 1);
+/// The renderer's round (platform/render/BulletModel.h); the seed changes nothing.
 render::Model buildBullet(std::uint64_t seed = 1);
 
 /// Rifle muzzle, model space (metres): where a shot leaves the barrel.
@@ -31,6 +33,6 @@ glm::vec3 rifleMuzzle();
 /// Arrow length tip to nock, metres; the tip is at +length/2 on Z.
 inline constexpr float kArrowLength = 0.76f;
 /// Bullet length, metres (a .30 calibre hunting round's projectile).
-inline constexpr float kBulletLength = 0.032f;
+inline constexpr float kBulletLength = render::kBulletModelLength;
 
 }  // namespace sr::art

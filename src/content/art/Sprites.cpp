@@ -86,8 +86,8 @@ Fill radial(std::uint32_t inner, std::uint32_t outer, glm::vec2 centre, float ra
 /// Paints `shape` over the image: coverage from the distance (one pixel of
 /// anti-aliasing, or `softness` pixels for glows and shadows).
 void paint(Image& image, const Shape& shape, const Fill& fill, float opacity = 1.0f, float softness = 1.0f) {
-    for (int y = 0; y < image.h; ++y) {
-        for (int x = 0; x < image.w; ++x) {
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
             const glm::vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
             const float coverage = std::clamp(0.5f - shape(p) / softness, 0.0f, 1.0f);
             if (coverage > 0.0f) blendPixel(image, x, y, fill(p), coverage * opacity);
@@ -113,8 +113,8 @@ Image sideSilhouette(const render::Model& model, int w, int h, float metresPerPi
 }
 
 void composite(Image& target, const Image& mask, glm::vec3 srgb) {
-    for (int y = 0; y < std::min(target.h, mask.h); ++y) {
-        for (int x = 0; x < std::min(target.w, mask.w); ++x) {
+    for (int y = 0; y < std::min(target.height, mask.height); ++y) {
+        for (int x = 0; x < std::min(target.width, mask.width); ++x) {
             const float a = static_cast<float>(mask.pixel(x, y)[3]) / 255.0f;
             if (a > 0.0f) blendPixel(target, x, y, srgb, a);
         }

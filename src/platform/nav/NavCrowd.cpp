@@ -24,8 +24,6 @@ enum class Move : std::uint8_t {
 constexpr int kNone = -1;
 
 struct AgentSlot {
-    std::uint32_t generation = 1;
-    bool used = false;
     int crowdIndex = kNone;     // kNone while disabled
     AgentParams params;
     int filter = 0;             // crowd query filter for params.areaMask
@@ -75,14 +73,12 @@ struct NavCrowd::Impl {
     std::shared_ptr<const NavMesh> mesh;
     dtCrowd* crowd = nullptr;
     float maxRadius = 0.0f;
-    std::vector<AgentSlot> slots;
-    std::vector<int> freeSlots;
+    HandlePool<AgentSlot, AgentTag> slots;
     std::vector<int> enabled;        // slots in the crowd, for the per-frame walk
     AreaMask filterMasks[DT_CROWD_MAX_QUERY_FILTER_TYPE] = {};
     int filterCount = 0;
     int maxAgents = 0;
     int poolSize = 0;
-    int count = 0;
     std::uint32_t frame = 0;
 
     ~Impl() { dtFreeCrowd(crowd); }
@@ -117,7 +113,7 @@ struct NavCrowd::Impl {
         dtCrowd* bigger = makeCrowd(size);
         if (!bigger) return false;
         for (int i : enabled) {
-            AgentSlot& s = slots[std::size_t(i)];
+            AgentSlot& s = slots.at(std::uint32_t(i));
             const dtCrowdAgent* old = crowd->getAgent(s.crowdIndex);
             dtCrowdAgentParams p = crowdParams(s);
             int ci = bigger->addAgent(old->npos, &p);
@@ -143,12 +139,8 @@ struct NavCrowd::Impl {
         return true;
     }
 
-    AgentSlot* get(AgentHandle h) {
-        if (!h.valid() || h.index >= slots.size()) return nullptr;
-        AgentSlot& s = slots[h.index];
-        return (s.used && s.generation == h.generation) ? &s : nullptr;
-    }
-    const AgentSlot* get(AgentHandle h) const { return const_cast<Impl*>(this)->get(h); }
+    AgentSlot* get(AgentHandle h) { return slots.get(h); }
+    const AgentSlot* get(AgentHandle h) const { return slots.get(h); }
 
     // The crowd has 16 query filters; agents share one per distinct area mask.
     int filterFor(AreaMask mask) {
@@ -344,6 +336,7 @@ Status NavCrowd::init(std::shared_ptr<const NavMesh> mesh, int maxAgents, float 
     fresh->poolSize = std::min(maxAgents, kInitialPool);
     fresh->crowd = fresh->makeCrowd(fresh->poolSize);
     if (!fresh->crowd) return Status::BuildFailed;
+    fresh->slots.setCapacity(std::uint32_t(maxAgents));
     fresh->slots.reserve(std::size_t(maxAgents));
     fresh->enabled.reserve(std::size_t(maxAgents));
     impl_ = std::move(fresh);
@@ -359,7 +352,7 @@ Status NavCrowd::addAgent(const glm::vec3& position, const AgentParams& params, 
     Impl& m = *impl_;
     if (!m.crowd) return Status::NotReady;
     if (!finite(position) || !paramsValid(params, m.maxRadius)) return Status::InvalidParam;
-    if (m.count >= m.maxAgents) return Status::PoolFull;
+    if (m.slots.full()) return Status::PoolFull;
     AgentSlot probe;
     probe.params = params;
     probe.filter = m.filterFor(params.areaMask);
@@ -367,26 +360,13 @@ Status NavCrowd::addAgent(const glm::vec3& position, const AgentParams& params, 
     glm::vec3 onMesh;
     if (!m.project(position, probe.filter, &ref, &onMesh)) return Status::NotFound;
 
-    int index;
-    if (!m.freeSlots.empty()) {
-        index = m.freeSlots.back();
-        m.freeSlots.pop_back();
-    } else {
-        index = int(m.slots.size());
-        m.slots.emplace_back();
-    }
-    AgentSlot& s = m.slots[std::size_t(index)];
-    std::uint32_t generation = s.generation;
-    s = probe;
-    s.generation = generation;
-    s.used = true;
-    if (!m.enter(s, index, onMesh)) {
-        s.used = false;
-        m.freeSlots.push_back(index);
+    AgentHandle handle;
+    if (m.slots.add(probe, &handle) != PoolStatus::Ok) return Status::PoolFull;
+    if (!m.enter(*m.get(handle), int(handle.index), onMesh)) {
+        m.slots.remove(handle);
         return Status::PoolFull;
     }
-    ++m.count;
-    if (out) *out = {std::uint32_t(index), s.generation};
+    if (out) *out = handle;
     return Status::Ok;
 }
 
@@ -394,16 +374,12 @@ Status NavCrowd::removeAgent(AgentHandle h) {
     AgentSlot* s = impl_->get(h);
     if (!s) return Status::InvalidHandle;
     impl_->leave(*s, int(h.index));
-    std::uint32_t next = s->generation + 1;
-    *s = AgentSlot{};
-    s->generation = next == 0 ? 1 : next;
-    impl_->freeSlots.push_back(int(h.index));
-    --impl_->count;
+    impl_->slots.remove(h);
     return Status::Ok;
 }
 
 bool NavCrowd::isValid(AgentHandle h) const { return impl_->get(h) != nullptr; }
-int NavCrowd::agentCount() const { return impl_->count; }
+int NavCrowd::agentCount() const { return int(impl_->slots.size()); }
 
 Status NavCrowd::setParams(AgentHandle h, const AgentParams& params) {
     AgentSlot* s = impl_->get(h);
@@ -572,7 +548,7 @@ void NavCrowd::update(float seconds) {
     if (!m.crowd || !std::isfinite(seconds) || seconds <= 0.0f) return;
     ++m.frame;
     for (int i : m.enabled) {
-        AgentSlot& s = m.slots[std::size_t(i)];
+        AgentSlot& s = m.slots.at(std::uint32_t(i));
         m.steerBraking(s);
         // Shortcutting the path by sight is a navmesh ray cast per agent per
         // frame, about a tenth of the crowd's cost; every fourth frame (agents
@@ -582,7 +558,7 @@ void NavCrowd::update(float seconds) {
         else flags &= (unsigned char)~DT_CROWD_OPTIMIZE_VIS;
     }
     m.crowd->update(seconds, nullptr);
-    for (int i : m.enabled) m.afterMove(m.slots[std::size_t(i)], seconds);
+    for (int i : m.enabled) m.afterMove(m.slots.at(std::uint32_t(i)), seconds);
 }
 
 }  // namespace sr::nav

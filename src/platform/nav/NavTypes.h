@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/HandlePool.h"
+
 namespace sr::nav {
 
 // [SECTION] Status ---------------------------------------------------------------
@@ -57,12 +59,9 @@ struct SampleResult {
 
 // [SECTION] Agents --------------------------------------------------------------------
 
-struct AgentHandle {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;   ///< 0 is never issued
-    bool valid() const { return generation != 0; }
-    friend bool operator==(const AgentHandle&, const AgentHandle&) = default;
-};
+/// A crowd agent: slot index plus generation (platform/core/HandlePool.h);
+/// a removed agent's handle never reaches its slot's next agent.
+using AgentHandle = Handle<struct AgentTag>;
 
 /// How carefully an agent steers around its neighbours. The crowd switches
 /// avoidance off for an agent with no neighbour in range, whatever its

@@ -33,6 +33,16 @@ void objectPoseFromBody(const Collider* c, const glm::vec3& bodyPosition, const 
     *position = bodyPosition - bodyRotation * (c->center * c->transform().lossyScale());
 }
 
+// Whether the world took a component's collider or body; if not, the log
+// says why and the component stays out of physics.
+template <class Live>
+bool admitted(physics::Status status, const char* kind, const std::string& objectName, Live& live) {
+    if (physics::succeeded(status)) return true;
+    Log::write(std::string(kind) + " on '" + objectName + "' left out of physics: " + physics::toString(status));
+    live = {};
+    return false;
+}
+
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() { world_.setQueriesHitTriggers(g_queriesHitTriggers); }
@@ -109,12 +119,7 @@ void PhysicsSystem::rejoin(Collider& c) {
 void PhysicsSystem::join(Collider& c) {
     physics::ColliderDesc desc = c.describe();
     physics::ColliderHandle h;
-    physics::Status s = world_.addCollider(desc, &h);
-    if (!physics::succeeded(s)) {
-        Log::write("Collider on '" + c.objectName() + "' left out of physics: " + physics::toString(s));
-        *c.live_ = {};
-        return;
-    }
+    if (!admitted(world_.addCollider(desc, &h), "Collider", c.objectName(), *c.live_)) return;
     Collider::Live& l = *c.live_;
     l.system = this;
     l.handle = h;
@@ -153,12 +158,9 @@ void PhysicsSystem::join(RigidBody& b) {
     d.position = b.transform().position();
     d.rotation = b.transform().rotation();
     physics::BodyHandle h;
-    physics::Status s = world_.addBody(c ? c->live_->handle : physics::ColliderHandle{}, d, &h);
-    if (!physics::succeeded(s)) {
-        Log::write("RigidBody on '" + b.objectName() + "' left out of physics: " + physics::toString(s));
-        *b.live_ = {};
+    if (!admitted(world_.addBody(c ? c->live_->handle : physics::ColliderHandle{}, d, &h), "RigidBody",
+                  b.objectName(), *b.live_))
         return;
-    }
     RigidBody::Live& l = *b.live_;
     l.system = this;
     l.handle = h;

@@ -11,6 +11,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/HandlePool.h"
+
 namespace sr::physics {
 
 // [SECTION] Status -----------------------------------------------------------
@@ -29,16 +31,9 @@ const char* toString(Status s);
 
 // [SECTION] Handles ------------------------------------------------------------
 
-/// A slot index plus the slot's generation at creation time: a handle to a
-/// removed object never reaches its successor in the same slot.
-template <class Tag>
-struct Handle {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;   ///< 0 is never issued: a default handle is invalid
-    bool valid() const { return generation != 0; }
-    friend bool operator==(const Handle&, const Handle&) = default;
-};
-
+// Slot index plus the slot's generation at creation (platform/core/HandlePool.h):
+// a handle to a removed object never reaches its successor in the same slot.
+// A default handle is invalid.
 struct ColliderTag {};
 struct BodyTag {};
 using ColliderHandle = Handle<ColliderTag>;

@@ -27,12 +27,13 @@ struct Streak {
     float additive = 1.0f;
 };
 
-/// The slow-motion bullet: its brass body plus a streak of `streakLengthMetres` behind it.
+/// The slow-motion bullet: the round (BulletModel.h) centred on `position`,
+/// plus a streak of `streakLengthMetres` behind it.
 struct BulletDesc {
     glm::vec3 position{0.0f};
     glm::vec3 direction{0.0f, 0.0f, 1.0f};  ///< of flight (need not be unit)
     float streakLengthMetres = 2.5f;
-    float scale = 1.0f;                     ///< 1 = true size (a 3 cm round); the kill camera may want more
+    float scale = 1.0f;                     ///< 1 = true size (a 32 mm round); the kill camera may want more
 };
 
 struct EffectVertex {

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/NonCopyable.h"
 #include "platform/render/Status.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/UiAtlas.h"
@@ -40,11 +41,8 @@ struct FontMetrics {
     int lineSkip = 0;  ///< baseline to baseline
 };
 
-class FontCache {
+class FontCache : NonCopyable {
 public:
-    FontCache() = default;
-    FontCache(const FontCache&) = delete;
-    FontCache& operator=(const FontCache&) = delete;
     ~FontCache() { close(); }
 
     /// Starts SDL_ttf and checks both font files open.

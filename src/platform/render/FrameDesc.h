@@ -15,9 +15,6 @@ struct SunLight {
     glm::vec3 directionToSun = glm::normalize(glm::vec3(-0.62f, 0.45f, -0.64f));
     glm::vec3 color{1.0f, 0.74f, 0.47f};   ///< linear
     float intensity = 2.2f;
-
-    /// Sun `elevationDegrees` above the horizon, `azimuthDegrees` clockwise from +Z (toward +X) seen from above.
-    static glm::vec3 directionFromAngles(float elevationDegrees, float azimuthDegrees);
 };
 
 /// Hemisphere ambient: surfaces facing up get `sky`, facing down get `ground`.

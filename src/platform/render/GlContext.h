@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/NonCopyable.h"
 #include "platform/render/Status.h"
 
 struct SDL_Window;
@@ -35,11 +36,8 @@ struct WindowDesc {
 
 enum class GlFlavour { None, Gles3, GlCore33 };
 
-class GlContext {
+class GlContext : NonCopyable {
 public:
-    GlContext() = default;
-    GlContext(const GlContext&) = delete;
-    GlContext& operator=(const GlContext&) = delete;
     ~GlContext() { close(); }
 
     /// Opens the window and makes its context current. Fails with a message

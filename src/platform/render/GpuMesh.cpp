@@ -134,6 +134,13 @@ void bindInstanceRange(unsigned int instanceBuffer, int firstInstance) {
                               reinterpret_cast<const void*>(offset + offsetof(GpuInstance, model) + column * sizeof(glm::vec4)));
 }
 
+void vertexAttribute(unsigned int index, int size, unsigned int type, bool normalized, int stride,
+                     std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+}
+
 Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& out) {
     if (Status s = validateModel(source); !s) return s;
     // Big one-part meshes (the terrain) are split into chunks culled one by one.
@@ -192,18 +199,10 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
     glBindBuffer(GL_ARRAY_BUFFER, out.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedVertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
-                          reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
-                          reinterpret_cast<const void*>(offsetof(PackedVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(PackedVertex),
-                          reinterpret_cast<const void*>(offsetof(PackedVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
-                          reinterpret_cast<const void*>(offsetof(PackedVertex, part)));
+    vertexAttribute(0, 3, GL_FLOAT, false, sizeof(PackedVertex), offsetof(PackedVertex, position));
+    vertexAttribute(1, 3, GL_FLOAT, false, sizeof(PackedVertex), offsetof(PackedVertex, normal));
+    vertexAttribute(2, 4, GL_UNSIGNED_SHORT, true, sizeof(PackedVertex), offsetof(PackedVertex, color));
+    vertexAttribute(3, 1, GL_FLOAT, false, sizeof(PackedVertex), offsetof(PackedVertex, part));
 
     for (GLuint attribute = 4; attribute <= 9; ++attribute) {
         glEnableVertexAttribArray(attribute);

@@ -69,4 +69,9 @@ void releaseMesh(GpuMesh& mesh);
 /// (ES 3.0 has no base-instance draw).
 void bindInstanceRange(unsigned int instanceBuffer, int firstInstance);
 
+/// Enables attribute `index` of the bound vertex array: `size` values of GL
+/// type `type` (normalised to 0..1 when `normalized`) at byte `offset` of
+/// each `stride`-byte vertex of the bound array buffer.
+void vertexAttribute(unsigned int index, int size, unsigned int type, bool normalized, int stride, std::size_t offset);
+
 }  // namespace sr::render

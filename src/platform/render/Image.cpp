@@ -1,13 +1,17 @@
 #include "platform/render/Image.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
-// The one translation unit that compiles stb's PNG writer.
+// The one translation unit that compiles stb's PNG writer (static functions,
+// so another library compiling it too cannot clash with ours).
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
@@ -23,13 +27,13 @@ Rgba8Image Rgba8Image::blank(int width, int height) {
 
 glm::u8vec4 Rgba8Image::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u];
+    const std::uint8_t* p = pixel(x, y);
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Rgba8Image::set(int x, int y, glm::u8vec4 rgba) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u];
+    std::uint8_t* p = pixel(x, y);
     p[0] = rgba.r;
     p[1] = rgba.g;
     p[2] = rgba.b;
@@ -37,10 +41,13 @@ void Rgba8Image::set(int x, int y, glm::u8vec4 rgba) {
 }
 
 Status writePng(const Rgba8Image& image, const std::string& path) {
-    if (image.empty()) return Status::failure("screenshot: nothing to write (empty image)");
-    if (path.empty()) return Status::failure("screenshot: empty file name");
+    if (image.empty()) return Status::failure("nothing to write (empty image)");
+    if (image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u)
+        return Status::failure(fmt::format("a {}x{} image with {} bytes of pixels", image.width, image.height,
+                                           image.pixels.size()));
+    if (path.empty()) return Status::failure("empty file name");
     const int ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4);
-    if (!ok) return Status::failure(fmt::format("screenshot: cannot write {}", path));
+    if (!ok) return Status::failure(fmt::format("cannot write {}", path));
     return Status::success();
 }
 

@@ -23,7 +23,9 @@
 // Resources are generation-checked handles; a failed upload is a handle in
 // state Failed that draws nothing. All calls are no-ops before init().
 //
-// Index: [SECTION] resources, [SECTION] frame, [SECTION] read-back.
+// Index: [SECTION] resources (RendererResources.cpp), [SECTION] frame
+// (RendererFrame.cpp, its passes in RendererPasses.cpp), [SECTION] read-back
+// (RendererReadback.cpp); start-up and shutdown in Renderer.cpp.
 
 #include <memory>
 #include <span>
@@ -38,6 +40,7 @@
 #include "platform/render/Handle.h"
 #include "platform/render/Image.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/NonCopyable.h"
 #include "platform/render/Status.h"
 #include "platform/render/UiDrawList.h"
 
@@ -67,12 +70,10 @@ struct FrameStats {
     int glErrors = 0;          ///< GL errors raised during the frame
 };
 
-class Renderer {
+class Renderer : NonCopyable {
 public:
     Renderer();
     ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
 
     /// Builds shaders and GPU state on `context` (which must be open and
     /// current, and outlive the renderer's use). Fails with the first problem.

@@ -21,6 +21,19 @@ std::string infoLog(GLuint object, bool isProgram) {
     return log;
 }
 
+// Whether a shader compiled (or a program linked); if not, `error` gets its
+// log and the object is deleted.
+bool built(GLuint object, bool isProgram, std::string& error) {
+    GLint ok = GL_FALSE;
+    if (isProgram) glGetProgramiv(object, GL_LINK_STATUS, &ok);
+    else glGetShaderiv(object, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return true;
+    error = infoLog(object, isProgram);
+    if (isProgram) glDeleteProgram(object);
+    else glDeleteShader(object);
+    return false;
+}
+
 GLuint compile(GLenum stage, const char* header, std::initializer_list<const char*> chunks, std::string& error) {
     std::vector<const char*> sources;
     sources.push_back(header);
@@ -28,14 +41,7 @@ GLuint compile(GLenum stage, const char* header, std::initializer_list<const cha
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.data(), nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = infoLog(shader, false);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    return built(shader, false, error) ? shader : 0;
 }
 
 }  // namespace
@@ -58,13 +64,7 @@ Status ShaderProgram::build(std::string_view name, const char* header, std::init
     glLinkProgram(program);
     glDeleteShader(vs);  // flagged for deletion; they live while attached
     glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = infoLog(program, true);
-        glDeleteProgram(program);
-        return Status::failure(fmt::format("render: {} link: {}", name_, error));
-    }
+    if (!built(program, true, error)) return Status::failure(fmt::format("render: {} link: {}", name_, error));
     program_ = program;
     return Status::success();
 }

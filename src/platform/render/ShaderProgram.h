@@ -6,15 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/render/NonCopyable.h"
 #include "platform/render/Status.h"
 
 namespace sr::render {
 
-class ShaderProgram {
+class ShaderProgram : NonCopyable {
 public:
-    ShaderProgram() = default;
-    ShaderProgram(const ShaderProgram&) = delete;
-    ShaderProgram& operator=(const ShaderProgram&) = delete;
     ~ShaderProgram() { destroy(); }
 
     /// Compiles header + each chunk of `vertex` and of `fragment`, links.

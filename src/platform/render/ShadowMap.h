@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/NonCopyable.h"
 #include "platform/render/Status.h"
 
 namespace sr::render {
@@ -16,11 +17,8 @@ glm::mat4 shadowViewProjection(const CameraView& camera, const glm::vec3& direct
 /// Light clip space → shadow texture space (0..1 in x, y and depth).
 glm::mat4 shadowTextureMatrix(const glm::mat4& lightViewProjection);
 
-class ShadowMap {
+class ShadowMap : NonCopyable {
 public:
-    ShadowMap() = default;
-    ShadowMap(const ShadowMap&) = delete;
-    ShadowMap& operator=(const ShadowMap&) = delete;
     ~ShadowMap() { destroy(); }
 
     /// (Re)creates the depth texture and framebuffer at `size`×`size`.

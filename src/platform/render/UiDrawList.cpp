@@ -20,6 +20,12 @@ glm::vec4 greyed(glm::vec4 c) {
     return {glm::mix(glm::vec3(c), glm::vec3(luma), 0.75f) * 0.85f, c.a * 0.65f};
 }
 
+// The gold "AD" badge of the ad overlay's card and of the banner.
+void adBadge(UiDrawList& ui, const UiRect& rect, float cornerRadius, float textSize) {
+    ui.panel(rect, {.color = {1.0f, 0.78f, 0.16f, 1.0f}, .cornerRadius = cornerRadius});
+    ui.text("AD", rect, {.size = textSize, .color = {0.20f, 0.12f, 0.02f, 1.0f}, .bold = true});
+}
+
 }  // namespace
 
 UiDrawList::UiDrawList(UiAtlas& atlas, FontCache& fonts) : atlas_(atlas), fonts_(fonts) {}
@@ -294,56 +300,33 @@ void UiDrawList::reticle(glm::vec2 centre, float size, glm::vec4 color) {
 
 void UiDrawList::adOverlay(const AdOverlayDesc& ad) {
     const UiRect screen{{0.0f, 0.0f}, canvas_};
-    PanelStyle dim;
-    dim.color = {0.03f, 0.04f, 0.06f, 0.94f};
-    panel(screen, dim);
+    panel(screen, {.color = {0.03f, 0.04f, 0.06f, 0.94f}});
 
     const UiRect card = UiRect::fromCentre(canvas_ * 0.5f, {980.0f, 560.0f});
-    PanelStyle cardStyle;
-    cardStyle.color = {0.98f, 0.96f, 0.91f, 1.0f};
-    cardStyle.bottomColor = {0.92f, 0.88f, 0.80f, 1.0f};
-    cardStyle.cornerRadius = 30.0f;
-    cardStyle.shadow = true;
-    cardStyle.shadowBlur = 40.0f;
-    cardStyle.shadowOffset = {0.0f, -14.0f};
-    cardStyle.shadowColor = {0.0f, 0.0f, 0.0f, 0.55f};
-    panel(card, cardStyle);
+    panel(card, {.color = {0.98f, 0.96f, 0.91f, 1.0f},
+                 .bottomColor = {0.92f, 0.88f, 0.80f, 1.0f},
+                 .cornerRadius = 30.0f,
+                 .shadow = true,
+                 .shadowBlur = 40.0f,
+                 .shadowOffset = {0.0f, -14.0f},
+                 .shadowColor = {0.0f, 0.0f, 0.0f, 0.55f}});
 
     // The "AD" badge in the card's top-left corner.
     const UiRect badge{{card.min.x + 36.0f, card.max.y - 92.0f}, {card.min.x + 136.0f, card.max.y - 36.0f}};
-    PanelStyle badgeStyle;
-    badgeStyle.color = {1.0f, 0.78f, 0.16f, 1.0f};
-    badgeStyle.cornerRadius = 12.0f;
-    panel(badge, badgeStyle);
-    TextStyle badgeText;
-    badgeText.size = 34.0f;
-    badgeText.bold = true;
-    badgeText.color = {0.20f, 0.12f, 0.02f, 1.0f};
-    text("AD", badge, badgeText);
+    adBadge(*this, badge, 12.0f, 34.0f);
 
-    TextStyle title;
-    title.size = 64.0f;
-    title.bold = true;
-    title.color = {0.14f, 0.10f, 0.06f, 1.0f};
-    text(ad.title, {{card.min.x + 40.0f, card.max.y - 270.0f}, {card.max.x - 40.0f, card.max.y - 120.0f}}, title);
-
-    TextStyle detail;
-    detail.size = 38.0f;
-    detail.color = {0.36f, 0.30f, 0.24f, 1.0f};
+    text(ad.title, {{card.min.x + 40.0f, card.max.y - 270.0f}, {card.max.x - 40.0f, card.max.y - 120.0f}},
+         {.size = 64.0f, .color = {0.14f, 0.10f, 0.06f, 1.0f}, .bold = true});
     text(fmt::format("{} \xC2\xB7 {}", ad.network, ad.format),
-         {{card.min.x + 40.0f, card.max.y - 360.0f}, {card.max.x - 40.0f, card.max.y - 280.0f}}, detail);
+         {{card.min.x + 40.0f, card.max.y - 360.0f}, {card.max.x - 40.0f, card.max.y - 280.0f}},
+         {.size = 38.0f, .color = {0.36f, 0.30f, 0.24f, 1.0f}});
 
     const int seconds = static_cast<int>(std::ceil(std::max(ad.secondsLeft, 0.0f)));
     const UiRect pill = UiRect::fromCentre({card.centre().x, card.min.y + 90.0f}, {420.0f, 86.0f});
-    PanelStyle pillStyle;
-    pillStyle.color = seconds > 0 ? glm::vec4(0.22f, 0.20f, 0.18f, 1.0f) : glm::vec4(0.18f, 0.55f, 0.25f, 1.0f);
-    pillStyle.cornerRadius = 43.0f;
-    panel(pill, pillStyle);
-    TextStyle countdown;
-    countdown.size = 40.0f;
-    countdown.bold = true;
-    countdown.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    text(seconds > 0 ? fmt::format("{} s", seconds) : std::string("Close"), pill, countdown);
+    panel(pill, {.color = seconds > 0 ? glm::vec4(0.22f, 0.20f, 0.18f, 1.0f) : glm::vec4(0.18f, 0.55f, 0.25f, 1.0f),
+                 .cornerRadius = 43.0f});
+    text(seconds > 0 ? fmt::format("{} s", seconds) : std::string("Close"), pill,
+         {.size = 40.0f, .color = {1.0f, 1.0f, 1.0f, 1.0f}, .bold = true});
 }
 
 UiRect UiDrawList::bannerRect() const {
@@ -353,34 +336,19 @@ UiRect UiDrawList::bannerRect() const {
 
 void UiDrawList::banner(const BannerDesc& desc) {
     const UiRect r = bannerRect();
-    PanelStyle frame;
-    frame.color = {0.99f, 0.97f, 0.92f, 1.0f};
-    frame.bottomColor = {0.90f, 0.86f, 0.78f, 1.0f};
-    frame.cornerRadius = 6.0f;
-    frame.shadow = true;
-    frame.shadowBlur = 14.0f;
-    frame.borderWidth = 2.0f;
-    frame.borderColor = {0.55f, 0.45f, 0.30f, 0.8f};
-    panel(r, frame);
+    panel(r, {.color = {0.99f, 0.97f, 0.92f, 1.0f},
+              .bottomColor = {0.90f, 0.86f, 0.78f, 1.0f},
+              .cornerRadius = 6.0f,
+              .shadow = true,
+              .shadowBlur = 14.0f,
+              .borderWidth = 2.0f,
+              .borderColor = {0.55f, 0.45f, 0.30f, 0.8f}});
     const UiRect badge{{r.min.x + 10.0f, r.max.y - 42.0f}, {r.min.x + 62.0f, r.max.y - 12.0f}};
-    PanelStyle badgeStyle;
-    badgeStyle.color = {1.0f, 0.78f, 0.16f, 1.0f};
-    badgeStyle.cornerRadius = 6.0f;
-    panel(badge, badgeStyle);
-    TextStyle badgeText;
-    badgeText.size = 20.0f;
-    badgeText.bold = true;
-    badgeText.color = {0.20f, 0.12f, 0.02f, 1.0f};
-    text("AD", badge, badgeText);
-    TextStyle label;
-    label.size = 34.0f;
-    label.bold = true;
-    label.color = {0.20f, 0.15f, 0.10f, 1.0f};
-    text(desc.label, {{r.min.x + 12.0f, r.min.y + 90.0f}, {r.max.x - 12.0f, r.max.y - 50.0f}}, label);
-    TextStyle net;
-    net.size = 24.0f;
-    net.color = {0.40f, 0.34f, 0.26f, 1.0f};
-    text(desc.network, {{r.min.x + 12.0f, r.min.y + 20.0f}, {r.max.x - 12.0f, r.min.y + 80.0f}}, net);
+    adBadge(*this, badge, 6.0f, 20.0f);
+    text(desc.label, {{r.min.x + 12.0f, r.min.y + 90.0f}, {r.max.x - 12.0f, r.max.y - 50.0f}},
+         {.size = 34.0f, .color = {0.20f, 0.15f, 0.10f, 1.0f}, .bold = true});
+    text(desc.network, {{r.min.x + 12.0f, r.min.y + 20.0f}, {r.max.x - 12.0f, r.min.y + 80.0f}},
+         {.size = 24.0f, .color = {0.40f, 0.34f, 0.26f, 1.0f}});
 }
 
 }  // namespace sr::render

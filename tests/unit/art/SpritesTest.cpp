@@ -10,7 +10,7 @@ namespace sr::art {
 namespace {
 
 int alphaAt(const Image& image, float fx, float fy) {
-    return image.pixel(static_cast<int>(fx * static_cast<float>(image.w - 1)), static_cast<int>(fy * static_cast<float>(image.h - 1)))[3];
+    return image.pixel(static_cast<int>(fx * static_cast<float>(image.width - 1)), static_cast<int>(fy * static_cast<float>(image.height - 1)))[3];
 }
 
 TEST(Sprites, IconsAreOpaqueInsideAndClearAround) {
@@ -18,9 +18,9 @@ TEST(Sprites, IconsAreOpaqueInsideAndClearAround) {
     const Case cases[] = {{"coin", coinIcon(), 64}, {"lock", lockIcon(), 64}, {"star", starIcon(), 64},
                           {"knob", joystickKnob(), 128}, {"coin large", coinIcon(200), 200}};
     for (const Case& c : cases) {
-        ASSERT_EQ(c.image.w, c.size) << c.name;
-        ASSERT_EQ(c.image.h, c.size) << c.name;
-        ASSERT_EQ(c.image.rgba.size(), static_cast<std::size_t>(c.size * c.size * 4)) << c.name;
+        ASSERT_EQ(c.image.width, c.size) << c.name;
+        ASSERT_EQ(c.image.height, c.size) << c.name;
+        ASSERT_EQ(c.image.pixels.size(), static_cast<std::size_t>(c.size * c.size * 4)) << c.name;
         EXPECT_GT(alphaAt(c.image, 0.5f, 0.62f), 200) << c.name << " solid in the middle";
         EXPECT_EQ(alphaAt(c.image, 0.0f, 0.0f), 0) << c.name << " clear in the corner";
     }
@@ -40,9 +40,9 @@ TEST(Sprites, JoystickRingIsTranslucentWithASolidRim) {
 
 TEST(Sprites, AppIconIsASunsetWithSilhouettes) {
     const Image icon = appIcon();
-    ASSERT_EQ(icon.w, 256);
-    ASSERT_EQ(icon.h, 256);
-    for (std::size_t i = 3; i < icon.rgba.size(); i += 4) { ASSERT_EQ(icon.rgba[i], 255) << "opaque everywhere"; }
+    ASSERT_EQ(icon.width, 256);
+    ASSERT_EQ(icon.height, 256);
+    for (std::size_t i = 3; i < icon.pixels.size(); i += 4) { ASSERT_EQ(icon.pixels[i], 255) << "opaque everywhere"; }
     const std::uint8_t* top = icon.pixel(10, 5);
     EXPECT_GT(top[2], top[1]) << "deep blue-violet sky at the top";
     const std::uint8_t* horizon = icon.pixel(10, 160);
@@ -60,9 +60,9 @@ TEST(Sprites, AppIconIsASunsetWithSilhouettes) {
 
 TEST(Sprites, ThumbnailsShowTheModel) {
     const Image thumb = horseThumbnail(HorseCoat::Palomino, 96);
-    ASSERT_EQ(thumb.w, 96);
+    ASSERT_EQ(thumb.width, 96);
     int covered = 0;
-    for (std::size_t i = 3; i < thumb.rgba.size(); i += 4) covered += thumb.rgba[i] > 128 ? 1 : 0;
+    for (std::size_t i = 3; i < thumb.pixels.size(); i += 4) covered += thumb.pixels[i] > 128 ? 1 : 0;
     EXPECT_GT(covered, 96 * 96 / 10);
     EXPECT_LT(covered, 96 * 96 * 7 / 10);
     EXPECT_EQ(thumb.pixel(0, 0)[3], 0);
@@ -71,18 +71,18 @@ TEST(Sprites, ThumbnailsShowTheModel) {
 TEST(Sprites, PngsAreWrittenAndEmptyImagesRefused) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "sr_art_test_coin.png";
     std::filesystem::remove(path);
-    ASSERT_TRUE(writePng(path.string(), coinIcon()));
+    ASSERT_TRUE(writePng(coinIcon(), path.string()));
     std::ifstream in(path, std::ios::binary);
     char signature[8] = {};
     in.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::filesystem::remove(path);
-    EXPECT_FALSE(writePng(path.string(), Image{}));
+    EXPECT_FALSE(writePng(Image{}, path.string()));
     Image broken = Image::blank(4, 4);
-    broken.rgba.pop_back();
-    EXPECT_FALSE(writePng(path.string(), broken)) << "a buffer of the wrong size";
+    broken.pixels.pop_back();
+    EXPECT_FALSE(writePng(broken, path.string())) << "a buffer of the wrong size";
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_FALSE(writePng("/nonexistent-dir/x.png", coinIcon()));
+    EXPECT_FALSE(writePng(coinIcon(), "/nonexistent-dir/x.png"));
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ void lineup(const std::vector<std::pair<std::string, sr::render::Model>>& models
         r.drawModel(m, glm::mat4(1.0f));
         x += b.size().z + 0.4f;
     }
-    sr::art::writePng(path, r.resolve());
+    sr::render::writePng(r.resolve(), path);
 }
 
 /// The whole map from above, and a view across it with props and animals.
@@ -151,7 +151,7 @@ void scene(const std::filesystem::path& out) {
         r.clear({0, 0, 0, 1});
         r.setView({.eye = {0.0f, 200.0f, 0.01f}, .target = {0.0f, 0.0f, 0.0f}, .orthographic = true, .orthoHalfHeight = 130.0f});
         drawAll(r, false);
-        writePng((out / "terrain_top.png").string(), r.resolve());
+        writePng(r.resolve(), (out / "terrain_top.png").string());
     }
     {
         Rasterizer r(1280, 720);
@@ -168,7 +168,7 @@ void scene(const std::filesystem::path& out) {
             m = glm::rotate(m, angle + 1.2f, glm::vec3(0, 1, 0));
             r.drawModel(animal, m);
         }
-        writePng((out / "scene.png").string(), r.resolve());
+        writePng(r.resolve(), (out / "scene.png").string());
     }
 }
 
@@ -195,23 +195,23 @@ int main(int argc, char** argv) {
         // Each on its own and all together on a mid-grey board.
         int width = 0, height = 0;
         for (const auto& [name, image] : sprites) {
-            writePng((out / (std::string(name) + ".png")).string(), image);
-            width += image.w + 8;
-            height = std::max(height, image.h);
+            writePng(image, (out / (std::string(name) + ".png")).string());
+            width += image.width + 8;
+            height = std::max(height, image.height);
         }
         Image board = Image::blank(width, height);
-        for (auto& px : board.rgba) px = 110;
+        for (auto& px : board.pixels) px = 110;
         int x = 0;
         for (const auto& [name, image] : sprites) {
-            for (int yy = 0; yy < image.h; ++yy) {
-                for (int xx = 0; xx < image.w; ++xx) {
+            for (int yy = 0; yy < image.height; ++yy) {
+                for (int xx = 0; xx < image.width; ++xx) {
                     const std::uint8_t* p = image.pixel(xx, yy);
                     blendPixel(board, x + xx, yy, glm::vec3(p[0], p[1], p[2]) / 255.0f, p[3] / 255.0f);
                 }
             }
-            x += image.w + 8;
+            x += image.width + 8;
         }
-        writePng((out / "sprites.png").string(), board);
+        writePng(board, (out / "sprites.png").string());
         return 0;
     }
     std::vector<std::pair<std::string, sr::render::Model>> built;
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
         Rasterizer r(cell * 3, cell);
         r.clearGradient(sr::art::rgb(0x9CC4E4), sr::art::rgb(0xE8D3A8));
         drawViews(r, model, cell);
-        sr::art::writePng((out / ("preview_" + e.name + ".png")).string(), r.resolve());
+        sr::render::writePng(r.resolve(), (out / ("preview_" + e.name + ".png")).string());
         built.emplace_back(e.name, std::move(model));
     }
     if (built.size() > 1) {
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < built.size(); ++i) {
             drawViews(sheet, built[i].second, cell, static_cast<int>(i) * cell);
         }
-        sr::art::writePng((out / "sheet.png").string(), sheet.resolve());
+        sr::render::writePng(sheet.resolve(), (out / "sheet.png").string());
     }
     return 0;
 }

@@ -8,7 +8,7 @@
 //                 and the hemisphere ambient
 //   BulletStreak  the slow-motion round: the renderer draws the bright trail
 //                 behind its object (and, unless the object shows its own
-//                 mesh, the built-in brass round)
+//                 mesh, the built-in round)
 //   BloodBurst    a spray of blood that starts when its object goes live,
 //                 leaving along the object's +Z, and runs on game time (slow
 //                 motion slows it too)

@@ -5,10 +5,10 @@
 using namespace sr::render;
 
 namespace {
-using Pool = HandlePool<int, MeshTag>;
+using Pool = ResourcePool<int, MeshTag>;
 }
 
-TEST(HandlePool, StaleHandleIsDetectedAfterSlotReuse) {
+TEST(ResourcePool, StaleHandleIsDetectedAfterSlotReuse) {
     Pool pool;
     MeshHandle first = pool.add(1);
     pool.remove(first);
@@ -20,7 +20,7 @@ TEST(HandlePool, StaleHandleIsDetectedAfterSlotReuse) {
     EXPECT_FALSE(first == second);
 }
 
-TEST(HandlePool, FailureIsAStateWithItsMessage) {
+TEST(ResourcePool, FailureIsAStateWithItsMessage) {
     Pool pool;
     MeshHandle h = pool.add(7);
     pool.fail(h, "index 9 out of range");
@@ -28,24 +28,29 @@ TEST(HandlePool, FailureIsAStateWithItsMessage) {
     EXPECT_EQ(pool.get(h), nullptr);     // never handed out for drawing
     EXPECT_NE(pool.getAny(h), nullptr);  // but reachable for cleanup
     EXPECT_EQ(pool.error(h), "index 9 out of range");
+    // A later resource in the same slot starts Valid, without the old message.
+    pool.remove(h);
+    MeshHandle next = pool.add(8);
+    EXPECT_EQ(pool.state(next), ResourceState::Valid);
+    EXPECT_EQ(pool.error(next), "");
 }
 
-TEST(HandlePool, NullAndForgedHandlesAreInvalid) {
+TEST(ResourcePool, NullAndForgedHandlesAreInvalid) {
     Pool pool;
     pool.add(1);
     EXPECT_EQ(pool.state(MeshHandle{}), ResourceState::Invalid);
-    EXPECT_EQ(pool.state(MeshHandle{0x00010005u}), ResourceState::Invalid);  // slot 4 never made
-    EXPECT_EQ(pool.state(MeshHandle{0x7FFF0001u}), ResourceState::Invalid);  // wrong generation
+    EXPECT_EQ(pool.state(MeshHandle{4, 1}), ResourceState::Invalid);       // slot 4 never made
+    EXPECT_EQ(pool.state(MeshHandle{0, 0x7FFF}), ResourceState::Invalid);  // wrong generation
 }
 
-TEST(HandlePool, ClearInvalidatesEveryHandleAndIdsNeverRepeatSoon) {
+TEST(ResourcePool, ClearInvalidatesEveryHandleAndIdsNeverRepeatSoon) {
     Pool pool;
     MeshHandle a = pool.add(1), b = pool.add(2);
     pool.clear();
     EXPECT_EQ(pool.state(a), ResourceState::Invalid);
     EXPECT_EQ(pool.state(b), ResourceState::Invalid);
     EXPECT_EQ(pool.liveCount(), 0u);
-    // Many reuses of one slot: the generation keeps stale handles stale and ids non-zero.
+    // Many reuses of one slot: the generation keeps stale handles stale and ids non-null.
     MeshHandle old = pool.add(3);
     for (int i = 0; i < 70000; ++i) {
         MeshHandle h = pool.add(i);

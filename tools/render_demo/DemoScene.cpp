@@ -1,4 +1,4 @@
-#include "platform/render/demo/DemoScene.h"
+#include "render_demo/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>

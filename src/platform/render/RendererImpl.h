@@ -1,0 +1,177 @@
+#pragma once
+// Renderer's private parts, shared by its source files: the GPU state of a
+// renderer (programs, buffers, the shadow map, the UI atlas and fonts) and
+// the frame being built. Internal to platform/render (it includes GL).
+
+#include <algorithm>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/FontCache.h"
+#include "platform/render/GpuMesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/ShadowMap.h"
+#include "platform/render/UiAtlas.h"
+
+namespace sr::render {
+
+inline constexpr GLuint kPartMatricesBinding = 0;
+inline constexpr int kShadowUnit = 1;
+inline constexpr int kAtlasUnit = 2;
+
+struct WaterDraw {
+    MeshHandle mesh;
+    glm::mat4 model;
+    bool vertexColors;
+    glm::vec3 deep, shallow;
+};
+
+/// Uniform locations of the shared lighting chunk.
+struct LightingUniforms {
+    int sunDir, sunColor, skyAmbient, groundAmbient, fogColor, fogParams, cameraPos, exposure, skyZenith, skyMiddle,
+        skyHorizon, skyGround, sunGlow;
+    void find(const ShaderProgram& p) {
+        sunDir = p.uniform("uSunDir");
+        sunColor = p.uniform("uSunColor");
+        skyAmbient = p.uniform("uSkyAmbient");
+        groundAmbient = p.uniform("uGroundAmbient");
+        fogColor = p.uniform("uFogColor");
+        fogParams = p.uniform("uFogParams");
+        cameraPos = p.uniform("uCameraPos");
+        exposure = p.uniform("uExposure");
+        skyZenith = p.uniform("uSkyZenith");
+        skyMiddle = p.uniform("uSkyMiddle");
+        skyHorizon = p.uniform("uSkyHorizon");
+        skyGround = p.uniform("uSkyGround");
+        sunGlow = p.uniform("uSunGlow");
+    }
+    void set(const FrameDesc& f) const {
+        const glm::vec3 sunDir = glm::normalize(f.sun.directionToSun);
+        const glm::vec3 sunColor = f.sun.color * f.sun.intensity;
+        const float fogSpan = std::max(f.fog.endMetres - f.fog.startMetres, 0.01f);
+        glUniform3fv(this->sunDir, 1, glm::value_ptr(sunDir));
+        glUniform3fv(this->sunColor, 1, glm::value_ptr(sunColor));
+        glUniform3fv(skyAmbient, 1, glm::value_ptr(f.ambient.sky));
+        glUniform3fv(groundAmbient, 1, glm::value_ptr(f.ambient.ground));
+        glUniform3fv(fogColor, 1, glm::value_ptr(f.fog.color));
+        glUniform4f(fogParams, f.fog.startMetres, 1.0f / fogSpan, std::clamp(f.fog.maxOpacity, 0.0f, 1.0f),
+                    std::clamp(f.fog.sunGlow, 0.0f, 1.0f));
+        glUniform3fv(cameraPos, 1, glm::value_ptr(f.camera.position));
+        glUniform1f(exposure, f.exposure);
+        glUniform3fv(skyZenith, 1, glm::value_ptr(f.sky.zenith));
+        glUniform3fv(skyMiddle, 1, glm::value_ptr(f.sky.middle));
+        glUniform3fv(skyHorizon, 1, glm::value_ptr(f.sky.horizon));
+        glUniform3fv(skyGround, 1, glm::value_ptr(f.sky.ground));
+        glUniform3fv(sunGlow, 1, glm::value_ptr(f.sky.sunGlow));
+    }
+};
+
+/// A vertex array over a growable stream buffer (UI, effects).
+struct StreamGeometry {
+    GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+    /// Makes the arrays and leaves them bound, for the caller's attribute layout.
+    void create() {
+        glGenVertexArrays(1, &vertexArray);
+        glGenBuffers(1, &vertexBuffer);
+        glGenBuffers(1, &indexBuffer);
+        glBindVertexArray(vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    }
+    void destroy() {
+        if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
+        if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
+        if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
+        *this = StreamGeometry{};
+    }
+    template <class V>
+    void upload(const std::vector<V>& vertices, const std::vector<std::uint32_t>& indices) {
+        glBindVertexArray(vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)), vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     GL_STREAM_DRAW);
+    }
+};
+
+struct Renderer::Impl {
+    GlContext* context = nullptr;
+    bool ready = false;
+
+    ResourcePool<GpuMesh, MeshTag> meshes;
+    DrawBatcher batcher;
+    std::vector<GpuInstance> instances;
+    std::vector<DrawRange> shadowRanges, mainRanges;
+
+    // Rigid and posed variants of the mesh and shadow programs (see Shaders.h).
+    ShaderProgram meshProgram[2], shadowProgram[2], skyProgram, waterProgram, effectsProgram, uiProgram;
+    LightingUniforms meshLight[2]{}, skyLight{}, waterLight{}, effectsLight{};
+
+    GLuint instanceBuffer = 0;
+    std::size_t instanceCapacity = 0;
+    GLuint chunkIndexBuffer = 0;              // visible chunks of a big mesh, rebuilt per draw
+    std::vector<std::uint32_t> visibleIndices;
+    Frustum viewFrustum{}, lightFrustum{};
+    GLuint partBuffer = 0;                    // the posed draws' part matrices (uniform block)
+    std::vector<std::int32_t> posedSource;    // per instance entry: its first part's slot in the batcher's palette
+    std::vector<glm::mat4> partBlock;         // scratch: one draw's part matrices
+    ShadowMap shadowMap;
+    GLuint emptyVertexArray = 0;
+    GLuint skyVertexArray = 0, skyVertexBuffer = 0, skyIndexBuffer = 0;
+    GLsizei skyIndexCount = 0, sunIndexFirst = 0;
+    MeshHandle waterDisc;
+    StreamGeometry effectsGeometry, uiGeometry;
+    GLuint atlasTexture = 0;
+
+    UiAtlas atlas;
+    FontCache fonts;
+    bool fontsOpen = false;
+    UiDrawList uiList{atlas, fonts};
+    EffectsBuilder effects;
+    std::vector<WaterDraw> waters;
+
+    MeshHandle bulletMesh;
+    FrameDesc frame;
+    bool inFrame = false;
+    FrameStats stats;
+    glm::ivec2 size{0};
+    glm::mat4 viewProjection{1.0f};
+
+    Status buildPrograms();
+    void createStaticGeometry();
+    /// Splits posed ranges to fit the part-matrix block and makes their bases local to each draw.
+    void preparePosedRanges(std::vector<DrawRange>& ranges);
+    /// Uploads the part matrices of one posed range.
+    void uploadPartMatrices(const DrawRange& range, std::size_t parts);
+    void uploadInstances();
+    /// Draws the ranges whose group is posed (or not) and chunked (or not).
+    void drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed, bool shadowPass,
+                    bool chunked = false);
+    /// Draws only the chunks of a big mesh that `frustum` sees; false when none is seen.
+    bool drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass);
+    void shadowPass(const glm::mat4& lightViewProjection);
+    void mainPass(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& shadowMatrix, bool shadows);
+    void skyPass(const glm::mat4& view, const glm::mat4& projection);
+    void waterPass(const glm::mat4& shadowMatrix, bool shadows);
+    void effectsPass();
+    void uiPass();
+    /// The mesh a draw names, or null when no frame is open or it cannot be
+    /// drawn (`drawable` false: nothing to draw); the latter counts as skipped.
+    const GpuMesh* drawable(MeshHandle mesh, bool anythingToDraw = true) {
+        if (!inFrame) return nullptr;
+        const GpuMesh* gpu = meshes.get(mesh);
+        if (gpu && anythingToDraw) return gpu;
+        ++stats.skippedDraws;
+        return nullptr;
+    }
+    void countDraw(long long triangles = 0) {
+        ++stats.drawCalls;
+        stats.triangles += triangles;
+    }
+};
+
+}  // namespace sr::render

@@ -1,0 +1,272 @@
+// Renderer: the passes of endFrame: posed draws' part matrices, instance
+// upload, the shadow, main, sky, water, effects and UI passes.
+#include <cmath>
+
+#include "platform/render/RendererImpl.h"
+#include "platform/render/Shaders.h"
+
+namespace sr::render {
+
+void Renderer::Impl::preparePosedRanges(std::vector<DrawRange>& ranges) {
+    std::vector<DrawRange> split;
+    split.reserve(ranges.size());
+    for (const DrawRange& range : ranges) {
+        const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
+        const GpuMesh* gpu = meshes.get(group.mesh);
+        if (!group.posed || !gpu) {
+            split.push_back(range);
+            continue;
+        }
+        const int parts = static_cast<int>(gpu->restOffsets.size());
+        const int perDraw = std::max(1, shaders::kPartMatricesPerDraw / std::max(parts, 1));
+        for (int first = range.first; first < range.first + range.count; first += perDraw) {
+            const int count = std::min(perDraw, range.first + range.count - first);
+            for (int k = 0; k < count; ++k) {
+                GpuInstance& instance = instances[static_cast<std::size_t>(first + k)];
+                posedSource[static_cast<std::size_t>(first + k)] = instance.paletteBase;
+                instance.paletteBase = k * parts;  // local to this draw's block
+            }
+            split.push_back({range.group, first, count});
+        }
+    }
+    ranges.swap(split);
+}
+
+void Renderer::Impl::uploadPartMatrices(const DrawRange& range, std::size_t parts) {
+    const std::span<const glm::mat4> palette = batcher.palette();
+    partBlock.clear();
+    for (int k = 0; k < range.count; ++k) {
+        const auto source = static_cast<std::size_t>(posedSource[static_cast<std::size_t>(range.first + k)]);
+        partBlock.insert(partBlock.end(), palette.begin() + static_cast<std::ptrdiff_t>(source),
+                         palette.begin() + static_cast<std::ptrdiff_t>(source + parts));
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, partBuffer);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(partBlock.size() * sizeof(glm::mat4)), partBlock.data());
+}
+
+void Renderer::Impl::uploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t bytes = instances.size() * sizeof(GpuInstance);
+    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    // Orphan the old storage so the driver need not wait on last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
+
+void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed,
+                                bool shadowPass, bool chunked) {
+    const int windLocation = program.uniform("uWind");
+    float windSet = -1.0f;
+    for (const DrawRange& range : ranges) {
+        const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
+        if (group.posed != posed) continue;
+        const GpuMesh* gpu = meshes.get(group.mesh);
+        if (!gpu) continue;  // destroyed mid-frame
+        if (!shadowPass && gpu->chunks.empty() == chunked) continue;
+        if (group.options.windSway != windSet) {
+            windSet = group.options.windSway;
+            // Wind from the south-west, a gust every few seconds.
+            glUniform4f(windLocation, windSet * 0.8f, windSet * 0.6f, 1.7f, frame.timeSeconds);
+        }
+        // The shadow pass never culls (open shells cast from both sides).
+        if (!shadowPass) {
+            if (group.options.doubleSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+        }
+        if (group.posed) uploadPartMatrices(range, gpu->restOffsets.size());
+        glBindVertexArray(gpu->vertexArray);
+        bindInstanceRange(instanceBuffer, range.first);
+        if (!gpu->chunks.empty() && range.count == 1) {
+            if (!drawVisibleChunks(*gpu, instances[static_cast<std::size_t>(range.first)], group.options, shadowPass)) continue;
+        } else {
+            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, range.count);
+            countDraw(shadowPass ? 0 : static_cast<long long>(gpu->indexCount / 3) * range.count);
+        }
+        if (shadowPass) ++stats.shadowDrawCalls;
+        else ++stats.meshDrawCalls;
+    }
+}
+
+bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options,
+                                       bool shadowPass) {
+    const Frustum& frustum = shadowPass ? lightFrustum : viewFrustum;
+    const float scale = maxAxisScale(instance.model);
+    const float reach = options.maxDistanceMetres;
+    visibleIndices.clear();
+    for (const MeshChunk& chunk : gpu.chunks) {
+        const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(chunk.centre, 1.0f));
+        const float radius = chunk.radius * scale;
+        if (!frustum.intersectsSphere(centre, radius)) {
+            ++stats.chunksCulled;
+            continue;
+        }
+        if (reach > 0.0f && glm::distance(centre, frame.camera.position) > reach + radius) {
+            ++stats.chunksCulled;
+            continue;
+        }
+        const auto first = gpu.chunkIndices.begin() + chunk.firstIndex;
+        visibleIndices.insert(visibleIndices.end(), first, first + chunk.indexCount);
+    }
+    if (visibleIndices.empty()) return false;
+    // The element binding is vertex-array state: swap in the visible list, then restore.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunkIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(visibleIndices.size() * sizeof(std::uint32_t)),
+                 visibleIndices.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(visibleIndices.size()), GL_UNSIGNED_INT, nullptr, 1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    countDraw(shadowPass ? 0 : static_cast<long long>(visibleIndices.size() / 3));
+    return true;
+}
+
+void Renderer::Impl::shadowPass(const glm::mat4& lightViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
+    glViewport(0, 0, shadowMap.size(), shadowMap.size());
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces: grass, canopies and the terrain are open shells.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.6f, 4.0f);
+    for (int posed = 0; posed < 2; ++posed) {
+        const ShaderProgram& program = shadowProgram[posed];
+        program.use();
+        glUniformMatrix4fv(program.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        drawGroups(shadowRanges, program, posed == 1, true);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& shadowMatrix,
+                              bool shadows) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    const float texel = 1.0f / static_cast<float>(std::max(shadowMap.size(), 1));
+    // Nearest and smallest first, the ground last: what stands on the ground
+    // hides it, and the depth test then skips the hidden ground's pixels.
+    // Posed models (the horse, the rider, the herd) come first, then props.
+    for (int posed = 1; posed >= 0; --posed) {
+        const ShaderProgram& program = meshProgram[posed];
+        program.use();
+        meshLight[posed].set(frame);
+        glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(projection * view));
+        glUniformMatrix4fv(program.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform2f(program.uniform("uShadowTexel"), texel, texel);
+        glUniform1f(program.uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
+        // Push receivers out along their normal by about a texel of the map.
+        glUniform1f(program.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
+        drawGroups(mainRanges, program, posed == 1, false, false);
+        if (posed == 0) drawGroups(mainRanges, program, false, false, true);
+    }
+}
+
+void Renderer::Impl::skyPass(const glm::mat4& view, const glm::mat4& projection) {
+    skyProgram.use();
+    skyLight.set(frame);
+    // Directions only: the sky sits at infinity, so drop the camera's translation.
+    glm::mat4 rotationOnly = view;
+    rotationOnly[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const glm::mat4 viewProjection = projection * rotationOnly;
+    glUniformMatrix4fv(skyProgram.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProjection)));
+    glUniform3f(skyProgram.uniform("uCameraPos"), 0.0f, 0.0f, 0.0f);
+    glUniform3fv(skyProgram.uniform("uSunDisc"), 1, glm::value_ptr(frame.sky.sunDisc));
+    const float discRadius = glm::radians(frame.sky.sunDiscDegrees * 0.5f);
+    glUniform1f(skyProgram.uniform("uSunDiscCos"), std::cos(discRadius));
+    glUniform1f(skyProgram.uniform("uAspect"), static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1)));
+    const int sunPass = skyProgram.uniform("uSunPass");
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVertexArray);
+    glUniform1f(sunPass, 0.0f);
+    glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_INT, nullptr);
+    countDraw();
+    // The sun's disc, when it is in front of the camera and on screen.
+    const glm::vec4 sunClip = viewProjection * glm::vec4(glm::normalize(frame.sun.directionToSun), 0.0f);
+    if (sunClip.w > 0.0f) {
+        const glm::vec2 sunNdc = glm::vec2(sunClip) / sunClip.w;
+        // Quad half size: twice the disc's angular radius, in NDC (y) units.
+        const float half = 2.0f * std::tan(discRadius) * projection[1][1] + 0.01f;
+        if (std::abs(sunNdc.x) < 1.0f + half * 2.0f && std::abs(sunNdc.y) < 1.0f + half) {
+            glUniform1f(sunPass, 1.0f);
+            glUniform3f(skyProgram.uniform("uSunNdc"), sunNdc.x, sunNdc.y, half);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(sunIndexFirst * sizeof(std::uint32_t)));
+            countDraw();
+            glDisable(GL_BLEND);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void Renderer::Impl::waterPass(const glm::mat4& shadowMatrix, bool shadows) {
+    if (waters.empty()) return;
+    waterProgram.use();
+    waterLight.set(frame);
+    glUniformMatrix4fv(waterProgram.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(waterProgram.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(waterProgram.uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
+    glUniform1f(waterProgram.uniform("uTime"), frame.timeSeconds);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    for (const WaterDraw& w : waters) {
+        const GpuMesh* gpu = meshes.get(w.mesh);
+        if (!gpu) continue;
+        glUniformMatrix4fv(waterProgram.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(w.model));
+        glUniform1f(waterProgram.uniform("uUseVertexColor"), w.vertexColors ? 1.0f : 0.0f);
+        glUniform3fv(waterProgram.uniform("uDeepColor"), 1, glm::value_ptr(w.deep));
+        glUniform3fv(waterProgram.uniform("uShallowColor"), 1, glm::value_ptr(w.shallow));
+        glBindVertexArray(gpu->vertexArray);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        countDraw();
+    }
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::effectsPass() {
+    if (effects.empty()) return;
+    effectsProgram.use();
+    effectsLight.set(frame);
+    glUniformMatrix4fv(effectsProgram.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    effectsGeometry.upload(effects.vertices(), effects.indices());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied: over and additive in one pass
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(effects.indices().size()), GL_UNSIGNED_INT, nullptr);
+    countDraw();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::uiPass() {
+    if (uiList.empty()) return;
+    glActiveTexture(GL_TEXTURE0 + kAtlasUnit);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    if (atlas.isDirty()) {
+        // Whole rows from the first to the last touched: one copy, no row-length state.
+        const glm::ivec4 d = atlas.dirty();
+        const std::uint8_t* rows = atlas.image().pixels.data() + static_cast<std::size_t>(d.y) * UiAtlas::kSize * 4u;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, d.y, UiAtlas::kSize, d.w - d.y + 1, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+        atlas.clearDirty();
+    }
+    glActiveTexture(GL_TEXTURE0);
+    uiProgram.use();
+    glUniform2f(uiProgram.uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
+    uiGeometry.upload(uiList.vertices(), uiList.indices());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uiList.indices().size()), GL_UNSIGNED_INT, nullptr);
+    countDraw();
+    ++stats.uiDrawCalls;
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace sr::render
