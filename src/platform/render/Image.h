@@ -26,5 +26,8 @@ struct Rgba8Image {
 
 /// Writes a PNG. Fails (and writes nothing) on an empty image or an empty path.
 Status writePng(const Rgba8Image& image, const std::string& path);
+/// The bytes of a PNG of `image`, for a caller that opens the file itself;
+/// empty for an empty image.
+std::vector<std::uint8_t> encodePng(const Rgba8Image& image);
 
 }  // namespace sr::render
