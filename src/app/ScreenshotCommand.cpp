@@ -27,6 +27,8 @@ void registerScreenshotCommand(Game& game) {
             auto target = screenshotTarget(a[0], replace, g->options().dataDir / "screenshots");
             if (auto* refused = std::get_if<std::string>(&target)) return console::Reply::failure(*refused);
             const ScreenshotTarget& where = std::get<ScreenshotTarget>(target);
+            auto opened = ScreenshotFile::open(where);  // before drawing: a refused path costs no frame
+            if (auto* refused = std::get_if<std::string>(&opened)) return console::Reply::failure(*refused);
             window::Display& display = g->display();
             if (!display.isOpen()) {
                 if (g->options().headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -41,7 +43,7 @@ void registerScreenshotCommand(Game& game) {
             display.draw(g->engine());
             const std::vector<std::uint8_t> png = render::encodePng(display.renderer().readPixels());
             if (png.empty()) return console::Reply::failure("screenshot: nothing to write (no frame)");
-            if (auto error = writeScreenshotFile(where, png)) return console::Reply::failure(*error);
+            if (auto error = std::get<ScreenshotFile>(opened).write(png)) return console::Reply::failure(*error);
             // The name as given, or for a bare name where it went.
             return console::Reply::success(a[0].find('/') == std::string::npos ? where.path.string() : a[0]);
         });

@@ -92,27 +92,47 @@ std::variant<ScreenshotTarget, std::string> screenshotTarget(const std::string& 
     return ScreenshotTarget{path, replaceFlag};
 }
 
-std::optional<std::string> writeScreenshotFile(const ScreenshotTarget& target, const std::vector<std::uint8_t>& bytes) {
+std::variant<ScreenshotFile, std::string> ScreenshotFile::open(const ScreenshotTarget& target) {
     const fs::path& p = target.path;
     std::string error;
-    int fd = -1;
-    bool created = false;
     if (target.mayReplace) {
-        fd = openExistingRegular(p, error);
-        if (fd < 0 && !error.empty()) return error;
+        const int fd = openExistingRegular(p, error);
+        if (fd >= 0) return ScreenshotFile(p, fd, false);
+        if (!error.empty()) return error;
     }
-    if (fd < 0) {
-        fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
-        if (fd < 0) return systemSays(p);
-        created = true;
-    }
-    const bool written = writeAll(fd, bytes);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return systemSays(p);
+    return ScreenshotFile(p, fd, true);
+}
+
+ScreenshotFile::ScreenshotFile(ScreenshotFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_), created_(other.created_) {
+    other.fd_ = -1;
+    other.created_ = false;
+}
+
+ScreenshotFile::~ScreenshotFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (created_) ::unlink(path_.c_str());
+}
+
+std::optional<std::string> ScreenshotFile::write(const std::vector<std::uint8_t>& bytes) {
+    if (fd_ < 0) return "cannot write " + named(path_) + ": already written";
+    const bool written = writeAll(fd_, bytes);
     const int writeError = written ? 0 : (errno ? errno : EIO);
-    const bool closed = ::close(fd) == 0;
-    if (written && closed) return std::nullopt;
-    const int cause = writeError ? writeError : errno;
-    if (created) ::unlink(p.c_str());
-    return "cannot write " + named(p) + ": " + std::strerror(cause);
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (written && closed) {
+        created_ = false;  // it is the screenshot now: kept
+        return std::nullopt;
+    }
+    return "cannot write " + named(path_) + ": " + std::strerror(writeError ? writeError : errno);
+}
+
+std::optional<std::string> writeScreenshotFile(const ScreenshotTarget& target, const std::vector<std::uint8_t>& bytes) {
+    auto file = ScreenshotFile::open(target);
+    if (auto* refused = std::get_if<std::string>(&file)) return *refused;
+    return std::get<ScreenshotFile>(file).write(bytes);
 }
 
 }  // namespace sr::app

@@ -26,9 +26,30 @@ struct ScreenshotTarget {
 std::variant<ScreenshotTarget, std::string> screenshotTarget(const std::string& file, bool replaceFlag,
                                                              const std::filesystem::path& screenshotsFolder);
 
-/// Writes `bytes` to the target: a new file (exclusive create, no link
-/// followed), or over an existing regular file when the target may replace
-/// it. Returns why not; on a failed write nothing new is left behind.
+/// The file a screenshot goes into, opened before the frame is drawn so a
+/// refused path costs no rendering: a new file (exclusive create, no link
+/// followed), or an existing regular file when the target may replace it.
+/// A new file that never gets its bytes is removed again.
+class ScreenshotFile {
+public:
+    /// Opens the target, or says why not.
+    static std::variant<ScreenshotFile, std::string> open(const ScreenshotTarget& target);
+    ScreenshotFile(ScreenshotFile&& other) noexcept;
+    ScreenshotFile& operator=(ScreenshotFile&&) = delete;
+    ScreenshotFile(const ScreenshotFile&) = delete;
+    ~ScreenshotFile();
+
+    /// Writes the PNG and closes the file; why not, if it fails.
+    std::optional<std::string> write(const std::vector<std::uint8_t>& bytes);
+
+private:
+    ScreenshotFile(std::filesystem::path path, int fd, bool created) : path_(std::move(path)), fd_(fd), created_(created) {}
+    std::filesystem::path path_;
+    int fd_ = -1;
+    bool created_ = false;  ///< made by us: removed unless written
+};
+
+/// Opens and writes in one step (for callers that already hold the bytes).
 std::optional<std::string> writeScreenshotFile(const ScreenshotTarget& target, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace sr::app

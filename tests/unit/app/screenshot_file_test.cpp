@@ -24,7 +24,7 @@ std::string bytesOf(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class ScreenshotFile : public ::testing::Test {
+class ScreenshotFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("sr-shot-" + std::to_string(::getpid()) + "-" +
@@ -46,7 +46,7 @@ protected:
     fs::path root;
 };
 
-TEST_F(ScreenshotFile, RefusesWhatItMustNotWrite) {
+TEST_F(ScreenshotFiles, RefusesWhatItMustNotWrite) {
     ::symlink((root / "precious").c_str(), (root / "link").c_str());
     ::symlink((root / "nowhere").c_str(), (root / "dangling").c_str());
     ::mkfifo((root / "fifo").c_str(), 0600);
@@ -83,7 +83,7 @@ TEST_F(ScreenshotFile, RefusesWhatItMustNotWrite) {
     EXPECT_FALSE(fs::exists(root / "nowhere"));
 }
 
-TEST_F(ScreenshotFile, WritesNewFilesAndReplacesOnlyWhenAllowed) {
+TEST_F(ScreenshotFiles, WritesNewFilesAndReplacesOnlyWhenAllowed) {
     const std::string fresh = (root / "fresh.png").string();
     EXPECT_EQ(shoot(fresh, false), "");
     EXPECT_EQ(bytesOf(fresh), "PNG");
@@ -91,6 +91,13 @@ TEST_F(ScreenshotFile, WritesNewFilesAndReplacesOnlyWhenAllowed) {
     EXPECT_NE(shoot(fresh, false), "");                    // now it exists
     EXPECT_EQ(shoot((root / "precious").string(), true), "");  // asked for
     EXPECT_EQ(bytesOf(root / "precious"), "PNG");
+
+    // A new file opened for a frame that never came is removed again.
+    {
+        auto opened = sr::app::ScreenshotFile::open({root / "abandoned.png", false});
+        ASSERT_TRUE(std::holds_alternative<sr::app::ScreenshotFile>(opened));
+    }
+    EXPECT_FALSE(fs::exists(root / "abandoned.png"));
 
     // A bare name goes into the screenshots folder, made on first use, and
     // an earlier screenshot of that name there is replaced.
