@@ -41,7 +41,10 @@ Reply adsCommand(game::AdsHost& host, const Args& a) {
     if (sub == "set") {
         if (a.size() != 2 && a.size() != 3) return Reply::failure("usage: ads set PATH [VALUE]");
         const std::string value = a.size() == 3 ? a[2] : "";
-        if (auto error = host.simulation().setKnob(a[1], value)) return Reply::failure(*error);
+        // Knob errors quote the path back; every knob name is printable
+        // ASCII, so the filtered path names the same knob (or none) and the
+        // reply never carries control bytes or broken UTF-8.
+        if (auto error = host.simulation().setKnob(console::printable(a[1]), value)) return Reply::failure(*error);
         return Reply::success(nullptr);
     }
     if (sub == "finish") {

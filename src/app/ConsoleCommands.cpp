@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "platform/console/Console.h"
+#include "platform/console/LineReader.h"
 #include "platform/console/Reply.h"
 #include "platform/console/Registry.h"
 #include "platform/core/Log.h"
@@ -180,22 +181,13 @@ void registerStandardCommands(Game& game, console::Registry& registry) {
 
 int runConsole(Game& game, std::istream& in) {
     auto& c = game.console();
-    constexpr std::size_t kMaxLine = 64 * 1024;
+    console::LineReader reader(in);
     std::string line;
     for (;;) {
-        line.clear();
-        bool tooLong = false;
-        int ch;
-        bool any = false;
-        while ((ch = in.get()) != EOF) {
-            any = true;
-            if (ch == '\n') break;
-            if (line.size() < kMaxLine) line.push_back(static_cast<char>(ch));
-            else tooLong = true;
-        }
-        if (!any) break;  // end of input
+        const console::ReadResult read = reader.next(line);
+        if (read == console::ReadResult::End) break;
         std::optional<std::string> reply;
-        if (tooLong) reply = "error: line too long (at most 65536 bytes)";
+        if (read == console::ReadResult::TooLong) reply = console::kTooLongReply;
         else reply = c.handleLine(line);
         game.engine().flushDeferred();
         if (reply) {

@@ -19,6 +19,7 @@
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/settings/DataDir.h"
 #include "platform/settings/PrefsStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/window/WindowInput.h"
@@ -46,7 +47,9 @@ bool Game::startSubsystems() {
     // 1. The progress store: every scene reads it (Prefs::get) from its first frame.
     auto store = PrefsStore::open(options_.dataDir);
     if (!store || store->status() == PrefsOpenStatus::Unwritable) {
-        std::fprintf(stderr, "savanna-rider: cannot write the data directory %s\n", options_.dataDir.c_str());
+        std::string why = settings::whyUnwritable(options_.dataDir);
+        std::fprintf(stderr, "savanna-rider: cannot write the data directory %s: %s\n", options_.dataDir.c_str(),
+                     why.empty() ? "the progress store could not be created there" : why.c_str());
         return false;
     }
     Prefs::install(std::move(store));
@@ -108,7 +111,11 @@ bool Game::startSubsystems() {
     //     scene is built, before its components wake.
     for (auto& [path, value] : options_.overrides) {
         if (!registry.hasSetter(path)) {
-            std::fprintf(stderr, "savanna-rider: --set %s: no such editor value\n", path.c_str());
+            badFlag("--set " + console::printable(path) + ": no such editor value");
+            return false;
+        }
+        if (auto wants = registry.checkValue(path, value)) {
+            badFlag("--set " + console::printable(path) + "=" + console::printable(value) + ": " + *wants);
             return false;
         }
     }

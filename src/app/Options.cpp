@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,23 +8,48 @@
 
 namespace sr::app {
 
-std::filesystem::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+namespace {
+
+constexpr const char* kUsage =
+    "usage: savanna-rider [--headless] [--console] [--script FILE] [--seed N] [--data-dir DIR] [--window WxH] "
+    "[--fullscreen] [--verbose] [--platform P] [--set Class.field=VALUE] [--help] [--version]";
+
+// A seed is a plain decimal from 0 to 2^64-1: "", "-1", "1e23" or a number
+// past the range would otherwise fold into some other seed's game.
+std::optional<std::uint64_t> parseSeed(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    std::uint64_t seed = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return seed;
+}
+
+}  // namespace
+
+int badFlag(const std::string& message) {
+    std::fprintf(stderr, "savanna-rider: %s\n%s\n", message.c_str(), kUsage);
+    return 2;
+}
+
+std::optional<std::filesystem::path> defaultDataDir() {
+    // A relative XDG_DATA_HOME is to be ignored (the base-directory rules).
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
         return std::filesystem::path(xdg) / "savanna-rider";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".local/share/savanna-rider";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/savanna-rider";
+    return std::nullopt;
 }
 
 std::variant<Options, int> parseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Savanna Rider: ride across the savanna and hunt.", "savanna-rider"};
     cli.set_version_flag("--version", "savanna-rider " SR_VERSION);
-    std::string script, dataDir, window, platform = "desktop";
+    std::string script, dataDir, window, seed, platform = "desktop";
     std::vector<std::string> sets;
     cli.add_flag("--headless", o.headless, "No window, no sound device, virtual clock");
     cli.add_flag("--console", o.console, "Read console commands from stdin, one reply per line");
     cli.add_option("--script", script, "Run console commands from FILE")->check(CLI::ExistingFile);
-    cli.add_option("--seed", o.seed, "Seed of every random draw");
+    cli.add_option("--seed", seed, "Seed of every random draw");
     cli.add_option("--data-dir", dataDir, "Where progress is stored (default $XDG_DATA_HOME/savanna-rider)");
     cli.add_option("--window", window, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
@@ -40,18 +66,26 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
         std::printf("%s", cli.help().c_str());
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "savanna-rider: %s\nusage: savanna-rider [--headless] [--console] [--script FILE] [--seed N] "
-                             "[--data-dir DIR] [--window WxH] [--fullscreen] [--verbose] [--platform P] [--set Class.field=VALUE] "
-                             "[--help] [--version]\n", e.what());
-        return 2;
+        return badFlag(e.what());
     }
-    auto bad = [](const std::string& msg) {
-        std::fprintf(stderr, "savanna-rider: %s\n", msg.c_str());
-        return 2;
-    };
+    auto bad = [](const std::string& msg) { return badFlag(msg); };
     if (!script.empty()) o.script = script;
     o.platform = platform;
-    o.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
+    if (cli.count("--seed")) {
+        auto parsed = parseSeed(seed);
+        if (!parsed) return bad("--seed wants a whole number from 0 to 18446744073709551615, got '" + seed + "'");
+        o.seed = *parsed;
+    }
+    if (cli.count("--data-dir")) {
+        if (dataDir.empty()) return bad("--data-dir wants a directory, got an empty name");
+        o.dataDir = dataDir;
+    } else if (auto dir = defaultDataDir()) {
+        o.dataDir = *dir;
+    } else {
+        std::fprintf(stderr, "savanna-rider: neither HOME nor XDG_DATA_HOME is set, so there is no place for the "
+                             "player's progress: pass --data-dir DIR or set HOME\n");
+        return 2;
+    }
     if (!window.empty()) {
         int w = 0, h = 0;
         char x = 0, extra = 0;

@@ -29,7 +29,13 @@ struct Options {
 /// 2 after a bad flag, with the message already printed).
 std::variant<Options, int> parseOptions(int argc, char** argv);
 
-/// $XDG_DATA_HOME/savanna-rider, else ~/.local/share/savanna-rider.
-std::filesystem::path defaultDataDir();
+/// $XDG_DATA_HOME/savanna-rider (an absolute one), else
+/// $HOME/.local/share/savanna-rider; nullopt when neither is set: the game
+/// never guesses where the player's progress goes.
+std::optional<std::filesystem::path> defaultDataDir();
+
+/// Prints "savanna-rider: MESSAGE" and the usage line to stderr; returns 2,
+/// the exit status of a bad flag.
+int badFlag(const std::string& message);
 
 }  // namespace sr::app

@@ -1,12 +1,15 @@
-// `screenshot FILE`: a PNG of the current frame. Headless runs open an
-// offscreen GL display (SDL's offscreen driver, EGL on Mesa) at the first
-// screenshot and render the same frame a window would show: part of the
-// app's window-or-headless choice, so it lives here.
+// `screenshot FILE [--replace]`: a PNG of the current frame. Headless runs
+// open an offscreen GL display (SDL's offscreen driver, EGL on Mesa) at the
+// first screenshot and render the same frame a window would show: part of
+// the app's window-or-headless choice, so it lives here. Where the file may
+// go is app/ScreenshotFile.h.
 #include <cstdlib>
 
 #include "app/Game.h"
+#include "app/ScreenshotFile.h"
 #include "platform/console/Console.h"
 #include "platform/console/Reply.h"
+#include "platform/render/Image.h"
 #include "platform/window/Display.h"
 
 namespace sr::app {
@@ -14,8 +17,18 @@ namespace sr::app {
 void registerScreenshotCommand(Game& game) {
     Game* g = &game;
     game.console().add(
-        "screenshot", "screenshot FILE", "write a PNG of the current frame", [g](const console::Args& a) {
-            if (a.size() != 1 || a[0].empty()) return console::Reply::failure("usage: screenshot FILE");
+        "screenshot", "screenshot FILE [--replace]",
+        "write a PNG of the current frame to a new file (a bare name: into the screenshots folder); --replace "
+        "writes over an existing regular file",
+        [g](const console::Args& a) {
+            const bool replace = a.size() == 2 && a[1] == "--replace";
+            if (a.empty() || a.size() > 2 || (a.size() == 2 && !replace) || a[0].empty())
+                return console::Reply::failure("usage: screenshot FILE [--replace]");
+            auto target = screenshotTarget(a[0], replace, g->options().dataDir / "screenshots");
+            if (auto* refused = std::get_if<std::string>(&target)) return console::Reply::failure(*refused);
+            const ScreenshotTarget& where = std::get<ScreenshotTarget>(target);
+            auto opened = ScreenshotFile::open(where);  // before drawing: a refused path costs no frame
+            if (auto* refused = std::get_if<std::string>(&opened)) return console::Reply::failure(*refused);
             window::Display& display = g->display();
             if (!display.isOpen()) {
                 if (g->options().headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -28,8 +41,11 @@ void registerScreenshotCommand(Game& game) {
                 if (auto s = display.open(desc); !s) return console::Reply::failure("no display: " + s.message);
             }
             display.draw(g->engine());
-            if (auto s = display.screenshot(a[0]); !s) return console::Reply::failure(s.message);
-            return console::Reply::success(a[0]);
+            const std::vector<std::uint8_t> png = render::encodePng(display.renderer().readPixels());
+            if (png.empty()) return console::Reply::failure("screenshot: nothing to write (no frame)");
+            if (auto error = std::get<ScreenshotFile>(opened).write(png)) return console::Reply::failure(*error);
+            // The name as given, or for a bare name where it went.
+            return console::Reply::success(a[0].find('/') == std::string::npos ? where.path.string() : a[0]);
         });
 }
 

@@ -1,15 +1,15 @@
 #include "app/WindowLoop.h"
 
-#include <atomic>
 #include <cstdio>
-#include <deque>
 #include <iostream>
-#include <mutex>
-#include <thread>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "content/art/Sprites.h"
 #include "hunt/Gameplay.h"
 #include "platform/console/Console.h"
+#include "platform/console/LineReader.h"
 #include "platform/core/Log.h"
 #include "platform/input/SdlInput.h"
 #include "platform/window/Display.h"
@@ -17,35 +17,6 @@
 #include "run/SceneNames.h"
 
 namespace sr::app {
-namespace {
-
-// Console lines typed while the window runs (`scripts/play --console`): read on
-// a thread, run on the main thread between frames, one reply each.
-class StdinLines {
-public:
-    void start() {
-        std::thread([this] {
-            std::string line;
-            while (std::getline(std::cin, line)) {
-                std::lock_guard lock(mutex_);
-                lines_.push_back(line);
-            }
-        }).detach();  // blocked in getline until input ends; never joined
-    }
-    bool pop(std::string& out) {
-        std::lock_guard lock(mutex_);
-        if (lines_.empty()) return false;
-        out = std::move(lines_.front());
-        lines_.pop_front();
-        return true;
-    }
-
-private:
-    std::mutex mutex_;
-    std::deque<std::string> lines_;
-};
-
-}  // namespace
 
 // The mouse belongs to the hunt (captured: it looks and fires) only while
 // the player is hunting; every panel, the objective, a pause or an ad gives
@@ -76,16 +47,24 @@ int runWindow(Game& game) {
     Log::write("Window: " + display.context().description());
 
     window::WindowInput input(game.engine(), display.context().windowSize());
-    StdinLines console;
-    if (o.console) console.start();
+    // Console lines typed while the window runs (`scripts/play --console`):
+    // read on a thread, run on the main thread between frames, one reply each.
+    std::unique_ptr<console::BackgroundLineReader> stdinLines;
+    if (o.console) stdinLines = std::make_unique<console::BackgroundLineReader>(std::cin);
 
     double last = window::Display::seconds();
     bool running = true;
     for (std::uint64_t frame = 0; running; ++frame) {
         running = display.pumpEvents(input);
         std::string line;
-        while (o.console && console.pop(line)) {
-            auto reply = game.console().handleLine(line);
+        console::ReadResult read;
+        while (stdinLines && stdinLines->poll(read, line)) {
+            if (read == console::ReadResult::End) {
+                running = false;  // end of input quits, as it does headless
+                break;
+            }
+            std::optional<std::string> reply =
+                read == console::ReadResult::TooLong ? console::kTooLongReply : game.console().handleLine(line);
             game.engine().flushDeferred();
             if (reply) std::cout << *reply << '\n' << std::flush;
             if (game.console().quitRequested()) running = false;

@@ -215,6 +215,12 @@ Reply Registry::call(const std::string& path, const Args& args) const {
     return op->second(c, args);
 }
 
+std::optional<std::string> Registry::checkValue(const std::string& path, const std::string& value) const {
+    auto check = valueChecks_.find(path);
+    if (check == valueChecks_.end()) return "cannot set '" + printable(path) + "'";
+    return check->second(value);
+}
+
 std::optional<std::string> Registry::set(const std::string& path, const std::string& value) const {
     auto s = setters_.find(path);
     if (s == setters_.end()) return "cannot set '" + printable(path) + "'";

@@ -76,6 +76,15 @@ inline Value toValue(const glm::vec4& v) {
 // fromString: console/--set text → C++ values. nullopt when it does not parse.
 template <class T>
 std::optional<T> fromString(const std::string& s);
+/// What fromString<T> accepts, for an error line ("a whole number", ...).
+template <class T>
+constexpr const char* expectedValue() {
+    if constexpr (std::is_same_v<T, bool>) return "true or false";
+    else if constexpr (std::is_same_v<T, int>) return "a whole number from -2147483648 to 2147483647";
+    else if constexpr (std::is_integral_v<T>) return "a whole number";
+    else if constexpr (std::is_floating_point_v<T>) return "a finite number";
+    else return "text";
+}
 
 class Registry {
 public:
@@ -110,6 +119,10 @@ public:
                 static_cast<C&>(c).*field = *v;
                 return std::nullopt;
             };
+            valueChecks_[key(className, name)] = [](const std::string& s) -> std::optional<std::string> {
+                if (fromString<M>(s)) return std::nullopt;
+                return std::string("wants ") + expectedValue<M>();
+            };
         }
     }
     /// A computed member of a component.
@@ -141,6 +154,10 @@ public:
     /// `--set Class.field=VALUE` on the live (or inactive) instances of the active scene.
     std::optional<std::string> set(const std::string& path, const std::string& value) const;
     bool hasSetter(const std::string& path) const { return setters_.count(path) != 0; }
+    /// Whether `value` parses as the type of the field at `path` (checked
+    /// before any scene exists): none when it does, else what the field
+    /// wants ("wants a whole number", ...). The path must have a setter.
+    std::optional<std::string> checkValue(const std::string& path, const std::string& value) const;
     void facetsOf(SceneObject& o, Component* focus, Json& out) const;
 
 private:
@@ -162,6 +179,7 @@ private:
     std::map<std::string, Finder> finders_;
     std::map<std::string, Getter> getters_;
     std::map<std::string, Setter> setters_;
+    std::map<std::string, std::function<std::optional<std::string>(const std::string&)>> valueChecks_;
     std::map<std::string, Operation> operations_;
     std::map<std::string, std::function<Value()>> statics_;
     std::map<std::string, Operation> staticOps_;

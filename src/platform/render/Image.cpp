@@ -51,4 +51,17 @@ Status writePng(const Rgba8Image& image, const std::string& path) {
     return Status::success();
 }
 
+std::vector<std::uint8_t> encodePng(const Rgba8Image& image) {
+    std::vector<std::uint8_t> bytes;
+    if (image.empty()) return bytes;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* begin = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), begin, begin + size);
+    };
+    if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.pixels.data(), image.width * 4))
+        bytes.clear();
+    return bytes;
+}
+
 }  // namespace sr::render

@@ -41,5 +41,8 @@ private:
 /// of the wrong size, an empty path or a file that cannot be created; the
 /// message says which ("cannot write shots/a.png").
 Status writePng(const Rgba8Image& image, const std::string& path);
+/// The bytes of a PNG of `image`, for a caller that opens the file itself;
+/// empty for an empty image.
+std::vector<std::uint8_t> encodePng(const Rgba8Image& image);
 
 }  // namespace sr::render

@@ -1,9 +1,13 @@
 #include "platform/settings/DataDir.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <utility>
@@ -48,7 +52,73 @@ fs::path freeAsideName(const fs::path& file) {
     }
 }
 
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Why no file can be made in an existing directory: our own access first
+// (which names permission or a read-only file system), then a real probe,
+// which also finds a full disk or a quota.
+std::string whyDirectoryRefusesFiles(const fs::path& dir) {
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        if (errno == EROFS) return quoted(dir) + " is on a read-only file system";
+        return "permission denied: " + quoted(dir) + " does not let this user create files";
+    }
+    const fs::path probe = dir / (".savanna-rider-probe-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return "cannot create a file in " + quoted(dir) + ": " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+// Why a missing directory cannot be made below `existing`, its nearest
+// ancestor that is there.
+std::string whyNotCreatable(const fs::path& existing) {
+    if (::access(existing.c_str(), W_OK | X_OK) == 0) return {};
+    if (errno == EROFS) return quoted(existing) + " is on a read-only file system";
+    return "permission denied: cannot create a directory in " + quoted(existing);
+}
+
 }  // namespace
+
+std::string whyUnwritable(const fs::path& dir) {
+    if (dir.empty()) return "no directory named";
+    if (dir.native().size() >= PATH_MAX)
+        return "the path is too long (" + std::to_string(dir.native().size()) + " bytes, at most " +
+               std::to_string(PATH_MAX - 1) + ")";
+    for (const fs::path& part : dir)
+        if (part.native().size() > NAME_MAX)
+            return "the name '" + part.string().substr(0, 40) + "…' is too long (at most " + std::to_string(NAME_MAX) +
+                   " bytes)";
+    // Walk down from the first component: each prefix must be a directory
+    // (or a link to one) that we may pass through.
+    fs::path prefix;
+    fs::path lastExisting = dir.is_absolute() ? fs::path("/") : fs::path(".");
+    for (const fs::path& part : dir) {
+        prefix /= part;
+        struct stat link {};
+        if (::lstat(prefix.c_str(), &link) != 0) {
+            if (errno == ENOENT) return whyNotCreatable(lastExisting);
+            if (errno == EACCES) return "permission denied: cannot look inside " + quoted(lastExisting);
+            return quoted(prefix) + ": " + std::strerror(errno);
+        }
+        struct stat target {};
+        if (S_ISLNK(link.st_mode) && ::stat(prefix.c_str(), &target) != 0) {
+            if (errno == ENOENT) {
+                std::error_code ec;
+                const fs::path to = fs::read_symlink(prefix, ec);
+                return quoted(prefix) + " is a dangling link" + (ec ? std::string() : " (to " + quoted(to) + ")");
+            }
+            if (errno == ELOOP) return quoted(prefix) + " is a loop of links";
+            return quoted(prefix) + ": " + std::strerror(errno);
+        }
+        const mode_t mode = S_ISLNK(link.st_mode) ? target.st_mode : link.st_mode;
+        if (!S_ISDIR(mode))
+            return "a file is in the way: " + quoted(prefix) + " is " +
+                   (S_ISLNK(link.st_mode) ? "a link to something that is not a directory" : "not a directory");
+        lastExisting = prefix;
+    }
+    return whyDirectoryRefusesFiles(dir);
+}
 
 std::string utcStamp() {
     const std::time_t now = std::time(nullptr);
@@ -75,7 +145,8 @@ DirResult ensureDirectory(const fs::path& dir) {
     }
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) {
-        result.error = ec ? ec.message() : "it exists and is not a directory";
+        result.error = whyUnwritable(dir);
+        if (result.error.empty()) result.error = ec ? ec.message() : "it exists and is not a directory";
         return result;
     }
     result.ok = true;

@@ -16,8 +16,15 @@ struct DirResult {
 };
 
 /// Creates `dir` and its parents if missing. Fails when it cannot be created
-/// or exists as something other than a directory.
+/// or exists as something other than a directory; `error` then says why (see
+/// whyUnwritable).
 DirResult ensureDirectory(const std::filesystem::path& dir);
+
+/// Why the game cannot make or write files in `dir`, in words a player can
+/// act on: a name too long, a file in the way, a dangling link, no
+/// permission, a read-only file system, or what the system said when a file
+/// could not be created there. Empty when nothing stands in the way.
+std::string whyUnwritable(const std::filesystem::path& dir);
 
 struct MoveAsideResult {
     bool ok = false;

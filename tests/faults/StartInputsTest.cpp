@@ -1,0 +1,76 @@
+// The game's inputs at the edges: the console beside the window keeps the
+// headless limits (an overlong line is refused without being held, end of
+// input quits), and a data dir the game cannot write is refused at start
+// with the reason, so the player knows what to fix.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "FaultSupport.h"
+
+using namespace sr::proof;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(StartInputs, WindowConsoleRefusesOverlongLinesAndQuitsAtEndOfInput) {
+    const fs::path root = scratchDir("window-console");
+    LaunchOptions o;
+    o.headless = false;  // the window (SDL's offscreen driver under test) with its stdin thread
+    auto game = startGame(root / "data", o);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->command("scene").value_or(""), "ok \"MainScene\"");
+    // Over the cap, and far over it (the reader's own test shows such a line
+    // is never held: the window's frames make its RSS too noisy to show it here).
+    for (std::size_t bytes : {std::size_t(100'000), std::size_t(4) << 20}) {
+        ASSERT_TRUE(game->send(std::string(bytes, 'x')));
+        EXPECT_EQ(game->readLine(60).value_or(""), "error: line too long (at most 65536 bytes)") << bytes;
+    }
+    EXPECT_EQ(game->command("scene").value_or(""), "ok \"MainScene\"");
+    ExitStatus s = game->finish(30);
+    EXPECT_TRUE(s.exited && s.code == 0) << s.describe();
+    fs::remove_all(root);
+}
+
+// Each data dir the game cannot use: it exits 2 and names the cause.
+TEST(StartInputs, UnwritableDataDirIsRefusedWithTheCause) {
+    const fs::path root = scratchDir("data-dir-causes");
+    std::ofstream(root / "file") << "x";
+    ::symlink((root / "nowhere").c_str(), (root / "dangling").c_str());
+    fs::create_directories(root / "locked");
+    ::chmod(root.c_str(), 0755);
+    ::chmod((root / "locked").c_str(), 0555);
+    auto user = unprivilegedUser();  // root may write anywhere: the permission case runs as a player
+    struct Case {
+        fs::path dataDir;
+        std::string cause;
+        bool asPlayer;
+    };
+    const Case cases[] = {
+        {root / "file" / "data", "a file is in the way", false},
+        {root / "file", "a file is in the way", false},
+        {root / "dangling" / "data", "is a dangling link", false},
+        {root / std::string(300, 'n'), "is too long", false},
+        {root / "locked" / "data", "permission denied", true},
+    };
+    for (const Case& c : cases) {
+        LaunchOptions o;
+        o.stderrPath = root / "stderr.txt";
+        if (c.asPlayer) o.runAs = user;
+        if (c.asPlayer && ::geteuid() == 0 && !user) continue;
+        auto game = startGame(c.dataDir, o);
+        ASSERT_TRUE(game);
+        ExitStatus s = game->wait(30);
+        EXPECT_TRUE(s.exited && s.code == 2) << c.dataDir << ": " << s.describe();
+        const std::string err = game->stderrText();
+        EXPECT_NE(err.find("cannot write the data directory"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.cause), std::string::npos) << c.dataDir << ": " << err;
+    }
+    ::chmod((root / "locked").c_str(), 0755);
+    fs::remove_all(root);
+}
+
+}  // namespace
