@@ -18,7 +18,7 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Savanna Rider: ride across the savanna and hunt.", "savanna-rider"};
     cli.set_version_flag("--version", "savanna-rider " SR_VERSION);
-    std::string script, dataDir, window, platform = "desktop";
+    std::string script, dataDir, window, frameLog, platform = "desktop";
     std::vector<std::string> sets;
     cli.add_flag("--headless", o.headless, "No window, no sound device, virtual clock");
     cli.add_flag("--console", o.console, "Read console commands from stdin, one reply per line");
@@ -30,6 +30,7 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
     cli.add_flag("--verbose", o.verbose, "Debug log to stderr");
     cli.add_option("--platform", platform, "Platform the game sees: desktop, android or iphone")
         ->check(CLI::IsMember({"desktop", "android", "iphone"}));
+    cli.add_option("--frame-log", frameLog, "Write each window frame's duration in ms to FILE");
     cli.add_option("--set", sets, "Override an editor value: Class.field=VALUE (repeatable)");
     try {
         cli.parse(argc, argv);
@@ -42,6 +43,7 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "savanna-rider: %s\nusage: savanna-rider [--headless] [--console] [--script FILE] [--seed N] "
                              "[--data-dir DIR] [--window WxH] [--fullscreen] [--verbose] [--platform P] [--set Class.field=VALUE] "
+                             "[--frame-log FILE] "
                              "[--help] [--version]\n", e.what());
         return 2;
     }
@@ -50,6 +52,7 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
         return 2;
     };
     if (!script.empty()) o.script = script;
+    if (!frameLog.empty()) o.frameLog = frameLog;
     o.platform = platform;
     o.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
     if (!window.empty()) {
