@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: savanna-rider [--headless] [--console] [--script FILE] [--seed N] [--data-dir DIR] [--window WxH] "
-    "[--fullscreen] [--verbose] [--platform P] [--set Class.field=VALUE] [--help] [--version]";
+    "[--fullscreen] [--verbose] [--platform P] [--set Class.field=VALUE] [--frame-log FILE] [--help] [--version]";
 
 // A seed is a plain decimal from 0 to 2^64-1: "", "-1", "1e23" or a number
 // past the range would otherwise fold into some other seed's game.
@@ -44,7 +44,7 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Savanna Rider: ride across the savanna and hunt.", "savanna-rider"};
     cli.set_version_flag("--version", "savanna-rider " SR_VERSION);
-    std::string script, dataDir, window, seed, platform = "desktop";
+    std::string script, dataDir, window, seed, frameLog, platform = "desktop";
     std::vector<std::string> sets;
     cli.add_flag("--headless", o.headless, "No window, no sound device, virtual clock");
     cli.add_flag("--console", o.console, "Read console commands from stdin, one reply per line");
@@ -56,6 +56,7 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
     cli.add_flag("--verbose", o.verbose, "Debug log to stderr");
     cli.add_option("--platform", platform, "Platform the game sees: desktop, android or iphone")
         ->check(CLI::IsMember({"desktop", "android", "iphone"}));
+    cli.add_option("--frame-log", frameLog, "Write each window frame's duration in ms to FILE");
     cli.add_option("--set", sets, "Override an editor value: Class.field=VALUE (repeatable)");
     try {
         cli.parse(argc, argv);
@@ -70,6 +71,7 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
     }
     auto bad = [](const std::string& msg) { return badFlag(msg); };
     if (!script.empty()) o.script = script;
+    if (!frameLog.empty()) o.frameLog = frameLog;
     o.platform = platform;
     if (cli.count("--seed")) {
         auto parsed = parseSeed(seed);

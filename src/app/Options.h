@@ -23,6 +23,7 @@ struct Options {
     bool verbose = false;
     std::string platform = "desktop";          ///< desktop | android | iphone
     std::vector<std::pair<std::string, std::string>> overrides;  ///< --set Class.field=VALUE
+    std::optional<std::filesystem::path> frameLog;  ///< --frame-log FILE: each window frame's time
 };
 
 /// Parses argv. Returns the options, or an exit code (0 after --help/--version,

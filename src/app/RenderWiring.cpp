@@ -8,7 +8,6 @@
 #include "content/art/Sprites.h"
 #include "platform/core/Engine.h"
 #include "platform/render/scene/SceneRenderer.h"
-#include "platform/window/Display.h"
 #include "platform/input/SdlInput.h"
 #include "platform/window/WindowInput.h"
 
@@ -42,19 +41,16 @@ render::SceneRenderer& wireRendering(const std::shared_ptr<game::AdsHost>& ads) 
         if (!host->simulation().bannerRect(1920.0f, 1080.0f)) return std::nullopt;
         return std::string("primary");
     };
-    // The horse pictures are drawn in software (tens of ms): only once a
-    // display first draws, so a headless run without screenshots never pays.
-    window::Display::setSceneDrawer([&scene, spritesAdded = false](render::Renderer& r, Engine& engine,
-                                                                   glm::ivec2 framebuffer) mutable {
-        if (!spritesAdded) {
-            std::vector<render::NamedSprite> sprites;
-            for (int n = 1; n <= static_cast<int>(art::kHorseCoats.size()); ++n)
-                sprites.push_back(
-                    sprite("horse_" + std::to_string(n), art::horseThumbnail(art::kHorseCoats[n - 1], 256)));
-            scene.addSprites(std::move(sprites));
-            spritesAdded = true;
-        }
-        scene.draw(r, engine, framebuffer);
+    // The horse pictures are drawn in software (about 100 ms): on a worker
+    // thread from the first draw of a display, so the first frame does not
+    // wait for them and a headless run without screenshots never pays.
+    std::vector<std::string> horses;
+    for (int n = 1; n <= static_cast<int>(art::kHorseCoats.size()); ++n) horses.push_back("horse_" + std::to_string(n));
+    scene.addSpritesMadeLater(horses, [horses] {
+        std::vector<render::NamedSprite> sprites;
+        for (std::size_t i = 0; i < horses.size(); ++i)
+            sprites.push_back(sprite(horses[i], art::horseThumbnail(art::kHorseCoats[i], 256)));
+        return sprites;
     });
 
     window::WindowInput::setBackgroundHandler([weak](bool background) {

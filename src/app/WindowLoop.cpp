@@ -13,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/input/SdlInput.h"
 #include "platform/window/Display.h"
+#include "platform/window/FrameLog.h"
+#include "platform/window/QuitWatchdog.h"
 #include "platform/window/WindowInput.h"
 #include "run/SceneNames.h"
 
@@ -43,6 +45,7 @@ int runWindow(Game& game) {
     }
     art::Image icon = art::appIcon(64);
     display.setIcon(icon.pixels.data(), icon.width, icon.height);
+    window::QuitWatchdog::arm();  // after SDL's signal handlers, which it chains to
     window::Display::keepScreenAwake();  // a hunt is watched, not typed into
     Log::write("Window: " + display.context().description());
 
@@ -51,11 +54,15 @@ int runWindow(Game& game) {
     // read on a thread, run on the main thread between frames, one reply each.
     std::unique_ptr<console::BackgroundLineReader> stdinLines;
     if (o.console) stdinLines = std::make_unique<console::BackgroundLineReader>(std::cin);
+    window::FrameLog frameLog;
+    if (o.frameLog && !frameLog.open(*o.frameLog))
+        std::fprintf(stderr, "savanna-rider: cannot write the frame log %s\n", o.frameLog->c_str());
 
     double last = window::Display::seconds();
     bool running = true;
     for (std::uint64_t frame = 0; running; ++frame) {
-        running = display.pumpEvents(input);
+        const double frameStart = window::Display::seconds();
+        running = display.pumpEvents(input) && !window::QuitWatchdog::signalled();
         std::string line;
         console::ReadResult read;
         while (stdinLines && stdinLines->poll(read, line)) {
@@ -76,11 +83,13 @@ int runWindow(Game& game) {
         display.draw(game.engine());
         display.present();
         if (frame == 1) window::Display::startControllers();
+        frameLog.record((window::Display::seconds() - frameStart) * 1000.0, game.engine().scene().name());
         if (!display.context().vsync()) {
             // No vsync: cap at 120 frames a second rather than spin a core.
             window::Display::sleepSeconds(1.0 / 120.0 - (window::Display::seconds() - now));
         }
     }
+    window::QuitWatchdog::requested();  // the shutdown gets the same second
     display.close();
     return 0;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/anim/ModelView.h"
@@ -281,4 +284,38 @@ TEST_F(SceneRendering, StaticViewsMergeIntoOneDrawAndRebuildOnlyWhenTheSetChange
     EXPECT_EQ(scene.staticRebuilds(), 2);
     draw();
     EXPECT_EQ(scene.staticRebuilds(), 2);
+}
+
+// Pictures made on a worker thread: a frame that does not show them never
+// waits for them; the first frame that shows one waits and draws it.
+TEST_F(SceneRendering, SpritesMadeLaterAreWaitedForOnlyWhenShown) {
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    std::atomic<bool> made{false};
+    scene.addSpritesMadeLater({"late_blue"}, [open, &made] {
+        open.wait();
+        Rgba8Image blue = Rgba8Image::blank(16, 16);
+        for (std::size_t i = 0; i < blue.pixels.size(); i += 4) blue.pixels[i + 2] = blue.pixels[i + 3] = 255;
+        made = true;
+        return std::vector<NamedSprite>{{"late_blue", blue}};
+    });
+    ui::Image* picture = nullptr;
+    load([&](Scene&) {
+        SceneObject* canvas = SceneObject::create("Canvas").get();
+        canvas->addComponent<ui::Canvas>();
+        SceneObject* card = SceneObject::create("Card", canvas).get();
+        card->addComponent<ui::Widget>()->size = {400, 400};
+        picture = card->addComponent<ui::Image>();
+        picture->color = {1, 1, 1, 1};
+    });
+    EXPECT_EQ(draw().glErrors, 0);  // the picture is not shown: this frame does not wait (or it would hang here)
+    EXPECT_FALSE(made);
+    picture->sprite = "late_blue";
+    gate.set_value();
+    EXPECT_EQ(draw().glErrors, 0);
+    EXPECT_TRUE(made);
+    const glm::ivec2 centre = pixelOf({960, 540});
+    const glm::u8vec4 p = renderer->readPixels().at(centre.x, centre.y);
+    EXPECT_GT(p.b, 200);
+    EXPECT_LT(p.r, 40) << "the sprite's own blue, not the image's plain white";
 }

@@ -185,12 +185,30 @@ Status Renderer::init(GlContext& context) {
     m.ready = true;
     m.bulletMesh = createModel(buildBulletModel());
     m.waterDisc = createMesh(makeWaterDisc(), "water disc");
+    warmUpMenuFrame();
     if (int errors = glErrors("renderer init"); errors > 0) {
         shutdown();
         return Status::failure(fmt::format("render: {} GL error(s) during start-up (see log)", errors));
     }
     sr::Log::write(fmt::format("render: ready ({})", context.description()));
     return Status::success();
+}
+
+void Renderer::warmUpMenuFrame() {
+    // A software driver (llvmpipe) compiles a program's code for each draw
+    // state at its first draw and stores the atlas at its first upload:
+    // tens of milliseconds, hundreds on a loaded machine, that the first menu
+    // frame would otherwise pay on screen. One menu-like frame (no 3D, one UI
+    // call with the atlas bound) is drawn and finished here instead; the
+    // window's first real frame clears it before anything is shown.
+    FrameDesc frame;
+    frame.drawSky = false;
+    frame.shadow.enabled = false;
+    beginFrame(frame);
+    ui().panel({{0.0f, 0.0f}, {8.0f, 8.0f}}, {.color = {0.0f, 0.0f, 0.0f, 0.0f}, .cornerRadius = 2.0f});
+    ui().image({{0.0f, 0.0f}, {8.0f, 8.0f}}, {.sprite = "white", .color = {0.0f, 0.0f, 0.0f, 0.0f}});
+    endFrame();
+    glFinish();
 }
 
 void Renderer::shutdown() {

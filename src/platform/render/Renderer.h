@@ -133,6 +133,8 @@ public:
     glm::mat4 viewProjection() const;
 
 private:
+    /// Draws and finishes one menu-like frame so its first-use costs are paid at start-up.
+    void warmUpMenuFrame();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

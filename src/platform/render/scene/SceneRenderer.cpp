@@ -1,6 +1,7 @@
 #include "platform/render/scene/SceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/anim/ModelView.h"
@@ -77,6 +78,33 @@ void SceneRenderer::addSprites(std::vector<NamedSprite> sprites) {
     for (NamedSprite& s : sprites) sprites_.push_back(std::move(s));
 }
 
+void SceneRenderer::addSpritesMadeLater(std::vector<std::string> names, std::function<std::vector<NamedSprite>()> make) {
+    late_.push_back({std::move(names), std::move(make), {}});
+}
+
+namespace {
+
+// Whether a live widget of this frame shows one of `names`.
+bool shownNow(const std::vector<std::string>& names) {
+    for (ui::Widget* widget : ui::UiSystem::drawOrder()) {
+        const ui::Image* image = widget->object().getComponent<ui::Image>();
+        if (image && std::find(names.begin(), names.end(), image->sprite) != names.end()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SceneRenderer::collectLateSprites() {
+    std::erase_if(late_, [this](LateSprites& late) {
+        if (!late.made.valid()) late.made = std::async(std::launch::async, late.make);
+        const bool done = late.made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!done && !shownNow(late.names)) return false;
+        addSprites(late.made.get());
+        return true;
+    });
+}
+
 void SceneRenderer::adopt(Renderer& renderer) {
     if (renderer_ != &renderer) {
         // A new display (headless screenshots open one late): its meshes and sprites start empty.
@@ -86,6 +114,7 @@ void SceneRenderer::adopt(Renderer& renderer) {
         cameraStack_.clear();
         spritesRegistered_ = 0;
     }
+    if (!late_.empty()) collectLateSprites();
     for (; spritesRegistered_ < sprites_.size(); ++spritesRegistered_)
         renderer.registerSprite(sprites_[spritesRegistered_].name, sprites_[spritesRegistered_].image);
 }

@@ -20,6 +20,7 @@
 // (ad overlay, banner, content sprites) it has.
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,12 @@ public:
     /// Sprites made by content (horse thumbnails, icons); registered with
     /// every renderer drawn to, after (and over) the built-in ones.
     void addSprites(std::vector<NamedSprite> sprites);
+    /// Sprites that take long to make (pictures drawn in software): `make`
+    /// runs once, on a worker thread, when a renderer is first drawn to, and
+    /// its sprites join `addSprites`' at the first frame after they are done.
+    /// A frame whose widgets show one of `names` before then waits for them,
+    /// so no frame draws a missing picture; other frames never wait.
+    void addSpritesMadeLater(std::vector<std::string> names, std::function<std::vector<NamedSprite>()> make);
     /// Fog, sky and default lighting; a live Light overrides the sun and ambient.
     FrameDesc atmosphere;
 
@@ -87,12 +94,21 @@ private:
     void drawUi(Renderer& renderer);
     void drawOverlays(Renderer& renderer);
     void adopt(Renderer& renderer);
+    /// Takes in the late sprites that are done, or that this frame shows.
+    void collectLateSprites();
+
+    struct LateSprites {
+        std::vector<std::string> names;
+        std::function<std::vector<NamedSprite>()> make;
+        std::future<std::vector<NamedSprite>> made;  // valid once started
+    };
 
     Renderer* renderer_ = nullptr;        // the one the cache and sprites belong to
     MeshCache cache_;
     StaticBatches staticBatches_;
     std::vector<NamedSprite> sprites_;
     std::size_t spritesRegistered_ = 0;
+    std::vector<LateSprites> late_;
     std::vector<Ref<CameraLens>> cameraStack_;  // live lenses, most recently activated last
     std::vector<glm::mat4> scratch_;
     std::uint64_t frames_ = 0;
