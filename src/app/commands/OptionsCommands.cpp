@@ -96,7 +96,7 @@ Reply optionsCommand(const Args& a) {
     if (sub == "list") {
         if (a.size() != 1) return Reply::failure("usage: options list");
         Json all = Json::object();
-        for (const game::OptionSpec& s : game::optionSpecs()) all[s.key] = Json(*store->get(s.key));
+        for (const game::OptionSpec* s : game::optionSpecsInFileOrder()) all[s->key] = Json(*store->get(s->key));
         return Reply::success(all);
     }
     if (sub == "reset") {
@@ -155,6 +155,7 @@ void registerOptionsCommands(Game& game) {
     auto applyAll = [windowSwitches](const GameOptions& o) {
         SoundSource::refreshBusGains();
         game::applyBindings(o);
+        game::applyTouchControls(o);
         applyGraphics(o);
         windowSwitches->apply(o);
     };

@@ -3,6 +3,7 @@
 // operations. The watch and cross buttons' operations take the offer's own
 // description text or panel, as their buttons pass them.
 #include "app/registry/Registries.h"
+#include "hunt/ControlsHint.h"
 #include "hunt/FollowCamera.h"
 #include "hunt/Gameplay.h"
 #include "platform/console/Registry.h"
@@ -115,6 +116,9 @@ void registerGameplayMembers() {
     auto& r = Registry::instance();
     registerFields(r);
     registerOperations(r);
+    r.member<game::ControlsHint>("ControlsHint", "box", &game::ControlsHint::box);
+    r.member<game::ControlsHint>("ControlsHint", "txt_hint", &game::ControlsHint::txt_hint);
+    r.member<game::ControlsHint>("ControlsHint", "txt_pauseHint", &game::ControlsHint::txt_pauseHint);
 }
 
 }  // namespace sr::app
