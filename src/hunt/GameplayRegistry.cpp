@@ -2,6 +2,7 @@
 // private tallies as read-outs), the static `rewardCaller`, and its
 // operations. The watch and cross buttons' operations take the offer's own
 // description text or panel, as their buttons pass them.
+#include "hunt/ControlsHint.h"
 #include "hunt/HuntInit.h"
 #include "hunt/FollowCamera.h"
 #include "hunt/Gameplay.h"
@@ -114,6 +115,9 @@ void registerOperations(Registry& r) {
 void registerGameplayMembers(Registry& r) {
     registerFields(r);
     registerOperations(r);
+    r.member<game::ControlsHint>("ControlsHint", "box", &game::ControlsHint::box);
+    r.member<game::ControlsHint>("ControlsHint", "txt_hint", &game::ControlsHint::txt_hint);
+    r.member<game::ControlsHint>("ControlsHint", "txt_pauseHint", &game::ControlsHint::txt_pauseHint);
 }
 
 }  // namespace sr::game

@@ -1,5 +1,6 @@
 #include "options/ApplyOptions.h"
 
+#include "platform/input/TouchControls.h"
 #include "platform/window/InputBindings.h"
 
 namespace sr::game {
@@ -14,5 +15,7 @@ void applyBindings(const GameOptions& o) {
         if (window::actionInfo(action).padRebindable) bindings.setPad(action, o.bindings[std::size_t(a)].pad);
     }
 }
+
+void applyTouchControls(const GameOptions& o) { input::TouchControls::setMode(o.touchControls); }
 
 }  // namespace sr::game

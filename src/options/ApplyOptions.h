@@ -11,4 +11,7 @@ namespace sr::game {
 /// layer WindowInput runs every event through).
 void applyBindings(const GameOptions& options);
 
+/// When the touch controls are on screen (input::TouchControls).
+void applyTouchControls(const GameOptions& options);
+
 }  // namespace sr::game

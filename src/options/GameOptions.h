@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input/TouchControls.h"
 #include "platform/window/InputBindings.h"
 #include "platform/window/RenderQuality.h"
 
@@ -76,6 +77,9 @@ struct GameOptions {
     bool aimAssistMouse = false;
     bool steeringAssist = false;        ///< the horse eases around trees and rocks
     bool shotFeedback = true;           ///< "HEAD" / "HEART" / "BODY" after a kill
+    /// The on-screen sticks and fire button: on the phones and after a touch
+    /// (auto), always, or never.
+    input::TouchControlsMode touchControls = input::TouchControlsMode::Auto;
 
     Bindings bindings = standardBindings();
 

@@ -1,5 +1,6 @@
 #include "options/OptionTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -14,9 +15,12 @@ using window::GameAction;
 constexpr int kFileVersion = 1;
 
 // Where each option lives in GameOptions (one of these per spec, same order).
+// A choice is read and written as its index in the spec's `choices`.
 struct Field {
     float GameOptions::*number = nullptr;
     bool GameOptions::*toggle = nullptr;
+    int (*choiceOf)(const GameOptions&) = nullptr;
+    void (*choose)(GameOptions&, int) = nullptr;
 };
 
 struct Entry {
@@ -58,7 +62,10 @@ std::vector<Entry> buildEntries() {
     {
         OptionSpec s{"graphics.preset", OptionKind::Choice, P::Graphics, "Graphics quality", 0, 0, 1,
                      {"low", "medium", "high"}, -1};
-        e.push_back({std::move(s), {}});
+        Field f;
+        f.choiceOf = [](const GameOptions& o) { return static_cast<int>(o.graphicsPreset); };
+        f.choose = [](GameOptions& o, int i) { o.graphicsPreset = static_cast<GraphicsPreset>(i); };
+        e.push_back({std::move(s), f});
     }
     e.push_back(toggle("graphics.fullscreen", P::Graphics, "Fullscreen", &GameOptions::fullscreen));
     e.push_back(toggle("graphics.vsync", P::Graphics, "Vsync", &GameOptions::vsync));
@@ -76,6 +83,20 @@ std::vector<Entry> buildEntries() {
         e.push_back({{"bind." + id + ".key", OptionKind::Key, P::Keys, info.label, 0, 0, 1, {}, a}, {}});
         if (info.padRebindable)
             e.push_back({{"bind." + id + ".pad", OptionKind::Pad, P::Keys, info.label, 0, 0, 1, {}, a}, {}});
+    }
+    // Later additions go last: the screen's controls are numbered by table
+    // position (Click_OptionNext N), and those numbers stay as they were.
+    {
+        using input::TouchControlsMode;
+        std::vector<std::string> modes;
+        for (TouchControlsMode m : {TouchControlsMode::Auto, TouchControlsMode::Always, TouchControlsMode::Never})
+            modes.emplace_back(input::touchControlsModeName(m));
+        OptionSpec s{"hud.touchControls", OptionKind::Choice, P::Controls, "Touch controls", 0, 0, 1,
+                     std::move(modes), -1};
+        Field f;
+        f.choiceOf = [](const GameOptions& o) { return static_cast<int>(o.touchControls); };
+        f.choose = [](GameOptions& o, int i) { o.touchControls = static_cast<TouchControlsMode>(i); };
+        e.push_back({std::move(s), f});
     }
     return e;
 }
@@ -139,6 +160,16 @@ void place(OptionJson& root, const std::string& dotted, OptionJson value) {
     }
 }
 
+/// "low, medium or high".
+std::string choiceList(const std::vector<std::string>& choices) {
+    std::string out;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) out += i + 1 == choices.size() ? " or " : ", ";
+        out += choices[i];
+    }
+    return out;
+}
+
 std::string formatted(const char* pattern, double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, pattern, v);
@@ -168,6 +199,22 @@ const std::vector<OptionSpec>& optionSpecs() {
     return specs;
 }
 
+const std::vector<const OptionSpec*>& optionSpecsInFileOrder() {
+    static const std::vector<const OptionSpec*> ordered = [] {
+        // Grouped as the file nests them: each group where its first key is.
+        std::vector<const OptionSpec*> out;
+        const auto group = [](const OptionSpec& s) { return s.key.substr(0, s.key.find('.')); };
+        std::vector<std::string> groups;
+        for (const OptionSpec& s : optionSpecs())
+            if (std::find(groups.begin(), groups.end(), group(s)) == groups.end()) groups.push_back(group(s));
+        for (const std::string& g : groups)
+            for (const OptionSpec& s : optionSpecs())
+                if (group(s) == g) out.push_back(&s);
+        return out;
+    }();
+    return ordered;
+}
+
 const OptionSpec* findOption(std::string_view key) {
     for (const OptionSpec& s : optionSpecs())
         if (s.key == key) return &s;
@@ -179,7 +226,7 @@ OptionJson optionValue(const GameOptions& o, const OptionSpec& spec) {
     switch (spec.kind) {
         case OptionKind::Number: return rounded(o.*f.number);
         case OptionKind::Toggle: return o.*f.toggle;
-        case OptionKind::Choice: return presetName(o.graphicsPreset);
+        case OptionKind::Choice: return spec.choices[static_cast<std::size_t>(f.choiceOf(o))];
         case OptionKind::Key: return o.bindings[spec.action].key;
         case OptionKind::Pad: return o.bindings[spec.action].pad;
     }
@@ -204,13 +251,13 @@ std::optional<std::string> setOption(GameOptions& o, const OptionSpec& spec, con
         case OptionKind::Choice: {
             if (value.is_string()) {
                 const std::string s = value.get<std::string>();
-                for (GraphicsPreset p : {GraphicsPreset::Low, GraphicsPreset::Medium, GraphicsPreset::High})
-                    if (s == presetName(p)) {
-                        o.graphicsPreset = p;
+                for (std::size_t i = 0; i < spec.choices.size(); ++i)
+                    if (s == spec.choices[i]) {
+                        f.choose(o, static_cast<int>(i));
                         return std::nullopt;
                     }
             }
-            return "wants low, medium or high";
+            return "wants " + choiceList(spec.choices);
         }
         case OptionKind::Key:
         case OptionKind::Pad: {
@@ -257,7 +304,7 @@ std::string optionDisplay(const GameOptions& o, const OptionSpec& spec) {
         }
         case OptionKind::Toggle: return o.*f.toggle ? "On" : "Off";
         case OptionKind::Choice: {
-            std::string s = presetName(o.graphicsPreset);
+            std::string s = spec.choices[static_cast<std::size_t>(f.choiceOf(o))];
             s[0] = static_cast<char>(s[0] - 'a' + 'A');
             return s;
         }
@@ -279,8 +326,9 @@ void stepOption(GameOptions& o, const OptionSpec& spec, int direction) {
         }
         case OptionKind::Toggle: o.*f.toggle = !(o.*f.toggle); return;
         case OptionKind::Choice: {
-            int n = static_cast<int>(o.graphicsPreset) + (direction < 0 ? -1 : 1);
-            o.graphicsPreset = static_cast<GraphicsPreset>((n % 3 + 3) % 3);
+            const int count = static_cast<int>(spec.choices.size());
+            const int n = f.choiceOf(o) + (direction < 0 ? -1 : 1);
+            f.choose(o, (n % count + count) % count);
             return;
         }
         case OptionKind::Key:

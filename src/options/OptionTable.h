@@ -43,8 +43,12 @@ struct OptionSpec {
     int action = -1;                    ///< Key / Pad: the window::GameAction
 };
 
-/// Every option, in screen order.
+/// Every option, in screen order; an option's index here numbers its
+/// controls on the screen (Click_OptionNext N), so new options go last.
 const std::vector<OptionSpec>& optionSpecs();
+/// The same options grouped as the file nests them ("hud.shotFeedback" beside
+/// "hud.touchControls"): the order of the file and of `options list`.
+const std::vector<const OptionSpec*>& optionSpecsInFileOrder();
 const OptionSpec* findOption(std::string_view key);
 
 /// The option's current value as JSON (numbers rounded to 3 decimals).

@@ -82,7 +82,7 @@ Reply optionsCommand(OptionsStore* store, const Args& a) {
     if (sub == "list") {
         if (a.size() != 1) return Reply::failure("usage: options list");
         Json all = Json::object();
-        for (const game::OptionSpec& s : game::optionSpecs()) all[s.key] = Json(*store->get(s.key));
+        for (const game::OptionSpec* s : game::optionSpecsInFileOrder()) all[s->key] = Json(*store->get(s->key));
         return Reply::success(all);
     }
     if (sub == "reset") {
@@ -141,6 +141,7 @@ void initOptions(OptionsStore& options, Engine& engine, render::SceneRenderer& s
     auto applyAll = [windowSwitches, &sceneRenderer](const GameOptions& o) {
         SoundSource::refreshBusGains();
         game::applyBindings(o);
+        game::applyTouchControls(o);
         applyGraphics(sceneRenderer, o);
         windowSwitches->apply(o);
     };

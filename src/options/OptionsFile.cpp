@@ -69,6 +69,24 @@ OptionsFileRead damaged(const fs::path& file, const std::string& why) {
     return r;
 }
 
+constexpr const char* kSeen = "seen";
+constexpr const char* kControlsHint = "controlsHint";
+
+OptionsNotes notesFromJson(const OptionJson& json, std::vector<std::string>& problems) {
+    OptionsNotes notes;
+    auto seen = json.find(kSeen);
+    if (seen == json.end()) return notes;
+    if (!seen->is_object()) {
+        problems.push_back(std::string(kSeen) + " wants an object");
+        return notes;
+    }
+    if (auto hint = seen->find(kControlsHint); hint != seen->end()) {
+        if (hint->is_boolean()) notes.controlsHintSeen = hint->get<bool>();
+        else problems.push_back(std::string(kSeen) + "." + kControlsHint + " wants true or false");
+    }
+    return notes;
+}
+
 }  // namespace
 
 fs::path defaultOptionsDir() {
@@ -97,18 +115,22 @@ OptionsFileRead readOptionsFile(const fs::path& file) {
 
     OptionsFileRead r;
     r.options = optionsFromJson(json, r.problems);
+    r.notes = notesFromJson(json, r.problems);
     r.status = r.problems.empty() ? OptionsFileStatus::Loaded : OptionsFileStatus::Repaired;
     for (const std::string& p : r.problems) Log::write("Options: " + p + "; using its default");
     return r;
 }
 
-std::optional<std::string> writeOptionsFile(const fs::path& file, const GameOptions& options) {
+std::optional<std::string> writeOptionsFile(const fs::path& file, const GameOptions& options,
+                                            const OptionsNotes& notes) {
     const fs::path dir = file.parent_path();
     if (!dir.empty()) {
         settings::DirResult d = settings::ensureDirectory(dir);
         if (!d.ok) return d.error;
     }
-    const std::string text = optionsToJson(options).dump(2) + "\n";
+    OptionJson json = optionsToJson(options);
+    json[kSeen][kControlsHint] = notes.controlsHintSeen;
+    const std::string text = json.dump(2) + "\n";
     const fs::path temp = file.string() + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return systemError("open");

@@ -30,6 +30,13 @@ inline constexpr const char* kOptionsFileName = "options.json";
 /// $XDG_CONFIG_HOME/savanna-rider, else ~/.config/savanna-rider.
 std::filesystem::path defaultOptionsDir();
 
+/// What the game remembers about the player beside the options: kept in the
+/// same file under "seen", never changed by resetting the options.
+struct OptionsNotes {
+    bool controlsHintSeen = false;   ///< the first hunt's controls hint was shown
+    bool operator==(const OptionsNotes&) const = default;
+};
+
 enum class OptionsFileStatus {
     Missing,   ///< no file yet: defaults
     Loaded,    ///< every value read
@@ -39,6 +46,7 @@ enum class OptionsFileStatus {
 
 struct OptionsFileRead {
     GameOptions options;
+    OptionsNotes notes;
     OptionsFileStatus status = OptionsFileStatus::Missing;
     std::vector<std::string> problems;   ///< what was wrong, for the log
     std::filesystem::path movedTo;       ///< a damaged file's new name ("" if it could not be moved)
@@ -47,6 +55,7 @@ struct OptionsFileRead {
 /// Reads the file (and writes its log lines).
 OptionsFileRead readOptionsFile(const std::filesystem::path& file);
 /// Writes the file atomically; the error in the system's words, or nullopt.
-std::optional<std::string> writeOptionsFile(const std::filesystem::path& file, const GameOptions& options);
+std::optional<std::string> writeOptionsFile(const std::filesystem::path& file, const GameOptions& options,
+                                            const OptionsNotes& notes = {});
 
 }  // namespace sr::game

@@ -13,6 +13,7 @@ std::unique_ptr<OptionsStore> OptionsStore::open(std::filesystem::path file) {
     std::unique_ptr<OptionsStore> s(new OptionsStore());
     OptionsFileRead read = readOptionsFile(file);
     s->options_ = read.options;
+    s->notes_ = read.notes;
     s->loadStatus_ = read.status;
     s->file_ = std::move(file);
     return s;
@@ -83,12 +84,21 @@ void OptionsStore::removeListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
+void OptionsStore::noteControlsHintSeen() {
+    if (notes_.controlsHintSeen) return;
+    notes_.controlsHintSeen = true;
+    save();
+}
+
+void OptionsStore::save() {
+    if (file_.empty()) return;
+    if (auto err = writeOptionsFile(file_, options_, notes_))
+        Log::write("Options: cannot save " + file_.string() + " (" + *err + "); the change lasts for this run");
+}
+
 void OptionsStore::changed() {
     ++revision_;
-    if (!file_.empty()) {
-        if (auto err = writeOptionsFile(file_, options_))
-            Log::write("Options: cannot save " + file_.string() + " (" + *err + "); the change lasts for this run");
-    }
+    save();
     // A copy: a listener may add or remove listeners.
     auto listeners = listeners_;
     for (auto& [id, listener] : listeners) listener(options_);

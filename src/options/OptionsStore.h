@@ -52,8 +52,13 @@ public:
     std::optional<std::string> setText(std::string_view key, std::string_view text);
     /// One press of < or > on the screen (see stepOption).
     void step(const OptionSpec& spec, int direction);
-    /// Replaces every value at once (tests, "reset to defaults").
+    /// Replaces every value at once (tests, "reset to defaults"); the notes stay.
     void replace(const GameOptions& options);
+
+    /// What the game remembers beside the options (the controls hint shown).
+    const OptionsNotes& notes() const { return notes_; }
+    /// Remembers that the first hunt's controls hint was shown (saved at once).
+    void noteControlsHintSeen();
 
     using Listener = std::function<void(const GameOptions&)>;
     /// Called after every change; returns an id for removeListener.
@@ -66,7 +71,10 @@ private:
     OptionsStore() = default;
     void changed();
 
+    void save();
+
     GameOptions options_;
+    OptionsNotes notes_;
     std::filesystem::path file_;  ///< empty: in memory
     OptionsFileStatus loadStatus_ = OptionsFileStatus::Missing;
     std::vector<std::pair<int, Listener>> listeners_;

@@ -18,6 +18,10 @@ void buildHud(SceneObject& canvas, game::Gameplay& gameplay);
 /// (later on top); only the objective panel starts shown.
 void buildPanels(SceneObject& canvas, game::Gameplay& gameplay);
 
+/// The controls hint: the first hunt's box over the HUD and the pause
+/// panel's line (after the pause panel is built, before the offers).
+void buildControlsHint(SceneObject& canvas, game::Gameplay& gameplay);
+
 /// A cartridge drawn from rounded shapes, `height` canvas units tall.
 Ref<SceneObject> bulletIcon(SceneObject& parent, const char* name, glm::vec2 position, float height);
 /// A clock face (ring, two hands), `size` canvas units across.

@@ -126,6 +126,7 @@ void buildCompleted(SceneObject& canvas, Gameplay& gameplay) {
 void buildPanels(SceneObject& canvas, Gameplay& gameplay) {
     buildObjective(canvas, gameplay);
     buildPause(canvas, gameplay);
+    buildControlsHint(canvas, gameplay);  // over the objective and pause dimmers, under the offers
     Window time = buildOffer(canvas, gameplay, "Panel_Rewarded_Timeout", "OUT OF TIME", "click_Rewarded_Time",
                              &Gameplay::click_Rewarded_Time, "Click_Cross_Time", &Gameplay::Click_Cross_Time);
     clockIcon(*time.window, "Icon", kOfferIconPosition, 100.0f, palette::kOrange);

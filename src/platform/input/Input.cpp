@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputDevice.h"
 #include "platform/input/OnScreenJoystick.h"
+#include "platform/input/TouchControls.h"
 
 namespace sr {
 namespace {
@@ -145,11 +147,25 @@ void Input::setGamepadButton(Key key, bool down) {
 
 // [SECTION] touch --------------------------------------------------------------------------------
 
-bool Input::pointerDown(int pointerId, glm::vec2 canvasPoint) {
+namespace {
+bool pressSticks(int pointerId, glm::vec2 canvasPoint) {
+    if (!input::TouchControls::shown()) return false;  // not on screen: nothing to take
     // Later joysticks are drawn on top: they get first go.
     auto& sticks = sources().joysticks;
     for (auto it = sticks.rbegin(); it != sticks.rend(); ++it)
         if ((*it)->press(pointerId, canvasPoint)) return true;
+    return false;
+}
+}  // namespace
+
+bool Input::pointerDown(int pointerId, glm::vec2 canvasPoint) {
+    input::LastInputDevice::set(input::InputDevice::Touch);
+    return pressSticks(pointerId, canvasPoint);
+}
+bool Input::mousePointerDown(int pointerId, glm::vec2 canvasPoint) { return pressSticks(pointerId, canvasPoint); }
+bool Input::anyStickHeld() {
+    for (OnScreenJoystick* j : sources().joysticks)
+        if (j->held()) return true;
     return false;
 }
 void Input::pointerMove(int pointerId, glm::vec2 canvasPoint) {

@@ -59,8 +59,15 @@ public:
     static void setGamepadButton(Key key, bool down);
 
     // --- touch: pointers go to the on-screen joysticks ---------------------------------
-    /// True when a live joystick took the pointer (canvas units).
+    /// A finger at a canvas point: the last device becomes touch (which shows
+    /// the touch controls, TouchControls.h), then a live joystick there takes
+    /// it; true when one did.
     static bool pointerDown(int pointerId, glm::vec2 canvasPoint);
+    /// The free mouse pressed at a canvas point: a live joystick there takes
+    /// it only while the touch controls are shown.
+    static bool mousePointerDown(int pointerId, glm::vec2 canvasPoint);
+    /// A finger or the mouse holds a joystick.
+    static bool anyStickHeld();
     static void pointerMove(int pointerId, glm::vec2 canvasPoint);
     static void pointerUp(int pointerId);
     static void setTouchFire(bool down);

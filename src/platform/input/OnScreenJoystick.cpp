@@ -7,7 +7,7 @@
 namespace sr {
 
 bool OnScreenJoystick::press(int pointerId, glm::vec2 canvasPoint) {
-    if (pointer_ >= 0 || !isActiveAndEnabled()) return false;
+    if (held() || !isActiveAndEnabled()) return false;
     auto* widget = object().getComponent<ui::Widget>();
     if (!widget || !widget->visibleRect().contains(canvasPoint)) return false;
     // A panel, a button or an ad over the stick takes the touch: the fire
@@ -28,7 +28,7 @@ void OnScreenJoystick::releasePointer(int pointerId) {
 }
 
 void OnScreenJoystick::releaseAll() {
-    pointer_ = -1;
+    pointer_ = kNoPointer;
     value_ = glm::vec2(0.0f);
     place();
 }

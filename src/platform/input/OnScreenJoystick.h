@@ -10,6 +10,8 @@
 // Fire role is the touch fire button: holding it is holding the trigger
 // (the gun fires on the press, the bow draws while held and looses on release).
 
+#include <limits>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -31,7 +33,7 @@ public:
 
     /// −1..1 per axis, length <= 1.
     glm::vec2 value() const { return value_; }
-    bool held() const { return pointer_ >= 0; }
+    bool held() const { return pointer_ != kNoPointer; }
 
     /// A touch at a canvas point: taken when it lands on the widget.
     bool press(int pointerId, glm::vec2 canvasPoint);
@@ -46,7 +48,9 @@ private:
     void moveTo(glm::vec2 canvasPoint);
     void place();
 
-    int pointer_ = -1;
+    // Any int is a pointer id (the free mouse plays as pointer −1), so "none" is apart from them all.
+    static constexpr int kNoPointer = std::numeric_limits<int>::min();
+    int pointer_ = kNoPointer;
     glm::vec2 centre_{0.0f};
     glm::vec2 value_{0.0f};
 };

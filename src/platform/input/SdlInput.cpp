@@ -96,7 +96,7 @@ bool freeMouseButton(const SDL_MouseButtonEvent& b, bool down) {
         Input::setMouseButton(false);
         return false;   // the UI hears its release too
     }
-    if (Input::pointerDown(kMousePointer, canvas)) {
+    if (Input::mousePointerDown(kMousePointer, canvas)) {
         g_mouseOnStick = true;
         return true;
     }
@@ -154,12 +154,13 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
             if (!g_captured) return freeMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
             return capturedMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
         case SDL_FINGERDOWN:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;   // the mouse comes as mouse events
             return Input::pointerDown(int(e.tfinger.fingerId), fingerCanvas(e.tfinger));
         case SDL_FINGERMOTION:
-            Input::pointerMove(int(e.tfinger.fingerId), fingerCanvas(e.tfinger));
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) Input::pointerMove(int(e.tfinger.fingerId), fingerCanvas(e.tfinger));
             return false;
         case SDL_FINGERUP:
-            Input::pointerUp(int(e.tfinger.fingerId));
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) Input::pointerUp(int(e.tfinger.fingerId));
             return false;
         case SDL_CONTROLLERDEVICEADDED:
             openController(e.cdevice.which);

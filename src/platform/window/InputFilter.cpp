@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <optional>
 
 #include "platform/core/Log.h"
@@ -14,29 +13,7 @@ namespace {
 
 constexpr Sint16 kTriggerHeld = 16000;  ///< past half-way
 
-InputDevice g_lastDevice = InputDevice::KeyboardMouse;
 bool g_aimHeld = false;
-
-void noteDevice(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEWHEEL:
-            g_lastDevice = InputDevice::KeyboardMouse;
-            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which == SDL_TOUCH_MOUSEID) g_lastDevice = InputDevice::Touch;
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) g_lastDevice = InputDevice::KeyboardMouse;
-            break;
-        case SDL_FINGERDOWN: g_lastDevice = InputDevice::Touch; break;
-        case SDL_CONTROLLERBUTTONDOWN: g_lastDevice = InputDevice::Gamepad; break;
-        case SDL_CONTROLLERAXISMOTION:
-            // Resting sticks drift a little; only a real push says "gamepad".
-            if (std::abs(int(e.caxis.value)) > 12000) g_lastDevice = InputDevice::Gamepad;
-            break;
-        default: break;
-    }
-}
 
 /// Follows the aim button on the events the game sees (rebinding applied).
 void noteAim(const SDL_Event& forwarded) {
@@ -51,7 +28,7 @@ void noteAim(const SDL_Event& forwarded) {
 }  // namespace
 
 InputFilter::Result InputFilter::process(const SDL_Event& in, SDL_Event& forwarded) {
-    noteDevice(in);
+    input::LastInputDevice::note(in);
     Result r;
     if (InputBindings::instance().offerToCapture(in)) {
         r.captured = true;
@@ -68,8 +45,8 @@ InputFilter::Result InputFilter::process(const SDL_Event& in, SDL_Event& forward
 bool InputFilter::aiming() { return g_aimHeld; }
 void InputFilter::setAiming(bool held) { g_aimHeld = held; }
 
-InputDevice InputFilter::lastDevice() { return g_lastDevice; }
-void InputFilter::setLastDevice(InputDevice device) { g_lastDevice = device; }
+InputDevice InputFilter::lastDevice() { return input::LastInputDevice::get(); }
+void InputFilter::setLastDevice(InputDevice device) { input::LastInputDevice::set(device); }
 
 const char* InputFilter::deviceName(InputDevice device) {
     switch (device) {

@@ -19,11 +19,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/input/InputDevice.h"
+
 union SDL_Event;
 
 namespace sr::window {
 
-enum class InputDevice : std::uint8_t { KeyboardMouse, Gamepad, Touch };
+/// The device kinds, as platform/input tracks them (input::LastInputDevice).
+using InputDevice = input::InputDevice;
 
 class InputFilter {
 public:

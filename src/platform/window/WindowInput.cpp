@@ -22,6 +22,18 @@ std::function<bool()> g_pointerCaptured;
 
 bool pointerCaptured() { return g_pointerCaptured && g_pointerCaptured(); }
 
+/// A mouse event SDL made from a finger: the finger's events already carry
+/// that touch to the UI, and acting on both would let one tap click twice.
+bool fromTouch(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION: return e.motion.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEWHEEL: return e.wheel.which == SDL_TOUCH_MOUSEID;
+        default: return false;
+    }
+}
+
 /// A full-screen ad is up: the press goes to its close control. False when
 /// nothing covers the game.
 bool clickCover() {
@@ -90,6 +102,7 @@ bool WindowInput::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEWHEEL:
             if (pointerCaptured()) break;  // the hunt's mouse look has it
+            if (fromTouch(e)) break;        // the finger's own events press and release
             if (e.type == SDL_MOUSEMOTION) pointerMoved({float(e.motion.x), float(e.motion.y)});
             else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
                 pointerDown({float(e.button.x), float(e.button.y)});
@@ -102,6 +115,7 @@ bool WindowInput::handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse's own events click
             glm::vec2 px = glm::vec2(e.tfinger.x, e.tfinger.y) * ui::Canvas::screenSize();
             if (e.type == SDL_FINGERDOWN) pointerDown(px);
             else if (e.type == SDL_FINGERUP) pointerUp(px);

@@ -4,7 +4,9 @@
 // - Mouse and touch on the UI: a press on a button and a release over the same
 //   button clicks it (through ui::UiSystem, the path the console's `press` uses);
 //   hover and pressed looks follow the pointer; the wheel and drags scroll a
-//   scroll view.
+//   scroll view. SDL doubles each hand (mouse events made from a finger,
+//   finger events made from the mouse); the UI hears only the real device's
+//   own events, so one tap or one click reaches a button exactly once.
 // - Keyboard and gamepad on the UI: Tab / D-pad move the focus between live
 //   buttons, Enter / A clicks the focused one, the pause input (Esc / Start,
 //   or what the player bound) presses the screen's pause or back button when

@@ -16,8 +16,12 @@
 #include "app/WindowLoop.h"
 #include "platform/console/Console.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputDevice.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/input/SdlInput.h"
+#include "platform/input/TouchControls.h"
+#include "platform/render/scene/SceneRenderer.h"
+#include "platform/device/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
@@ -45,6 +49,24 @@ SDL_Event finger(bool down, SDL_FingerID id, glm::vec2 pixel) {
     e.tfinger.fingerId = id;
     e.tfinger.x = pixel.x / kScreen.x;
     e.tfinger.y = pixel.y / kScreen.y;
+    return e;
+}
+
+/// The copies SDL makes of each hand: a mouse event from a finger, a finger event from the mouse.
+SDL_Event mouseFromTouch(SDL_Event e) {
+    if (e.type == SDL_MOUSEMOTION) e.motion.which = SDL_TOUCH_MOUSEID;
+    else e.button.which = SDL_TOUCH_MOUSEID;
+    return e;
+}
+SDL_Event fingerFromMouse(SDL_Event e) {
+    e.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    return e;
+}
+SDL_Event mouseMotion(glm::vec2 pixel) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<Sint32>(pixel.x);
+    e.motion.y = static_cast<Sint32>(pixel.y);
     return e;
 }
 
@@ -86,6 +108,9 @@ struct WindowClicksTest : ::testing::Test {
         input = std::make_unique<window::WindowInput>(game->engine(), glm::ivec2(kScreen));
     }
     void TearDown() override {
+        input::TouchControls::setMode(input::TouchControlsMode::Auto);
+        input::LastInputDevice::set(input::InputDevice::KeyboardMouse);
+        Device::setPlatform(RuntimePlatform::Desktop);
         input.reset();
         game.reset();
         SdlInput::setMouseCaptured(false);
@@ -147,6 +172,12 @@ struct WindowClicksTest : ::testing::Test {
                 return ui::Canvas::canvasToScreen(j->object().getComponent<ui::Widget>()->visibleRect().center());
         ADD_FAILURE() << "no live fire button";
         return kMiddle;
+    }
+    /// Widgets the scene renderer drew in a frame of the hunt.
+    int widgetsDrawn() {
+        const std::string shot = (dir / "frame.png").string();
+        EXPECT_EQ(run("screenshot " + shot + " --replace").rfind("ok", 0), 0u);
+        return render::SceneRenderer::instance().lastStats().widgets;
     }
     bool gunshotHeard() { return run("sounds").find("\"gunshot\"") != std::string::npos; }
     std::string bullets() { return run("get Gameplay.txt_bulletCount.text"); }
@@ -267,6 +298,110 @@ TEST_F(WindowClicksTest, ATouchOnAPanelOverTheFireButtonNeverHoldsTheTrigger) {
     loop({finger(false, 1, fire)});
     loops(5);
     EXPECT_EQ(bullets(), "ok \"3\"");
+}
+
+TEST_F(WindowClicksTest, OneTapOrOneClickReachesAButtonExactlyOnce) {
+    // Master volume's < on the options screen: each click is a step of 10 %.
+    script({"frames 1", "press Setting", "press Click_Options", "frames 1"});
+    glm::vec2 at = kMiddle;
+    for (ui::Button* b : Engine::current().findAll<ui::Button>())
+        if (b->onClick.handler == "Click_OptionPrev" && b->onClick.argument == 0 && b->isActiveAndEnabled())
+            at = ui::Canvas::canvasToScreen(b->object().getComponent<ui::Widget>()->visibleRect().center());
+    ASSERT_NE(at, kMiddle);
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+    };
+    const Case cases[] = {
+        {"a tap as SDL sends it: its mouse copy first",
+         {mouseFromTouch(mouseMotion(at)), mouseFromTouch(mouseButton(true, at)), finger(true, 5, at),
+          mouseFromTouch(mouseButton(false, at)), finger(false, 5, at)}},
+        {"a tap whose mouse copy comes after it",
+         {finger(true, 5, at), finger(false, 5, at), mouseFromTouch(mouseButton(true, at)),
+          mouseFromTouch(mouseButton(false, at))}},
+        {"a click with SDL's finger copy",
+         {mouseButton(true, at), fingerFromMouse(finger(true, 0, at)), mouseButton(false, at),
+          fingerFromMouse(finger(false, 0, at))}},
+        {"a click whose finger copy comes first",
+         {fingerFromMouse(finger(true, 0, at)), fingerFromMouse(finger(false, 0, at)), mouseButton(true, at),
+          mouseButton(false, at)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run("options set sound.master 1"), "ok 1.0");
+        for (const SDL_Event& e : c.events) input->handle(e);
+        loop();
+        EXPECT_EQ(run("options get sound.master"), "ok 0.9");
+    }
+}
+
+TEST_F(WindowClicksTest, TouchControlsShowAfterATouchAndHideForMouseKeyboardAndGamepad) {
+    startLevelOne();
+    const int withoutSticks = widgetsDrawn();
+    struct Step {
+        const char* name;
+        std::vector<SDL_Event> events;
+        bool shown;
+        const char* hint;  // in the pause panel's line
+    };
+    const Step steps[] = {
+        {"a touch on the open view", {finger(true, 3, {960, 700}), finger(false, 3, {960, 700})}, true, "red button"},
+        {"a key", {keyDown(SDLK_w)}, false, "Ride W A S D"},
+        {"another touch", {finger(true, 3, {960, 700}), finger(false, 3, {960, 700})}, true, "red button"},
+        {"the mouse moved", {mouseMotion({400, 400})}, false, "Look mouse"},
+        {"a touch again", {finger(true, 3, {960, 700}), finger(false, 3, {960, 700})}, true, "red button"},
+        {"a gamepad button", {padDown(SDL_CONTROLLER_BUTTON_X)}, false, "Look R Stick"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        for (const SDL_Event& e : s.events) input->handle(e);
+        loop();
+        EXPECT_EQ(input::TouchControls::shown(), s.shown);
+        // Two sticks with their knobs, the fire button with its crosshair.
+        EXPECT_EQ(widgetsDrawn(), withoutSticks + (s.shown ? 6 : 0));
+        // The hunt's own state of the sticks never moves.
+        EXPECT_EQ(run("get Gameplay.joystick_Camera.active"), "ok true");
+        EXPECT_EQ(run("get Gameplay.joystick_Movement.active"), "ok true");
+        // The pause panel's hint speaks of the same device (paused from the console: no device).
+        ASSERT_EQ(run("press Click_Paused"), "ok null");
+        loop();
+        EXPECT_NE(run("get ControlsHint.txt_pauseHint.text").find(s.hint), std::string::npos);
+        ASSERT_EQ(run("press Click_Resume"), "ok null");
+    }
+    // The phones show them whatever the last device; the option can force either way.
+    Device::setPlatform(RuntimePlatform::Android);
+    EXPECT_TRUE(input::TouchControls::shown());
+    ASSERT_EQ(run("options set hud.touchControls never"), "ok \"never\"");
+    EXPECT_FALSE(input::TouchControls::shown());
+    Device::setPlatform(RuntimePlatform::Desktop);
+    const int hidden = widgetsDrawn();
+    ASSERT_EQ(run("options set hud.touchControls always"), "ok \"always\"");
+    EXPECT_EQ(widgetsDrawn(), hidden + 6);
+}
+
+TEST_F(WindowClicksTest, AHiddenStickTakesNoMouseClickAndATouchTakesItAtOnce) {
+    startLevelOne();
+    const glm::vec2 fire = fireButtonPixel();
+    // The free mouse (as over a panel or the kill camera) on the hidden fire button.
+    SdlInput::setMouseCaptured(false);
+    input->handle(mouseButton(true, fire));
+    EXPECT_FALSE(Input::anyStickHeld());
+    input->handle(mouseButton(false, fire));
+    ASSERT_EQ(run("options set hud.touchControls always"), "ok \"always\"");
+    input->handle(mouseButton(true, fire));
+    EXPECT_TRUE(Input::anyStickHeld());  // shown, the mouse may hold it as a finger would
+    input->handle(mouseButton(false, fire));
+    EXPECT_FALSE(Input::anyStickHeld());
+    // Hidden again; the first touch on the hidden button shows it and holds it.
+    ASSERT_EQ(run("options set hud.touchControls auto"), "ok \"auto\"");
+    input->handle(keyDown(SDLK_w));
+    ASSERT_FALSE(input::TouchControls::shown());
+    input->handle(finger(true, 1, fire));
+    EXPECT_TRUE(Input::anyStickHeld());
+    input->handle(keyDown(SDLK_w));
+    EXPECT_TRUE(input::TouchControls::shown());  // a held stick stays on screen
+    input->handle(finger(false, 1, fire));
+    EXPECT_FALSE(input::TouchControls::shown());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ TEST(OptionTable, EveryKeyReadsBackWhatWasSet) {
         {"camera.fieldOfView", "45", 45.0},
         {"camera.shake", "false", false},
         {"graphics.preset", "medium", "medium"},
+        {"hud.touchControls", "never", "never"},
         {"graphics.vsync", "false", false},
         {"access.captions", "true", true},
         {"assist.aimMouse", "true", true},
@@ -51,6 +52,7 @@ TEST(OptionTable, BadValuesAndUnknownKeysChangeNothing) {
         {"sound.master", "loud"},       {"camera.fieldOfView", "120"}, {"camera.fieldOfView", "44"},
         {"controls.invertY", "yes"},    {"controls.invertY", "1"},    {"graphics.preset", "ultra"},
         {"graphics.preset", "High"},    {"bind.fire.key", "Mouse Seven"}, {"bind.fire.pad", "Escape"},
+        {"hud.touchControls", "sometimes"}, {"hud.touchControls", "true"},
         {"bind.forward.pad", "A"},      // the riding stick is not a button
         {"sound", "1"},                 {"sound.master.extra", "1"},  {"nothing", "1"},
     };
@@ -99,6 +101,18 @@ TEST(OptionTable, ScreenStepsStopAtTheEndsOnTheGridAndChoicesCycle) {
     EXPECT_EQ(store->get("graphics.preset"), OptionJson("low"));  // high wraps round
     store->step(preset, -1);
     EXPECT_EQ(optionDisplay(store->options(), preset), "High");
+
+    // auto → always → never → auto, on the Controls page after the earlier rows.
+    const OptionSpec& touch = *findOption("hud.touchControls");
+    EXPECT_EQ(touch.page, OptionPage::Controls);
+    EXPECT_EQ(&touch, &optionSpecs().back());  // the screen's numbers of the older rows stay
+    EXPECT_EQ(optionDisplay(store->options(), touch), "Auto");
+    store->step(touch, +1);
+    EXPECT_EQ(optionDisplay(store->options(), touch), "Always");
+    store->step(touch, -1);
+    store->step(touch, -1);
+    EXPECT_EQ(store->get("hud.touchControls"), OptionJson("never"));
+    EXPECT_EQ(*store->setText("hud.touchControls", "sometimes"), "hud.touchControls wants auto, always or never");
 
     const OptionSpec& invert = *findOption("controls.invertY");
     store->step(invert, +1);

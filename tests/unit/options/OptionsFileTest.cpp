@@ -80,6 +80,7 @@ GameOptions everythingChanged() {
     o.aimAssistMouse = true;
     o.steeringAssist = true;
     o.shotFeedback = false;
+    o.touchControls = input::TouchControlsMode::Never;
     o.bindings[int(window::GameAction::Fire)] = {"F", "A"};
     o.bindings[int(window::GameAction::Pause)] = {"P", "Back"};
     o.bindings[int(window::GameAction::Forward)].key = "Up";
@@ -121,6 +122,29 @@ TEST_F(OptionsFileTest, TheStoreSavesEachChangeAtOnceAndAMissingFileIsAFirstRun)
     EXPECT_EQ(reopened->options(), store->options());
     EXPECT_EQ(reopened->get("camera.fieldOfView"), OptionJson(75.0));
     EXPECT_EQ(reopened->get("bind.mount.key"), OptionJson("Left Ctrl"));
+}
+
+TEST_F(OptionsFileTest, TheShownControlsHintIsRememberedBesideTheOptionsAndOutlivesAReset) {
+    auto store = OptionsStore::open(file);
+    EXPECT_FALSE(store->notes().controlsHintSeen);
+    store->noteControlsHintSeen();
+    EXPECT_TRUE(OptionsStore::open(file)->notes().controlsHintSeen);  // written at once
+    EXPECT_EQ(OptionJson::parse(slurp(file))["seen"]["controlsHint"], true);
+
+    // Resetting the options is no new player.
+    ASSERT_FALSE(store->set("camera.fieldOfView", 75));
+    store->replace(GameOptions());
+    auto reopened = OptionsStore::open(file);
+    EXPECT_TRUE(reopened->notes().controlsHintSeen);
+    EXPECT_EQ(reopened->options(), GameOptions());
+    EXPECT_FALSE(reopened->get("seen.controlsHint"));  // a note, not an option
+
+    // A bad note is a bad value: the rest of the file is kept.
+    writeRaw(R"({"camera": {"fieldOfView": 70}, "seen": {"controlsHint": "yes"}})");
+    OptionsFileRead read = readOptionsFile(file);
+    EXPECT_EQ(read.status, OptionsFileStatus::Repaired);
+    EXPECT_FALSE(read.notes.controlsHintSeen);
+    EXPECT_FLOAT_EQ(read.options.fieldOfViewDegrees, 70.0f);
 }
 
 TEST_F(OptionsFileTest, ADamagedFileGivesTheDefaultsWithALogLineAndIsKeptAside) {

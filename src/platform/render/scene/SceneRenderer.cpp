@@ -6,6 +6,8 @@
 
 #include "platform/anim/ModelView.h"
 #include "platform/core/Engine.h"
+#include "platform/input/OnScreenJoystick.h"
+#include "platform/input/TouchControls.h"
 #include "platform/render/scene/Light.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -48,6 +50,22 @@ HAlign alignOf(ui::TextAlign a) {
         case ui::TextAlign::Center: break;
     }
     return HAlign::Center;
+}
+
+/// The touch controls' objects while they are off screen (TouchControls.h):
+/// their widgets and every widget beneath them are not drawn.
+std::vector<const SceneObject*> hiddenTouchControls(Engine& engine) {
+    std::vector<const SceneObject*> hidden;
+    if (input::TouchControls::shown()) return hidden;
+    for (OnScreenJoystick* stick : engine.findAll<OnScreenJoystick>()) hidden.push_back(&stick->object());
+    return hidden;
+}
+
+bool isWithin(const SceneObject& object, const std::vector<const SceneObject*>& roots) {
+    if (roots.empty()) return false;
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (std::find(roots.begin(), roots.end(), o) != roots.end()) return true;
+    return false;
 }
 
 glm::vec4 tintFor(ButtonState state, glm::vec4 color) {
@@ -213,8 +231,10 @@ void SceneRenderer::drawUi(Renderer& renderer) {
     // Draw on the canvas the widgets were laid out on (the same as the
     // framebuffer's unless the window and the drawable disagree in shape).
     ui.setCanvas(ui::Canvas::canvasSize());
+    const std::vector<const SceneObject*> hidden = hiddenTouchControls(Engine::current());
     for (ui::Widget* widget : ui::UiSystem::drawOrder()) {
         SceneObject& object = widget->object();
+        if (isWithin(object, hidden)) continue;
         const ui::Image* image = object.getComponent<ui::Image>();
         const ui::Text* text = object.getComponent<ui::Text>();
         const ui::Button* button = object.getComponent<ui::Button>();

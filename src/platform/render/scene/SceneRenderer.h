@@ -12,7 +12,9 @@
 //
 // UI: every live widget in UiSystem::drawOrder(): Image (plain rounded
 // panel or sprite, fill amount, shadow), Button (raised face with hover,
-// pressed, disabled and focus looks), Text; masking ancestors clip. Then,
+// pressed, disabled and focus looks), Text; masking ancestors clip. The
+// touch controls (every OnScreenJoystick and what lies beneath it) are left
+// out while input::TouchControls says they are off screen. Then,
 // over everything, the ad banner and the full-screen ad overlay when their
 // sources report them.
 //
