@@ -77,6 +77,8 @@ std::vector<Entry> buildEntries() {
         if (info.padRebindable)
             e.push_back({{"bind." + id + ".pad", OptionKind::Pad, P::Keys, info.label, 0, 0, 1, {}, a}, {}});
     }
+    // Later rows go after the bindings, so every earlier row keeps its index (the screen's buttons name it).
+    e.push_back(toggle("hud.compass", P::Access, "Compass and target bearing", &GameOptions::compass));
     return e;
 }
 

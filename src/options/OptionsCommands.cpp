@@ -12,6 +12,7 @@
 #include "options/OptionsInit.h"
 #include "options/OptionsScreen.h"
 #include "options/OptionsStore.h"
+#include "options/TargetCompass.h"
 #include "platform/anim/ModelView.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/console/Console.h"
@@ -64,6 +65,8 @@ private:
     bool vsync_ = true;
 };
 
+bool isBinding(const game::OptionSpec& s) { return s.kind == game::OptionKind::Key || s.kind == game::OptionKind::Pad; }
+
 Reply optionsCommand(OptionsStore* store, const Args& a) {
     const char* usage = "usage: options get KEY | set KEY VALUE | list | reset";
     if (a.empty()) return Reply::failure(usage);
@@ -82,7 +85,10 @@ Reply optionsCommand(OptionsStore* store, const Args& a) {
     if (sub == "list") {
         if (a.size() != 1) return Reply::failure("usage: options list");
         Json all = Json::object();
-        for (const game::OptionSpec& s : game::optionSpecs()) all[s.key] = Json(*store->get(s.key));
+        // The settings first, the bindings last (as the file nests them), each in table order.
+        for (bool bindings : {false, true})
+            for (const game::OptionSpec& s : game::optionSpecs())
+                if (isBinding(s) == bindings) all[s.key] = Json(*store->get(s.key));
         return Reply::success(all);
     }
     if (sub == "reset") {
@@ -119,6 +125,22 @@ void registerMembers(console::Registry& r) {
     // A camera's field of view, so the play and kill cameras can be told apart.
     r.addFacetProvider([](SceneObject& o, Component*, Json& out) {
         if (auto* lens = o.getComponent<CameraLens>()) out["fov"] = console::floatJson(lens->fovYDegrees);
+    });
+    const char* compass = "TargetCompass";
+    r.member<game::TargetCompass>(compass, "strip", &game::TargetCompass::strip);
+    r.member<game::TargetCompass>(compass, "pip", &game::TargetCompass::pip);
+    r.member<game::TargetCompass>(compass, "txt_pip", &game::TargetCompass::txt_pip);
+    r.member<game::TargetCompass>(compass, "txt_range", &game::TargetCompass::txt_range);
+    r.computed<game::TargetCompass>(compass, "heading",
+                                    [](game::TargetCompass& c) { return console::toValue(c.headingDegrees()); });
+    r.computed<game::TargetCompass>(compass, "target", [](game::TargetCompass& c) {
+        return console::toValue(c.target());
+    });
+    r.computed<game::TargetCompass>(compass, "bearing", [](game::TargetCompass& c) {
+        return c.hasTarget() ? console::toValue(c.targetBearing()) : console::Value::of(nullptr);
+    });
+    r.computed<game::TargetCompass>(compass, "distance", [](game::TargetCompass& c) {
+        return c.hasTarget() ? console::toValue(c.targetDistance()) : console::Value::of(nullptr);
     });
     r.member<game::HighlightCue>("HighlightCue", "cue", &game::HighlightCue::cue);
     r.computed<game::HighlightCue>("HighlightCue", "card", [](game::HighlightCue& c) {
