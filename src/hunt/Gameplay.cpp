@@ -228,7 +228,10 @@ Sequence Gameplay::CameraReturn(float delay, std::string animalName) {
     co_await waitSeconds(delay + kCameraReturnExtraSeconds);
     restorePlayView();
     const auto& targets = level().Target;
-    if (std::find(targets.begin(), targets.end(), animalName) != targets.end()) tallyKill();
+    if (std::find(targets.begin(), targets.end(), animalName) != targets.end()) {
+        recordKill(animalName);
+        tallyKill();
+    }
     // A non-final kill with the last bullet opens the offer only now that the
     // camera is back; a completing kill opens none.
     if (bullet_counter == 0 && KillCounter != level().KillCounter()) Show_GetMoreBullet_RewardedVideo();
@@ -263,6 +266,7 @@ void Gameplay::completeLevel() {
     clickSound();
     advanceUnlockedLevel();
     endHunt(Panel_Completed);
+    showStars();
     fadeMusic(kMusicDuckedVolume, 0.3f, false);
 }
 

@@ -30,6 +30,7 @@
 // kill camera running (`CanFire`). Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "platform/core/Sequence.h"
 #include "platform/physics/RayHit.h"
 #include "platform/ui/Graphic.h"
+#include "run/HuntScore.h"
 #include "run/StoredKeys.h"
 
 namespace sr::game {
@@ -79,6 +81,10 @@ public:
     Ref<ui::Text> txt_time;
     Ref<ui::Text> txt_KillCounter;
     Ref<ui::Text> txt_bulletCount;
+    std::vector<Ref<ui::Image>> completedStars;  ///< the completed panel's stars, left to right
+    Ref<ui::Text> txt_huntScore;                 ///< the completed panel's score line
+    glm::vec4 starEarnedColor{1.0f};             ///< a star the hunt earned
+    glm::vec4 starUnearnedColor{0.3f};           ///< one it did not: dark, so it reads without colour
 
     // --- the hunt screen's buttons (Gameplay.cpp) ----------------------------------
     void Click_ObjectiveOK();
@@ -135,6 +141,13 @@ public:
     /// A flying arrow struck `hit`.
     void OnArrowReached(RayHit hit);
 
+    // --- the hunt's score (GameplayScore.cpp) --------------------------------------------
+    /// The counted kills so far, in order: species, zone, range, score.
+    const std::vector<KillRecord>& killRecords() const { return kills_; }
+    int huntScoreTotal() const { return huntScore(kills_); }
+    /// The completed panel's stars (0 until the level is done).
+    int starsEarned() const { return stars_; }
+
     // --- the fire gate ----------------------------------------------------------------------
     /// Whether the rider's weapons may fire now: no offer, pause, completed or
     /// failed panel is open, no full-screen ad covers the game and no kill
@@ -160,6 +173,9 @@ private:
     Ref<SceneObject> CurrentAnimal_Arrow;     ///< the animal the flying arrow should hit
     std::int32_t KillCounter = 0;             ///< kills tallied in this hunt
     std::int32_t bullet_counter = 0;          ///< bullets left
+    std::optional<KillRecord> pendingKill_;   ///< the counted shot whose kill the camera return tallies
+    std::vector<KillRecord> kills_;
+    int stars_ = 0;
 
     // Gameplay.cpp
     Sequence ShowText();
@@ -197,6 +213,13 @@ private:
     /// The kill camera leaves an arrow that will not bring a kill: back to play, nothing tallied.
     void returnFromRide();
     Sequence BackToPlayCamera(float delay);
+
+    // GameplayScore.cpp
+    enum class ShotKind { Bullet, Arrow };
+    void noteCountedShot(SceneObject& animal, const RayHit& hit, ShotKind kind);
+    glm::vec3 aimRayOrigin() const;
+    void recordKill(const std::string& animalName);
+    void showStars();
 
     // GameplayRewards.cpp
     void requestVideo(ui::Text* description);

@@ -170,6 +170,7 @@ void Gameplay::OnBulletHit(RayHit hit) {
         return;
     }
     if (isCounted(*animal)) {
+        noteCountedShot(*animal, hit, ShotKind::Bullet);  // the pose and range of this instant
         bulletShot(kept);  // counted at the camera return; no offer here even at 0
         return;
     }
@@ -248,6 +249,7 @@ void Gameplay::OnArrowReached(RayHit hit) {
             if (rodeThisArrow) returnFromRide();
             return;
         }
+        noteCountedShot(*struck, hit, ShotKind::Arrow);
         killCameraDrift();
         CurrentAnimal_Arrow.reset();
         arrowKillEffects(*struck, hit);

@@ -17,6 +17,14 @@ using console::Reply;
 using console::toValue;
 using game::Gameplay;
 
+/// A kill record: {"species","zone","distance","score"}, distance in metres.
+console::Value killValue(const KillRecord& k) {
+    return console::Value::record({{"species", toValue(k.species)},
+                                   {"zone", toValue(std::string(zoneName(k.zone)))},
+                                   {"distance", toValue(k.distanceMetres)},
+                                   {"score", toValue(k.score)}});
+}
+
 void registerFields(Registry& r) {
     const char* c = "Gameplay";
     r.member(c, "allHorse", &Gameplay::allHorse);
@@ -47,6 +55,19 @@ void registerFields(Registry& r) {
     r.member(c, "txt_bulletCount", &Gameplay::txt_bulletCount);
     r.computed<Gameplay>(c, "CanFire", [](Gameplay& g) { return toValue(g.CanFire()); });
     r.computed<Gameplay>(c, "killCameraActive", [](Gameplay& g) { return toValue(g.killCameraActive()); });
+    r.member(c, "txt_huntScore", &Gameplay::txt_huntScore);
+    r.computed<Gameplay>(c, "completedStars", [](Gameplay& g) {
+        std::vector<console::Value> stars;
+        for (const Ref<ui::Image>& s : g.completedStars) stars.push_back(toValue(s));
+        return console::Value::list(std::move(stars));
+    });
+    r.computed<Gameplay>(c, "kills", [](Gameplay& g) {
+        std::vector<console::Value> kills;
+        for (const KillRecord& k : g.killRecords()) kills.push_back(killValue(k));
+        return console::Value::list(std::move(kills));
+    });
+    r.computed<Gameplay>(c, "huntScore", [](Gameplay& g) { return toValue(g.huntScoreTotal()); });
+    r.computed<Gameplay>(c, "stars", [](Gameplay& g) { return toValue(g.starsEarned()); });
     r.member("FollowCamera", "target", &game::FollowCamera::target);
 }
 

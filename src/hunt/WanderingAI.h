@@ -49,6 +49,7 @@ public:
 
     SceneObject& quarryObject() override { return object(); }
     bool isDown() const override { return isAnimalDead; }
+    bool isMarked() const override { return Green_Cirle && Green_Cirle->isLive(); }
 
     void visitRefs(RefVisitor& v) override {
         v(agent);

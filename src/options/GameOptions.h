@@ -16,6 +16,8 @@
 //   HighlightCue    the colour-blind-safe shape cue on the green highlight
 //   HuntComfort     the pieces the hunt uses: play-camera field of view, scope
 //                   zoom, aim and steering assist, the shot-feedback label
+//   TargetCompass   the hunt's compass strip: heading, and the bearing and
+//                   range of the nearest living target
 //
 // The progress store (platform/settings) never holds an option: it keeps
 // exactly its four kinds of key.
@@ -76,10 +78,11 @@ struct GameOptions {
     bool aimAssistTouch = true;
     bool aimAssistMouse = false;
     bool steeringAssist = false;        ///< the horse eases around trees and rocks
-    bool shotFeedback = true;           ///< "HEAD" / "HEART" / "BODY" after a kill
+    bool shotFeedback = true;           ///< the zone hit ("HEAD", "HEART", "BODY", "LEG") after a kill
     /// The on-screen sticks and fire button: on the phones and after a touch
     /// (auto), always, or never.
     input::TouchControlsMode touchControls = input::TouchControlsMode::Auto;
+    bool compass = true;                ///< the hunt's compass strip with the nearest target's bearing and range
 
     Bindings bindings = standardBindings();
 

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/riding/Aimer.h"
 #include "platform/riding/Horse.h"
 #include "platform/riding/Rider.h"
 #include "platform/riding/RiderCamera.h"
@@ -17,6 +18,7 @@
 #include "platform/window/InputFilter.h"
 #include "run/EventManager.h"
 #include "run/Quarry.h"
+#include "run/ShotZone.h"
 
 namespace sr::game {
 namespace {
@@ -26,12 +28,6 @@ constexpr const char* kEnemyTag = "Enemy";
 /// Vertical field of view seen through a zoom of `zoom` (a true zoom, not a division of degrees).
 float zoomedFov(float fovDegrees, float zoom) {
     return glm::degrees(2.0f * std::atan(std::tan(glm::radians(fovDegrees) * 0.5f) / std::max(zoom, 1.0f)));
-}
-
-SceneObject* partNamed(const ModelView& view, const char* name) {
-    for (const Ref<SceneObject>& p : view.parts)
-        if (p && p->name() == name) return p.get();
-    return nullptr;
 }
 
 glm::vec3 aimPointOf(SceneObject& animal) {
@@ -149,8 +145,8 @@ void HuntComfort::onStart() {
         if (auto* view = g->getComponent<InstancedView>()) fullGrass_ = view->placements;
     if (txt_shotFeedback) txt_shotFeedback->object().setActive(false);
     if (EventManager* hub = EventManager::instance) {
-        hub->OnHitSomethingBulletSuccessfully.addListener(this, [this](RayHit hit) { noteHit(hit); });
-        hub->OnArrowReachedSuccessfully.addListener(this, [this](RayHit hit) { noteHit(hit); });
+        hub->OnHitSomethingBulletSuccessfully.addListener(this, [this](RayHit hit) { noteHit(hit, true); });
+        hub->OnArrowReachedSuccessfully.addListener(this, [this](RayHit hit) { noteHit(hit, false); });
     }
     thinGrass();
 }
@@ -238,17 +234,26 @@ void HuntComfort::thinGrass() {
     grassDensity_ = share;
 }
 
-void HuntComfort::noteHit(const RayHit& hit) {
+void HuntComfort::noteHit(const RayHit& hit, bool bullet) {
     SceneObject* root = hit.root();
     if (!root || root->tag() != kEnemyTag || hitAnimal_.get() == root) return;
-    auto* view = root->getComponent<ModelView>();
-    SceneObject* body = view ? partNamed(*view, "body") : nullptr;
-    SceneObject* head = view ? partNamed(*view, "head") : nullptr;
-    float halfLength = 0.5f;
-    if (auto* c = root->getComponent<Collider>()) halfLength = 0.5f * c->size.z;
-    const glm::mat4 bodyToWorld = (body ? body : root)->transform().localToWorld();
-    pendingRegion_ = shotRegion(hit.point, head ? head->transform().position() : glm::vec3(0.0f), head != nullptr,
-                                bodyToWorld, halfLength);
+    // The zone along the shot's line, read from the animal's posed parts (the hunt scores the kill from
+    // the same line): a bullet flies the aim camera's ray, an arrow leaves the rider's hands.
+    glm::vec3 from = hit.point + hit.normal;
+    if (SceneObject* r = rider.get()) {
+        if (Aimer* aimer = r->getComponentInChildren<Aimer>(true))
+            from = bullet ? aimer->rayOrigin() : aimer->aimOriginPosition();
+        else
+            from = r->transform().position();
+    }
+    if (std::optional<ShotZone> zone = resolveShotZone(*root, hit.point, hit.point - from)) {
+        pendingRegion_ = std::string(zoneLabel(*zone));
+    } else {
+        // No model parts to read: the coarse region from the collider alone.
+        float halfLength = 0.5f;
+        if (auto* c = root->getComponent<Collider>()) halfLength = 0.5f * c->size.z;
+        pendingRegion_ = shotRegion(hit.point, glm::vec3(0.0f), false, root->transform().localToWorld(), halfLength);
+    }
     hitAnimal_ = Ref<SceneObject>(root);
     killShown_ = false;
 }

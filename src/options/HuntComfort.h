@@ -21,7 +21,9 @@
 //                  on its own if it gets there)
 //   grass          the graphics preset's share of the grass clumps
 //   shot feedback  after a kill, once the play camera is back, a short label
-//                  of where the shot landed ("HEAD", "HEART", "BODY")
+//                  of the zone the shot landed in ("HEAD", "HEART" for the
+//                  heart-lungs, "BODY", "LEG"; run/ShotZone.h reads it from
+//                  the animal's posed parts)
 //
 // Units: degrees, metres, seconds of real time.
 
@@ -66,7 +68,7 @@ public:
 
     // --- state ------------------------------------------------------------------------
     float zoom() const { return zoom_; }
-    /// "HEAD", "HEART" or "BODY" of the last counted hit, "" before any.
+    /// "HEAD", "HEART", "BODY" or "LEG" of the last animal hit, "" before any.
     const std::string& lastShotRegion() const { return region_; }
 
     void onStart() override;
@@ -79,7 +81,7 @@ private:
     void steer();
     void thinGrass();
     void shotFeedback(float dt);
-    void noteHit(const RayHit& hit);
+    void noteHit(const RayHit& hit, bool bullet);
 
     void cacheParts();
     float nearestAnimalDegrees(float dt);
@@ -105,9 +107,9 @@ private:
     bool steering_ = false;
 };
 
-/// Where a shot landed on an animal: "HEAD" well forward and nearer the
-/// head's joint than the body's middle, "HEART" in the lower front of the
-/// body, else "BODY".
+/// The coarse region of a shot on an animal without model parts to read:
+/// "HEAD" well forward and nearer the head's joint than the body's middle,
+/// "HEART" in the lower front of the body, else "BODY".
 /// Points in world space; the body's frame gives forward (+Z) and up (+Y).
 std::string shotRegion(const glm::vec3& hit, const glm::vec3& headPivot, bool hasHead, const glm::mat4& bodyToWorld,
                        float bodyHalfLengthMetres);

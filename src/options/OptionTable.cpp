@@ -98,6 +98,7 @@ std::vector<Entry> buildEntries() {
         f.choose = [](GameOptions& o, int i) { o.touchControls = static_cast<TouchControlsMode>(i); };
         e.push_back({std::move(s), f});
     }
+    e.push_back(toggle("hud.compass", P::Access, "Compass and target bearing", &GameOptions::compass));
     return e;
 }
 

@@ -12,6 +12,7 @@
 #include "options/OptionsInit.h"
 #include "options/OptionsScreen.h"
 #include "options/OptionsStore.h"
+#include "options/TargetCompass.h"
 #include "platform/anim/ModelView.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/console/Console.h"
@@ -63,6 +64,7 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = true;
 };
+
 
 Reply optionsCommand(OptionsStore* store, const Args& a) {
     const char* usage = "usage: options get KEY | set KEY VALUE | list | reset";
@@ -119,6 +121,22 @@ void registerMembers(console::Registry& r) {
     // A camera's field of view, so the play and kill cameras can be told apart.
     r.addFacetProvider([](SceneObject& o, Component*, Json& out) {
         if (auto* lens = o.getComponent<CameraLens>()) out["fov"] = console::floatJson(lens->fovYDegrees);
+    });
+    const char* compass = "TargetCompass";
+    r.member<game::TargetCompass>(compass, "strip", &game::TargetCompass::strip);
+    r.member<game::TargetCompass>(compass, "pip", &game::TargetCompass::pip);
+    r.member<game::TargetCompass>(compass, "txt_pip", &game::TargetCompass::txt_pip);
+    r.member<game::TargetCompass>(compass, "txt_range", &game::TargetCompass::txt_range);
+    r.computed<game::TargetCompass>(compass, "heading",
+                                    [](game::TargetCompass& c) { return console::toValue(c.headingDegrees()); });
+    r.computed<game::TargetCompass>(compass, "target", [](game::TargetCompass& c) {
+        return console::toValue(c.target());
+    });
+    r.computed<game::TargetCompass>(compass, "bearing", [](game::TargetCompass& c) {
+        return c.hasTarget() ? console::toValue(c.targetBearing()) : console::Value::of(nullptr);
+    });
+    r.computed<game::TargetCompass>(compass, "distance", [](game::TargetCompass& c) {
+        return c.hasTarget() ? console::toValue(c.targetDistance()) : console::Value::of(nullptr);
     });
     r.member<game::HighlightCue>("HighlightCue", "cue", &game::HighlightCue::cue);
     r.computed<game::HighlightCue>("HighlightCue", "card", [](game::HighlightCue& c) {

@@ -1,13 +1,15 @@
 #pragma once
 // EventManager: the event hub, one instance for the whole run. The rider's
 // weapons report their shots here (hunt/WeaponReporting); the hunt
-// controller listens. It also carries the two sound switches' events for
-// the sound manager.
+// controller listens, and tells of each counted kill it tallies with its
+// record (species, zone, range, score). It also carries the two sound
+// switches' events for the sound manager.
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RayHit.h"
+#include "run/HuntScore.h"
 
 namespace sr::game {
 
@@ -31,6 +33,8 @@ public:
     OnHitSomething_Arrow OnHitSomethingArrowSuccessfully;
     OnArrowReached OnArrowReachedSuccessfully;
     Event<> OnReduceBulletCountIfRaycastNull;
+    /// A counted kill tallied by the camera return, with its placement and score.
+    Event<KillRecord> OnKillScored;
 
     void onCreate() override;
     void onDestroy() override;

@@ -1,8 +1,10 @@
 // The hunt's head-up display: a bar along the top (coins, kills, clock,
-// bullets, the mission and pause buttons), the reticle in the middle and the
-// two riding sticks in the lower corners, drawn over the 3D view with
-// outlined text so it reads against sky and grass alike.
+// bullets, the mission and pause buttons), the compass strip under it, the
+// reticle in the middle and the two riding sticks in the lower corners,
+// drawn over the 3D view with outlined text so it reads against sky and
+// grass alike.
 #include "content/scenes/HuntUi.h"
+#include "options/TargetCompass.h"
 #include "platform/input/OnScreenJoystick.h"
 
 namespace sr::content::hunt_ui {
@@ -63,6 +65,42 @@ void buildReticle(SceneObject& canvas, Gameplay& gameplay) {
     gameplay.Reticles = reticles;
 }
 
+/// The compass strip under the clock: the eight points scroll with the view,
+/// the pip (a shape, so it reads without its green) marks the nearest target
+/// and its range shows under the strip. Nothing on it takes a click.
+void buildCompass(SceneObject& canvas, Gameplay& gameplay) {
+    constexpr float kStripY = 342.0f;
+    constexpr glm::vec2 kStripSize{780.0f, 62.0f};
+    constexpr glm::vec4 kMarkerGreen{66.0f / 255.0f, 245.0f / 255.0f, 54.0f / 255.0f, 1.0f};
+    auto root = SceneObject::create("TargetCompass");
+    auto* compass = root->addComponent<game::TargetCompass>();
+    compass->playCamera = gameplay.FreeCamera;
+    compass->rider = gameplay.Rider;
+    compass->halfWidth = 360.0f;
+    compass->halfSpanDegrees = 90.0f;
+
+    auto strip = image(canvas, "CompassStrip", {0.0f, kStripY}, kStripSize, {kHudPanel, "panel", 28.0f, true});
+    image(*strip, "Heading", {0.0f, -22.0f}, {8.0f, 18.0f}, {palette::kCream, "", 3.0f});  // where the view looks
+    auto points = group(*strip, "Points", {0.0f, 0.0f}, kStripSize);
+    static const char* const kNames[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+    for (int i = 0; i < 8; ++i) {
+        const bool cardinal = i % 2 == 0;
+        ui::Text* point = label(*points, std::string("Point_") + kNames[i], kNames[i], {0.0f, 0.0f}, {90.0f, 56.0f},
+                                cardinal ? 42.0f : 30.0f, i == 0 ? palette::kOrange : palette::kCream, cardinal);
+        point->outline = true;
+        compass->points.emplace_back(&point->object());
+    }
+    auto pip = group(*strip, "TargetPip", {0.0f, 0.0f}, {70.0f, 70.0f});
+    ui::Text* glyph = label(*pip, "Glyph", "\xE2\x96\xBC", {0.0f, 38.0f}, {70.0f, 50.0f}, 40.0f, kMarkerGreen, true);
+    glyph->outline = true;
+    ui::Text* range = label(*strip, "txt_range", "", {0.0f, -54.0f}, {300.0f, 48.0f}, 40.0f, palette::kCream, true);
+    range->outline = true;
+    compass->strip = strip;
+    compass->pip = pip;
+    compass->txt_pip = Ref<ui::Text>(glyph);
+    compass->txt_range = Ref<ui::Text>(range);
+}
+
 /// A touch stick: the base takes the touch, the knob follows it up to 110 canvas units out.
 Ref<SceneObject> joystick(SceneObject& canvas, const char* name, float x, OnScreenJoystick::Role role) {
     auto base = image(canvas, name, {x, -300.0f}, {300.0f, 300.0f},
@@ -114,6 +152,7 @@ void buildHud(SceneObject& canvas, Gameplay& gameplay) {
     image(*fire, "Crosshair", {0.0f, 0.0f}, {110.0f, 110.0f}, {glm::vec4(1.0f, 1.0f, 1.0f, 0.9f), "reticle"});
     fire->addComponent<OnScreenJoystick>()->role = OnScreenJoystick::Role::Fire;
     buildTopBar(canvas, gameplay);
+    buildCompass(canvas, gameplay);
 }
 
 }  // namespace sr::content::hunt_ui

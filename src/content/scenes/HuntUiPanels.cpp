@@ -106,11 +106,17 @@ void buildCompleted(SceneObject& canvas, Gameplay& gameplay) {
     Window w = modal(canvas, "Panel_Completed", {980.0f, 700.0f}, "LEVEL COMPLETE", palette::kGreen);
     for (int i = -1; i <= 1; ++i) {
         const float size = i == 0 ? 150.0f : 120.0f;  // the middle star stands taller
-        image(*w.window, "Star" + std::to_string(i + 2), {i * 170.0f, i == 0 ? 125.0f : 105.0f}, {size, size},
-              {palette::kGold, "star"});
+        auto star = image(*w.window, "Star" + std::to_string(i + 2), {i * 170.0f, i == 0 ? 125.0f : 105.0f},
+                          {size, size}, {palette::kGold, "star"});
+        gameplay.completedStars.emplace_back(star->getComponent<ui::Image>());
     }
-    label(*w.window, "Message", "Every kill earned you 10 coins.", {0.0f, -15.0f}, {860.0f, 70.0f}, 44.0f,
+    // A star the hunt did not earn stays in its place, dark: earned and not tell apart without colour.
+    gameplay.starEarnedColor = palette::kGold;
+    gameplay.starUnearnedColor = hex(0x3B2A1E, 0.28f);
+    label(*w.window, "Message", "Every kill earned you 10 coins.", {0.0f, 2.0f}, {860.0f, 60.0f}, 44.0f,
           palette::kInk);
+    gameplay.txt_huntScore = Ref<ui::Text>(label(*w.window, "txt_huntScore", "", {0.0f, -52.0f}, {860.0f, 46.0f},
+                                                 40.0f, palette::kBrown, true));
     bind(wideButton(*w.window, "btn_next", {0.0f, -135.0f}, palette::kGreen, "NEXT", 460.0f), "Click_Next", gameplay,
          &Gameplay::Click_Next);
     bind(wideButton(*w.window, "btn_restart", {-215.0f, -265.0f}, palette::kOrange, "RESTART", 380.0f),

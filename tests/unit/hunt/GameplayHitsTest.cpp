@@ -128,6 +128,45 @@ TEST_F(GameplayHitsTest, AGunKillOfACountedAnimalIsASlowMotionShotThenATally) {
     EXPECT_TRUE(g.CanFire());
 }
 
+TEST_F(GameplayHitsTest, EachCountedKillIsRecordedAtItsTallyAndTheCompletedPanelShowsTheStarsEarned) {
+    startHuntAndPlay(3);  // two tigers, four bullets
+    auto near = addAnimal("Tiger", {0.0f, 0.0f, 30.0f});
+    auto far = addAnimal("Tiger", {4.0f, 0.0f, 34.0f});
+    auto zebra = addAnimal("Zebra", {-4.0f, 0.0f, 30.0f});
+    frames(1);
+    Gameplay& g = hunt();
+    std::vector<KillRecord> told;
+    hub().OnKillScored.addListener(&g, [&told](KillRecord k) { told.push_back(k); });
+
+    raiseBullet(*zebra);  // uncounted: no record
+    raiseBullet(*near);
+    seconds(4.7);
+    EXPECT_TRUE(g.killRecords().empty()) << "a kill is recorded when the camera return tallies it";
+    seconds(kDeathSeconds + 0.6);
+    ASSERT_EQ(g.killRecords().size(), 1u);
+    const KillRecord first = g.killRecords()[0];
+    EXPECT_EQ(first.species, "Tiger");
+    EXPECT_EQ(first.zone, ShotZone::Body);  // a stand-in without model parts
+    EXPECT_GT(first.distanceMetres, 20.0f);
+    EXPECT_EQ(first.score, killScore(first.zone, first.distanceMetres));
+    EXPECT_EQ(g.starsEarned(), 0);
+
+    raiseBullet(*far);
+    seconds(4.7 + kDeathSeconds + 0.6);
+    ASSERT_TRUE(shown(g.Panel_Completed));
+    ASSERT_EQ(g.killRecords().size(), 2u);
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(g.huntScoreTotal(), first.score + g.killRecords()[1].score);
+    // Body shots at about 30 m are not clean (average under 80); time and one bullet of four are to spare.
+    EXPECT_EQ(g.starsEarned(), 2);
+    ASSERT_EQ(g.completedStars.size(), 3u);
+    EXPECT_EQ(g.completedStars[0]->color, g.starEarnedColor);
+    EXPECT_EQ(g.completedStars[1]->color, g.starEarnedColor);
+    EXPECT_EQ(g.completedStars[2]->color, g.starUnearnedColor);
+    EXPECT_TRUE(g.completedStars[2]->object().activeSelf()) << "an unearned star stays in its place";
+    EXPECT_EQ(text(g.txt_huntScore), "Score " + std::to_string(g.huntScoreTotal()));
+}
+
 TEST_F(GameplayHitsTest, TheLastBulletOnACountedKillOpensTheOfferOnlyWhenTheCameraIsBackAndNotAtCompletion) {
     struct Case {
         int level;

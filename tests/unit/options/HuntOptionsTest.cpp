@@ -18,6 +18,7 @@
 #include "options/ApplyOptions.h"
 #include "options/HuntComfort.h"
 #include "options/OptionsStore.h"
+#include "options/TargetCompass.h"
 #include "platform/anim/ModelView.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
@@ -269,6 +270,68 @@ TEST_F(HuntOptionsTest, TheFieldOfViewReachesThePlayCameraOnly) {
     EXPECT_TRUE(comfort->txt_shotFeedback->object().isLive());
     EXPECT_EQ(comfort->txt_shotFeedback->text, comfort->lastShotRegion());
     EXPECT_NE(comfort->lastShotRegion(), "");
+}
+
+TEST_F(HuntOptionsTest, TheCompassPointsAtTheNearestLivingTargetAndHidesWithItsOptionAndTheKillCamera) {
+    startHunt();
+    frames(60 * 4);  // the spawner places the level's animals
+    Gameplay& g = hunt();
+    auto* compass = engine->findAll<TargetCompass>().at(0);
+    ASSERT_TRUE(compass->strip->isLive());
+
+    // The nearest marked, living animal of the level's species, reckoned here on the ground.
+    auto nearest = [&]() -> WanderingAI* {
+        const glm::vec3 at = g.Rider->transform().position();
+        WanderingAI* best = nullptr;
+        float bestMetres = 1e9f;
+        for (WanderingAI* ai : engine->findAll<WanderingAI>()) {
+            const auto& targets = MainScene::levelInfo->Target;
+            if (ai->isAnimalDead || !ai->Green_Cirle->isLive()) continue;
+            if (std::find(targets.begin(), targets.end(), ai->object().name()) == targets.end()) continue;
+            const glm::vec3 d = ai->object().transform().position() - at;
+            if (glm::length(glm::vec2(d.x, d.z)) < bestMetres) {
+                bestMetres = glm::length(glm::vec2(d.x, d.z));
+                best = ai;
+            }
+        }
+        return best;
+    };
+    WanderingAI* first = nearest();
+    ASSERT_NE(first, nullptr);
+    frames(1);
+    ASSERT_TRUE(compass->hasTarget());
+    EXPECT_EQ(compass->target(), &first->object());
+    const glm::vec3 to = first->object().transform().position() - g.Rider->transform().position();
+    EXPECT_NEAR(compass->targetDistance(), glm::length(glm::vec2(to.x, to.z)), 0.05f);
+    EXPECT_NEAR(compass->targetBearing(), bearingDegrees(glm::vec3(0.0f), to), 0.5f);
+    EXPECT_EQ(compass->txt_range->text, std::to_string(std::lround(compass->targetDistance())) + " m");
+
+    // Looking at it puts the pip in the strip's middle.
+    glm::vec3 lo, hi;
+    ASSERT_TRUE(first->object().getComponent<Collider>()->bounds(&lo, &hi));
+    g.FreeCamera->getComponent<RiderCamera>()->aimAt(0.5f * (lo + hi));
+    frames(1);
+    EXPECT_NEAR(compass->pip->transform().localPosition().x, 0.0f, 0.05f * compass->halfWidth);
+    EXPECT_EQ(compass->txt_pip->text, "\xE2\x96\xBC");
+
+    // Down, it hands over to the next nearest.
+    first->isAnimalDead = true;
+    frames(1);
+    WanderingAI* second = nearest();
+    if (second) EXPECT_EQ(compass->target(), &second->object());
+    else EXPECT_FALSE(compass->hasTarget());
+    first->isAnimalDead = false;
+
+    // The option hides it; the kill camera's view hides it too.
+    ASSERT_FALSE(store().setText("hud.compass", "false"));
+    frames(1);
+    EXPECT_FALSE(compass->strip->isLive());
+    ASSERT_FALSE(store().setText("hud.compass", "true"));
+    frames(1);
+    EXPECT_TRUE(compass->strip->isLive());
+    g.FreeCamera->setActive(false);
+    frames(1);
+    EXPECT_FALSE(compass->strip->isLive());
 }
 
 TEST_F(HuntOptionsTest, TheColourBlindHighlightPutsAShapeOverEveryTargetMarker) {

@@ -105,7 +105,7 @@ TEST(OptionTable, ScreenStepsStopAtTheEndsOnTheGridAndChoicesCycle) {
     // auto → always → never → auto, on the Controls page after the earlier rows.
     const OptionSpec& touch = *findOption("hud.touchControls");
     EXPECT_EQ(touch.page, OptionPage::Controls);
-    EXPECT_EQ(&touch, &optionSpecs().back());  // the screen's numbers of the older rows stay
+    EXPECT_GT(&touch, findOption("bind.pause.pad"));  // after the older rows: the screen's numbers of those stay
     EXPECT_EQ(optionDisplay(store->options(), touch), "Auto");
     store->step(touch, +1);
     EXPECT_EQ(optionDisplay(store->options(), touch), "Always");

@@ -1,0 +1,133 @@
+#include "options/TargetCompass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "options/OptionsStore.h"
+#include "platform/core/Engine.h"
+#include "run/LevelInfo.h"
+#include "run/Quarry.h"
+
+namespace sr::game {
+namespace {
+
+constexpr float kListEverySeconds = 0.5f;  ///< the herd changes only when the spawner adds to it
+constexpr const char* kPointer = "\xE2\x96\xBC";     // ▼
+constexpr const char* kPinnedLeft = "\xE2\x97\x80";  // ◀
+constexpr const char* kPinnedRight = "\xE2\x96\xB6";  // ▶
+
+void setShown(SceneObject* o, bool shown) {
+    if (o && o->activeSelf() != shown) o->setActive(shown);
+}
+
+/// Moves a widget along the strip (its centre's x, canvas units from the strip's middle).
+void placeAt(SceneObject* o, float x) {
+    if (!o) return;
+    glm::vec3 at = o->transform().localPosition();
+    if (at.x == x) return;
+    at.x = x;
+    o->transform().setLocalPosition(at);
+}
+
+}  // namespace
+
+float bearingDegrees(const glm::vec3& from, const glm::vec3& to) {
+    const float dx = to.x - from.x, dz = to.z - from.z;
+    if (dx == 0.0f && dz == 0.0f) return 0.0f;
+    float b = glm::degrees(std::atan2(dx, dz));
+    if (b < 0.0f) b += 360.0f;
+    return b >= 360.0f ? 0.0f : b;
+}
+
+float relativeBearing(float bearing, float heading) {
+    float r = std::fmod(bearing - heading + 180.0f, 360.0f);
+    if (r < 0.0f) r += 360.0f;
+    return r - 180.0f;
+}
+
+std::optional<CompassFix> nearestTarget(const glm::vec3& from, const std::vector<CompassCandidate>& candidates,
+                                        const std::vector<std::string>& targets) {
+    std::optional<CompassFix> best;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const CompassCandidate& c = candidates[i];
+        if (!c.marked || c.down) continue;
+        if (std::find(targets.begin(), targets.end(), c.species) == targets.end()) continue;
+        const float d = glm::length(glm::vec2(c.position.x - from.x, c.position.z - from.z));
+        if (best && d >= best->distanceMetres) continue;
+        best = CompassFix{static_cast<int>(i), bearingDegrees(from, c.position), d};
+    }
+    return best;
+}
+
+void TargetCompass::onStart() {
+    setShown(strip.get(), OptionsStore::values().compass);
+}
+
+void TargetCompass::onUpdate() {
+    SceneObject* camera = playCamera.get();
+    const bool on = OptionsStore::values().compass && camera && camera->isLive();
+    setShown(strip.get(), on);
+    if (!on) return;
+    listAnimals(static_cast<float>(Engine::current().time().unscaledDeltaTime));
+    locate();
+    draw();
+}
+
+void TargetCompass::listAnimals(float dt) {
+    animalsAge_ += dt;
+    if (animalsAge_ < kListEverySeconds) return;
+    animals_.clear();
+    for (Quarry* q : Engine::current().findAll<Quarry>()) animals_.emplace_back(&q->quarryObject());
+    animalsAge_ = 0.0f;
+}
+
+void TargetCompass::locate() {
+    const glm::vec3 forward = playCamera->transform().forward();
+    if (forward.x != 0.0f || forward.z != 0.0f) heading_ = bearingDegrees(glm::vec3(0.0f), forward);
+    SceneObject* from = rider.get() ? rider.get() : playCamera.get();
+    const glm::vec3 at = from->transform().position();
+
+    std::vector<CompassCandidate> candidates;
+    std::vector<SceneObject*> objects;
+    candidates.reserve(animals_.size());
+    for (const Ref<SceneObject>& a : animals_) {
+        SceneObject* animal = a.get();
+        auto* quarry = animal && animal->isLive() ? animal->getComponent<Quarry>() : nullptr;
+        if (!quarry) continue;
+        candidates.push_back({animal->name(), animal->transform().position(), quarry->isMarked(), quarry->isDown()});
+        objects.push_back(animal);
+    }
+    fix_ = nearestTarget(at, candidates, runLevel().Target);
+    target_ = fix_ ? Ref<SceneObject>(objects[std::size_t(fix_->index)]) : Ref<SceneObject>();
+}
+
+float TargetCompass::stripX(float relative) const { return relative / halfSpanDegrees * halfWidth; }
+
+void TargetCompass::draw() {
+    // The points scroll past: each shows while it lies on the strip.
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const float relative = relativeBearing(45.0f * static_cast<float>(i), heading_);
+        SceneObject* point = points[i].get();
+        const bool onStrip = std::abs(relative) <= halfSpanDegrees;
+        setShown(point, onStrip);
+        if (onStrip) placeAt(point, stripX(relative));
+    }
+    setShown(pip.get(), fix_.has_value());
+    if (ui::Text* range = txt_range.get()) {
+        const int metres = fix_ ? static_cast<int>(std::lround(fix_->distanceMetres)) : -1;
+        if (metres != shownRange_) {
+            range->text = metres < 0 ? std::string() : std::to_string(metres) + " m";
+            shownRange_ = metres;
+        }
+    }
+    if (!fix_) return;
+    const float relative = relativeBearing(fix_->bearingDegrees, heading_);
+    const int pin = relative < -halfSpanDegrees ? -1 : relative > halfSpanDegrees ? 1 : 0;
+    placeAt(pip.get(), stripX(std::clamp(relative, -halfSpanDegrees, halfSpanDegrees)));
+    if (pin != shownPin_ && txt_pip) {
+        txt_pip->text = pin < 0 ? kPinnedLeft : pin > 0 ? kPinnedRight : kPointer;
+        shownPin_ = pin;
+    }
+}
+
+}  // namespace sr::game

@@ -1,0 +1,64 @@
+// What a hunt's shooting is worth: kill scores from zone and range, and the
+// completed panel's stars from the hunt's score, time left and bullets left.
+#include <gtest/gtest.h>
+
+#include "run/HuntScore.h"
+
+namespace sr::game {
+namespace {
+
+TEST(HuntScore, AKillScoresItsZoneAndOnePointAMetreBeyondFifteenUpToFifty) {
+    struct Case {
+        ShotZone zone;
+        float metres;
+        int score;
+    } cases[] = {
+        {ShotZone::HeartLungs, 10.0f, 100}, {ShotZone::Head, 15.0f, 70},  {ShotZone::Body, 15.9f, 40},
+        {ShotZone::Leg, 40.0f, 35},         {ShotZone::HeartLungs, 65.0f, 150}, {ShotZone::Body, 300.0f, 90},
+        {ShotZone::Head, -2.0f, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metres);
+        EXPECT_EQ(killScore(c.zone, c.metres), c.score);
+    }
+}
+
+TEST(HuntScore, StarsComeFromCleanShootingAndWhatIsLeftToSpare) {
+    const KillRecord clean{"Zebra", ShotZone::HeartLungs, 20.0f, 105};
+    const KillRecord poor{"Zebra", ShotZone::Leg, 20.0f, 15};
+    const KillRecord edge{"Zebra", ShotZone::Body, 55.0f, 80};
+    auto outcome = [](std::vector<KillRecord> kills, float secondsLeft, int bulletsLeft) {
+        HuntOutcome o;
+        o.completed = true;
+        o.kills = std::move(kills);
+        o.secondsLeft = secondsLeft;
+        o.levelSeconds = 120.0f;
+        o.bulletsLeft = bulletsLeft;
+        o.bulletAllowance = 4;
+        return o;
+    };
+    struct Case {
+        const char* what;
+        HuntOutcome outcome;
+        int stars;
+    } cases[] = {
+        {"clean, quick and thrifty", outcome({clean, clean}, 60.0f, 2), 3},
+        {"an average of exactly 80 is clean", outcome({edge}, 30.0f, 1), 3},
+        {"one poor shot pulls the average under", outcome({clean, poor}, 60.0f, 2), 2},
+        {"clean but slow", outcome({clean, clean}, 29.0f, 2), 2},
+        {"clean but out of bullets", outcome({clean, clean}, 60.0f, 0), 2},
+        {"poor and slow: done all the same", outcome({poor, poor}, 5.0f, 0), 1},
+        {"extra bullets from an offer count as left", outcome({poor}, 60.0f, 6), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(huntStars(c.outcome), c.stars);
+    }
+    HuntOutcome failed = outcome({clean, clean}, 60.0f, 2);
+    failed.completed = false;
+    EXPECT_EQ(huntStars(failed), 0);
+    EXPECT_EQ(huntScore({clean, poor, edge}), 200);
+}
+
+}  // namespace
+}  // namespace sr::game
