@@ -254,7 +254,9 @@ void PrefsStore::setInt(std::string_view key, std::int32_t value) {
         entry.key.assign(key);
         entry.kind = PrefKind::Int;
         entry.intValue = value;
-        set(std::move(entry));
+        std::vector<PrefEntry> one;
+        one.push_back(std::move(entry));
+        store(std::move(one));
     } catch (...) {
         logOnce(kFailureException, "settings: saving a setting failed");
     }
@@ -266,53 +268,68 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
         entry.key.assign(key);
         entry.kind = PrefKind::String;
         entry.stringValue.assign(value);
-        set(std::move(entry));
+        std::vector<PrefEntry> one;
+        one.push_back(std::move(entry));
+        store(std::move(one));
     } catch (...) {
         logOnce(kFailureException, "settings: saving a setting failed");
     }
 }
 
-void PrefsStore::set(PrefEntry entry) {
-    if (!db_) {
-        unsaved_.insert_or_assign(entry.key, std::move(entry));
-        return;
+void PrefsStore::setAll(std::vector<PrefEntry> entries) {
+    try {
+        // The last value of a key given twice wins, as it would with two sets.
+        std::map<std::string, PrefEntry, std::less<>> byKey;
+        for (PrefEntry& entry : entries) byKey.insert_or_assign(entry.key, std::move(entry));
+        std::vector<PrefEntry> unique;
+        unique.reserve(byKey.size());
+        for (auto& [key, entry] : byKey) unique.push_back(std::move(entry));
+        store(std::move(unique));
+    } catch (...) {
+        logOnce(kFailureException, "settings: saving a setting failed");
     }
-    if (persist(entry)) {
-        unsaved_.erase(entry.key);
-        return;
-    }
-    unsaved_.insert_or_assign(entry.key, std::move(entry));
 }
 
-// Writes `entry`, together with any values held back by earlier failures, in
-// one commit (one sync). True when it reached the database.
-bool PrefsStore::persist(const PrefEntry& entry) {
-    const std::size_t limit = db_->maxValueBytes();
-    if (entryBytes(entry) > limit) {
-        logOnce(SQLITE_TOOBIG, "settings: a setting is too long to save; it is kept in memory for this run");
-        return false;
+// `entries` (distinct keys) reach the database in one commit, or are all
+// held in memory: never some of them.
+void PrefsStore::store(std::vector<PrefEntry> entries) {
+    if (entries.empty()) return;
+    if (db_ && persist(entries)) {
+        for (const PrefEntry& entry : entries) unsaved_.erase(entry.key);
+        return;
     }
+    for (PrefEntry& entry : entries) unsaved_.insert_or_assign(entry.key, std::move(entry));
+}
+
+// Writes `entries`, together with any values held back by earlier failures,
+// in one commit (one sync). True when it reached the database.
+bool PrefsStore::persist(const std::vector<PrefEntry>& entries) {
+    const std::size_t limit = db_->maxValueBytes();
+    for (const PrefEntry& entry : entries) {
+        if (entryBytes(entry) > limit) {
+            logOnce(SQLITE_TOOBIG, "settings: a setting is too long to save; it is kept in memory for this run");
+            return false;
+        }
+    }
+    auto inEntries = [&](const std::string& key) {
+        return std::any_of(entries.begin(), entries.end(), [&](const PrefEntry& e) { return e.key == key; });
+    };
     std::vector<PrefEntry> batch;
     for (const auto& [key, held] : unsaved_) {
         // Values too long for SQLite stay in memory and never block the rest.
-        if (key != entry.key && entryBytes(held) <= limit) batch.push_back(held);
+        if (!inEntries(key) && entryBytes(held) <= limit) batch.push_back(held);
     }
-    int rc = SQLITE_OK;
-    if (batch.empty()) {
-        rc = db_->write(entry);
-    } else {
-        batch.push_back(entry);
-        rc = db_->writeAll(batch);
-    }
+    const std::size_t heldWritten = batch.size();
+    batch.insert(batch.end(), entries.begin(), entries.end());
+    const int rc = batch.size() == 1 ? db_->write(batch.front()) : db_->writeAll(batch);
     if (rc != SQLITE_OK) {
         logOnce(rc, "settings: cannot save settings (" + db_->lastErrorMessage() +
                         "); changes are kept in memory and saved again with the next change");
         return false;
     }
-    if (!batch.empty()) {
-        for (const PrefEntry& saved : batch) unsaved_.erase(saved.key);
-        Log::write("settings: saving works again; " + std::to_string(batch.size() - 1) +
-                   " held changes written");
+    if (heldWritten > 0) {
+        for (std::size_t i = 0; i < heldWritten; ++i) unsaved_.erase(batch[i].key);
+        Log::write("settings: saving works again; " + std::to_string(heldWritten) + " held changes written");
         loggedFailures_.reset();  // a later failure is news again
     }
     if (diskBacked_) {

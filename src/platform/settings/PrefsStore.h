@@ -78,6 +78,11 @@ public:
     void setInt(std::string_view key, std::int32_t value);
     std::string getString(std::string_view key, std::string_view def);
     void setString(std::string_view key, std::string_view value);
+    /// Several sets as one transaction: one commit (one log sync), durable
+    /// when it returns, or, if the disk refuses it, all held in memory
+    /// together. A key given twice keeps its last value. PrefsTransaction
+    /// builds one step by step.
+    void setAll(std::vector<PrefEntry> entries);
     /// The kind a key is stored with; nullopt when absent.
     std::optional<PrefKind> kindOf(std::string_view key);
     /// Every stored entry, sorted by key (byte order).
@@ -97,8 +102,8 @@ private:
     void useMemory(PrefsOpenStatus status);
 
     std::optional<PrefEntry> lookup(std::string_view key, bool& usable);
-    void set(PrefEntry entry);
-    bool persist(const PrefEntry& entry);
+    void store(std::vector<PrefEntry> entries);
+    bool persist(const std::vector<PrefEntry>& entries);
     void logOnce(int failureCode, const std::string& line);
 
     std::unique_ptr<settings::SyncCountingVfs> vfs_;

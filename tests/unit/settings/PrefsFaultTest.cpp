@@ -4,10 +4,12 @@
 #include "SettingsTestSupport.h"
 
 #include "platform/core/Log.h"
+#include "platform/settings/PrefsTransaction.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <functional>
 #include <random>
@@ -266,6 +268,48 @@ TEST(PrefsDiskFull, SetsAreKeptInMemoryAndSavedOnceWritingWorksAgain) {
     EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 120);
     EXPECT_EQ(store->getString("IS_GUN_2_UNLOCK", "FALSE"), "TRUE");
     EXPECT_EQ(store->getInt("UNLOCK_LEVELS", 1), 3);
+}
+
+// A refused transaction is held whole and later written whole: the disk
+// never holds half of it.
+TEST(PrefsDiskFull, ARefusedTransactionIsHeldWholeAndWrittenWhole) {
+    TempDir dir;
+    const std::string failure = runInChild([&]() -> std::string {
+        auto store = PrefsStore::open(dir.path());
+        store->setInt("TOTAL_COINS", 500);
+        limitFileSize(16);
+        PrefsTransaction purchase(*store);
+        purchase.setString("IS_GUN_5_UNLOCK", "TRUE");
+        purchase.setInt("TOTAL_COINS", 200);
+        purchase.commit();
+        if (store->unsavedCount() != 2) return "held: " + std::to_string(store->unsavedCount());
+        if (store->getInt("TOTAL_COINS", 0) != 200) return "the held balance does not read back";
+        _exit(0);  // a kill while it is held: the disk must show no part of it
+    });
+    ASSERT_EQ(failure, "");
+    {
+        auto store = PrefsStore::open(dir.path());
+        EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 500);
+        EXPECT_FALSE(store->kindOf("IS_GUN_5_UNLOCK"));
+    }
+    const std::string recovery = runInChild([&]() -> std::string {
+        auto store = PrefsStore::open(dir.path());
+        limitFileSize(16);
+        PrefsTransaction purchase(*store);
+        purchase.setString("IS_GUN_5_UNLOCK", "TRUE");
+        purchase.setInt("TOTAL_COINS", 200);
+        purchase.commit();
+        limitFileSize(RLIM_INFINITY);
+        const std::uint64_t before = store->syncCount();
+        store->setInt("UNLOCK_LEVELS", 2);
+        if (store->syncCount() - before != 1) return "the held transaction and the set took more than one commit";
+        return store->unsavedCount() == 0 ? "" : "still held";
+    });
+    ASSERT_EQ(recovery, "");
+    auto store = PrefsStore::open(dir.path());
+    EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 200);
+    EXPECT_EQ(store->getString("IS_GUN_5_UNLOCK", "FALSE"), "TRUE");
+    EXPECT_EQ(store->getInt("UNLOCK_LEVELS", 1), 2);
 }
 
 TEST(PrefsDiskFull, ARunThatEndsWithTheDiskFullKeepsTheFile) {
