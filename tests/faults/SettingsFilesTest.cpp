@@ -145,6 +145,67 @@ TEST_F(SettingsFiles, DirectoryInPlaceOfTheFileIsMovedAsideWithItsContents) {
     expectFreshStoreSaves();
 }
 
+// Links and pipes under the store's names: never followed or written
+// through. A linked or piped database is moved aside (the game starts
+// fresh); a linked or piped log alone is moved aside and the progress stays.
+TEST_F(SettingsFiles, LinksAndPipesAreMovedAsideUnfollowedAndTheGameSaves) {
+    enum class Kind { Link, DanglingLink, Pipe };
+    struct Odd {
+        const char* name;
+        const char* entry;
+        Kind kind;
+        bool progressKept;
+    };
+    const Odd cases[] = {
+        {"database linked to another program's file", "prefs.db", Kind::Link, false},
+        {"dangling link as the database", "prefs.db", Kind::DanglingLink, false},
+        {"linked log", "prefs.db-wal", Kind::Link, true},
+        {"named pipe as the log", "prefs.db-wal", Kind::Pipe, true},
+    };
+    const fs::path elsewhere = root / "elsewhere";
+    for (const Odd& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(data, ec);
+        fs::remove_all(elsewhere, ec);
+        fs::create_directories(data);
+        fs::create_directories(elsewhere);
+        makeStore();
+        fs::remove(data / "prefs.db-wal");
+        const fs::path odd = data / c.entry;
+        if (fs::exists(fs::symlink_status(odd))) fs::remove(odd);
+        if (c.kind == Kind::Pipe) {
+            ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+        } else {
+            const fs::path target = elsewhere / (c.kind == Kind::Link ? "other.db" : "missing.db");
+            if (c.kind == Kind::Link) writeBytes(target, "another program's bytes");
+            fs::create_symlink(target, odd);
+        }
+        const std::string elsewhereBefore = fs::exists(elsewhere / "other.db") ? fileBytes(elsewhere / "other.db") : "";
+
+        auto game = startGame(data);
+        ASSERT_TRUE(game);
+        const std::string log = gameLog(*game);
+        EXPECT_NE(log.find("not a regular file"), std::string::npos) << log;
+        EXPECT_NE(log.find("moved aside to"), std::string::npos) << log;
+        EXPECT_EQ(game->command("prefs get TOTAL_COINS").value_or(""), c.progressKept ? "ok 55" : "ok 0");
+        EXPECT_EQ(game->command("prefs set-int TOTAL_COINS 66").value_or(""), "ok 66");
+        EXPECT_EQ(gameLog(*game).find("cannot save"), std::string::npos);
+        expectPlays(*game);
+        EXPECT_FALSE(fs::exists(elsewhere / "missing.db")) << "a file was created where a link points";
+        if (!elsewhereBefore.empty()) {
+            EXPECT_EQ(fileBytes(elsewhere / "other.db"), elsewhereBefore);
+        }
+        EXPECT_EQ(filesStartingWith(data, "prefs.db.corrupt-").size(), 1u);
+        auto again = startGame(data);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->command("prefs get TOTAL_COINS").value_or(""), "ok 66");
+        EXPECT_EQ(gameLog(*again).find("settings:"), std::string::npos);
+        EXPECT_EQ(again->command("quit").value_or(""), "ok null");
+        again->wait();
+    }
+}
+
 // Read-only: the game reads what is there, plays with sets kept in memory,
 // logs it, and leaves the files untouched. As root the game runs as nobody
 // so the permissions bind as they do for a player.

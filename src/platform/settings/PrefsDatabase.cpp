@@ -221,7 +221,7 @@ int PrefsDatabase::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr
 PrefsDatabase::OpenResult PrefsDatabase::openWritable(const std::filesystem::path& file,
                                                       SyncCountingVfs& vfs) {
     sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     int rc = sqlite3_open_v2(file.c_str(), &raw, flags, vfs.name());
     if (rc != SQLITE_OK) return failed(raw, classifyWritableFailure(rc), rc, {});
     sqlite3_extended_result_codes(raw, 1);
@@ -300,7 +300,7 @@ PrefsDatabase::OpenResult PrefsDatabase::openReadOnlyCopy(const std::filesystem:
     OpenResult memory = openMemory();
     if (!memory.db) return memory;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return failed(raw, classifyReadFailure(rc), rc, {});
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);

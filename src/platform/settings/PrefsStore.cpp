@@ -85,11 +85,22 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
         return false;
     }
     file_ = dataDir / "prefs.db";
-    std::error_code ec;
-    const fs::file_status existing = fs::status(file_, ec);
-    if (fs::exists(existing) && !fs::is_regular_file(existing)) {
-        return recoverFromCorrupt("it is not a file");
+    // SQLite's no-follow open refuses a link anywhere in the path, and the
+    // data dir may well be reached through one (a linked home): the dir is
+    // resolved first, so only the store's own names are held to no-follow.
+    std::error_code resolveError;
+    const fs::path resolvedDir = fs::canonical(dataDir, resolveError);
+    openPath_ = resolveError ? file_ : resolvedDir / "prefs.db";
+    // Only regular files are the player's store. A link is never followed
+    // (it would write another program's file, or create one where it
+    // points), and a pipe or device would fail or hang every write: each is
+    // damage, moved aside as it is.
+    if (const std::string odd = settings::whatIfNotARegularFile(file_); !odd.empty()) {
+        return recoverFromCorrupt("it is " + odd + ", not a regular file");
     }
+    if (!moveOddCompanionsAside()) return false;
+    std::error_code ec;
+    const fs::file_status existing = fs::symlink_status(file_, ec);
     // SQLite treats an empty file as a new database and deletes any log
     // beside it; that log is the player's file too, so both are kept aside.
     const fs::path log = fs::path(file_.string() + "-wal");
@@ -97,7 +108,7 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
         return recoverFromCorrupt("an empty database beside a non-empty log");
     }
 
-    PrefsDatabase::OpenResult writable = PrefsDatabase::openWritable(file_, *vfs_);
+    PrefsDatabase::OpenResult writable = PrefsDatabase::openWritable(openPath_, *vfs_);
     if (writable.db) {
         db_ = std::move(writable.db);
         status_ = PrefsOpenStatus::Ok;
@@ -105,7 +116,7 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
         return true;
     }
     if (writable.failure == OpenFailure::Corrupt) return recoverFromCorrupt(writable.message);
-    if (!fs::exists(file_, ec)) {
+    if (!fs::exists(fs::symlink_status(file_, ec))) {
         Log::write("settings: cannot create " + file_.string() + " (" + writable.message +
                    "); nothing will be saved");
         useMemory(PrefsOpenStatus::Unwritable);
@@ -115,9 +126,32 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
     return openReadOnly(writable.message);
 }
 
+// A log, index or journal that is not a regular file goes aside alone: the
+// database beside it still holds the player's progress. False (running in
+// memory, file untouched) when one cannot be moved.
+bool PrefsStore::moveOddCompanionsAside() {
+    for (const char* suffix : settings::kCompanionSuffixes) {
+        const fs::path companion = fs::path(file_.string() + suffix);
+        const std::string odd = settings::whatIfNotARegularFile(companion);
+        if (odd.empty()) continue;
+        const settings::MoveAsideResult moved = settings::moveCompanionAside(file_, suffix);
+        for (std::uint64_t i = 0; i < moved.syncs; ++i) vfs_->countSync();
+        if (!moved.ok) {
+            Log::write("settings: " + companion.string() + " is " + odd + ", not a regular file, and cannot be moved aside (" +
+                       moved.error + "); running on defaults, nothing will be saved");
+            useMemory(PrefsOpenStatus::InMemory);
+            return false;
+        }
+        movedAsideTo_ = moved.movedTo;
+        Log::write("settings: " + companion.string() + " is " + odd + ", not a regular file; moved aside to " +
+                   movedAsideTo_.string());
+    }
+    return true;
+}
+
 // The file is there but we may not write it: keep what it holds for this run.
 bool PrefsStore::openReadOnly(const std::string& whyNotWritable) {
-    PrefsDatabase::OpenResult readable = PrefsDatabase::openReadOnlyCopy(file_);
+    PrefsDatabase::OpenResult readable = PrefsDatabase::openReadOnlyCopy(openPath_);
     if (readable.db) {
         db_ = std::move(readable.db);
         status_ = PrefsOpenStatus::ReadOnly;
@@ -146,7 +180,7 @@ bool PrefsStore::recoverFromCorrupt(const std::string& reason) {
     movedAsideTo_ = moved.movedTo;
     Log::write("settings: " + file_.string() + " is unusable (" + reason + "); moved aside to " +
                movedAsideTo_.string() + "; starting from defaults");
-    PrefsDatabase::OpenResult fresh = PrefsDatabase::openWritable(file_, *vfs_);
+    PrefsDatabase::OpenResult fresh = PrefsDatabase::openWritable(openPath_, *vfs_);
     if (!fresh.db) {
         Log::write("settings: cannot create a fresh " + file_.string() + " (" + fresh.message +
                    "); nothing will be saved");

@@ -69,7 +69,8 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     PrefsOpenStatus status() const { return status_; }
-    /// Where the damaged database was moved to (empty unless RecoveredFromCorrupt).
+    /// Where the damaged database was moved to (RecoveredFromCorrupt), or a
+    /// log or journal beside it that was not a regular file; else empty.
     const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
     /// The database file (empty for a store that never had one).
     const std::filesystem::path& file() const { return file_; }
@@ -97,6 +98,7 @@ private:
 
     static std::unique_ptr<PrefsStore> openUnguarded(const std::filesystem::path& dataDir);
     bool openDisk(const std::filesystem::path& dataDir);
+    bool moveOddCompanionsAside();
     bool openReadOnly(const std::string& whyNotWritable);
     bool recoverFromCorrupt(const std::string& reason);
     void useMemory(PrefsOpenStatus status);
@@ -111,6 +113,7 @@ private:
     PrefsOpenStatus status_ = PrefsOpenStatus::InMemory;
     bool diskBacked_ = false;  // sets go to disk (Ok, RecoveredFromCorrupt)
     std::filesystem::path file_;
+    std::filesystem::path openPath_;  // file_ under the resolved data dir: what SQLite opens, no-follow
     std::filesystem::path movedAsideTo_;
     // Values accepted while the disk refused them: read before the database
     // and written together with the next set that gets through.

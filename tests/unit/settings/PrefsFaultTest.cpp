@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 
@@ -120,6 +122,131 @@ const CorruptCase kCorruptCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrefsCorruptFile, ::testing::ValuesIn(kCorruptCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- links and odd files
+
+// Names and bytes of the regular files under `dir`, and the names of everything else.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const fs::path& p = entry.path();
+        out[p.filename().string()] = fs::is_regular_file(fs::symlink_status(p)) ? readBytes(p) : "(not a file)";
+    }
+    return out;
+}
+
+struct OddFileCase {
+    const char* name;
+    const char* oddName;  // the entry in the data dir that is not a regular file
+    std::function<void(const TempDir& data, const fs::path& elsewhere)> make;
+    bool progressKept;    // only a companion was odd: the database beside it stays
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsOddFile : public ::testing::TestWithParam<OddFileCase> {};
+
+// Anything but a regular file under one of the store's names is moved aside
+// as it is (a link as a link), nothing is written through it, and the store
+// saves again at once.
+TEST_P(PrefsOddFile, IsMovedAsideUnfollowedAndTheStoreSavesAgain) {
+    const OddFileCase& c = GetParam();
+    TempDir dir;
+    TempDir elsewhere;
+    makeStoreWithProgress(dir);
+    fs::remove(dir.path() / "prefs.db-wal");  // checkpointed at close: the database alone holds the progress
+    c.make(dir, elsewhere.path());
+    const fs::path odd = dir.path() / c.oddName;
+    const fs::file_type oddType = fs::symlink_status(odd).type();
+    const fs::path linkTarget = oddType == fs::file_type::symlink ? fs::read_symlink(odd) : fs::path();
+    const auto elsewhereBefore = snapshot(elsewhere.path());
+    Log::clear();
+    {
+        auto store = PrefsStore::open(dir.path());
+        EXPECT_EQ(store->status(), c.progressKept ? PrefsOpenStatus::Ok : PrefsOpenStatus::RecoveredFromCorrupt);
+        EXPECT_EQ(store->getInt("TOTAL_COINS", 0), c.progressKept ? 250 : 0);
+        const fs::path aside = store->movedAsideTo();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_TRUE(aside.filename().string().starts_with("prefs.db.corrupt-")) << aside;
+        const std::string suffix = std::string(c.oddName).substr(std::string("prefs.db").size());
+        EXPECT_TRUE(aside.string().ends_with(suffix)) << aside;
+        EXPECT_EQ(fs::symlink_status(aside).type(), oddType) << "not moved as it was";
+        if (!linkTarget.empty()) {
+            EXPECT_EQ(fs::read_symlink(aside), linkTarget);
+        }
+        EXPECT_EQ(logLinesContaining("not a regular file"), 1);
+        EXPECT_EQ(logLinesContaining("data dir"), 0);
+        store->setInt("UNLOCK_LEVELS", 3);
+        EXPECT_EQ(store->unsavedCount(), 0u);
+    }
+    EXPECT_EQ(snapshot(elsewhere.path()), elsewhereBefore) << "a file outside the data dir changed or appeared";
+    Log::clear();
+    auto store = PrefsStore::open(dir.path());
+    EXPECT_EQ(store->status(), PrefsOpenStatus::Ok);
+    EXPECT_EQ(store->getInt("UNLOCK_LEVELS", 1), 3);
+    EXPECT_EQ(logLinesContaining("settings:"), 0);
+    for (const char* name : {"prefs.db", "prefs.db-wal"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / name))) << name;
+    }
+}
+
+void linkTo(const fs::path& link, const fs::path& target) { fs::create_symlink(target, link); }
+
+const OddFileCase kOddFileCases[] = {
+    {"ALinkToAnotherProgramsDatabase", "prefs.db",
+     [](const TempDir& d, const fs::path& elsewhere) {
+         ASSERT_EQ(runSql(elsewhere / "notes.db", "CREATE TABLE notes(text); INSERT INTO notes VALUES('keep')"), "");
+         fs::remove(d.db());
+         linkTo(d.db(), elsewhere / "notes.db");
+     },
+     false},
+    {"ADanglingLink", "prefs.db",
+     [](const TempDir& d, const fs::path& elsewhere) {
+         fs::remove(d.db());
+         linkTo(d.db(), elsewhere / "nothing-here.db");
+     },
+     false},
+    {"ANamedPipeInPlaceOfTheDatabase", "prefs.db",
+     [](const TempDir& d, const fs::path&) {
+         fs::remove(d.db());
+         ASSERT_EQ(mkfifo(d.db().c_str(), 0600), 0);
+     },
+     false},
+    {"ALinkedLog", "prefs.db-wal",
+     [](const TempDir& d, const fs::path& elsewhere) {
+         writeBytes(elsewhere / "some-log", "");
+         linkTo(d.path() / "prefs.db-wal", elsewhere / "some-log");
+     },
+     true},
+    {"ANamedPipeAsTheLog", "prefs.db-wal",
+     [](const TempDir& d, const fs::path&) { ASSERT_EQ(mkfifo((d.path() / "prefs.db-wal").c_str(), 0600), 0); },
+     true},
+    {"ADanglingLinkAsTheJournal", "prefs.db-journal",
+     [](const TempDir& d, const fs::path& elsewhere) {
+         linkTo(d.path() / "prefs.db-journal", elsewhere / "no-journal");
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsOddFile, ::testing::ValuesIn(kOddFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The data dir itself may be reached through a link (a linked home): that is
+// the player's setup, not damage.
+TEST(PrefsFaults, ADataDirReachedThroughALinkIsUsedAsIs) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "real");
+    fs::create_symlink(dir.path() / "real", dir.path() / "linked");
+    {
+        auto store = PrefsStore::open(dir.path() / "linked");
+        ASSERT_EQ(store->status(), PrefsOpenStatus::Ok);
+        store->setInt("TOTAL_COINS", 12);
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / "real" / "prefs.db")));
+    auto store = PrefsStore::open(dir.path() / "linked");
+    EXPECT_EQ(store->status(), PrefsOpenStatus::Ok);
+    EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 12);
+}
 
 TEST(PrefsFaults, AZeroLengthFileIsAnEmptyStore) {
     TempDir dir;

@@ -32,6 +32,8 @@ std::string readBack(PrefsStore& store, const std::string& key) {
     return *kind == PrefKind::Int ? std::to_string(store.getInt(key, 0)) : '"' + store.getString(key, "") + '"';
 }
 
+void PrintTo(const TransactionCase& c, std::ostream* os) { *os << c.name; }
+
 class PrefsTransactionCommit : public ::testing::TestWithParam<TransactionCase> {};
 
 // Each case commits on a store holding 100 coins and reopens it.
