@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The main menu's line for a store that cannot save.
+constexpr const char* kProgressNotSavedLine = "MainScene.txt_coins/txt_progress_not_saved";
+
 class SettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,6 +67,8 @@ protected:
         ASSERT_TRUE(again);
         EXPECT_EQ(again->command("prefs get TOTAL_COINS").value_or(""), "ok 7");
         EXPECT_EQ(gameLog(*again).find("settings:"), std::string::npos);
+        EXPECT_EQ(again->command("frames 1").value_or(""), "ok 1");
+        EXPECT_EQ(again->command("get " + std::string(kProgressNotSavedLine)).value_or(""), "ok null");
     }
 
     void expectReadOnlyStoreReadAndKept(bool dirToo);
@@ -229,7 +234,12 @@ void SettingsFiles::expectReadOnlyStoreReadAndKept(bool dirToo) {
     EXPECT_EQ(game->command("prefs set-int TOTAL_COINS 99").value_or(""), "ok 99");
     EXPECT_EQ(game->command("prefs get TOTAL_COINS").value_or(""), "ok 99");
     std::string log = gameLog(*game);
-    EXPECT_NE(log.find("settings:"), std::string::npos) << log;
+    EXPECT_NE(log.find("progress cannot be saved"), std::string::npos) << log;
+    EXPECT_EQ(game->command("frames 1").value_or(""), "ok 1");  // the menu has started
+    auto notice = jsonValue(game->command("get " + std::string(kProgressNotSavedLine)));
+    ASSERT_TRUE(notice && notice->is_object()) << "no line on the main menu";
+    EXPECT_NE(notice->value("text", "").find("Progress cannot be saved"), std::string::npos) << notice->dump();
+    EXPECT_TRUE(notice->value("live", false));
     expectPlays(*game);
     EXPECT_EQ(fileBytes(data / "prefs.db"), before);
     EXPECT_TRUE(filesStartingWith(data, "prefs.db.corrupt-").empty());
@@ -237,12 +247,7 @@ void SettingsFiles::expectReadOnlyStoreReadAndKept(bool dirToo) {
 
 TEST_F(SettingsFiles, ReadOnlyFileIsReadAndLeftUntouched) { expectReadOnlyStoreReadAndKept(false); }
 
-// Known fault: in a read-only data dir the game's store opens on defaults
-// ("unable to open database file" with the log the game always leaves
-// beside the file, "attempt to write a readonly database" without it), so
-// a player with a read-only dir sees 0 coins for the run. Nothing is lost
-// on disk. Enable once the store reads such a dir.
-TEST_F(SettingsFiles, DISABLED_ReadOnlyDirIsReadAndLeftUntouched) { expectReadOnlyStoreReadAndKept(true); }
+TEST_F(SettingsFiles, ReadOnlyDirIsReadAndLeftUntouched) { expectReadOnlyStoreReadAndKept(true); }
 
 // A disk that fills while the game saves: a child limit on file size makes
 // every write past it fail as a full disk does. The game keeps answering,

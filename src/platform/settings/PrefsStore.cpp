@@ -116,6 +116,15 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
         return true;
     }
     if (writable.failure == OpenFailure::Corrupt) return recoverFromCorrupt(writable.message);
+    const int primary = writable.code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        // Another process holds it: not ours to read around (it may be
+        // writing) or to move. The file is left exactly as it is.
+        Log::write("settings: cannot use " + file_.string() + " (" + writable.message +
+                   "); running on defaults, nothing will be saved");
+        useMemory(PrefsOpenStatus::InMemory);
+        return false;
+    }
     if (!fs::exists(fs::symlink_status(file_, ec))) {
         Log::write("settings: cannot create " + file_.string() + " (" + writable.message +
                    "); nothing will be saved");
@@ -156,7 +165,7 @@ bool PrefsStore::openReadOnly(const std::string& whyNotWritable) {
         db_ = std::move(readable.db);
         status_ = PrefsOpenStatus::ReadOnly;
         Log::write("settings: " + file_.string() + " cannot be written (" + whyNotWritable +
-                   "); changes are kept in memory for this run");
+                   "); progress cannot be saved: changes are kept in memory for this run");
         return false;
     }
     if (readable.failure == OpenFailure::Corrupt || readable.failure == OpenFailure::Unreadable) {

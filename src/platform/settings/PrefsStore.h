@@ -72,6 +72,9 @@ public:
     /// Where the damaged database was moved to (RecoveredFromCorrupt), or a
     /// log or journal beside it that was not a regular file; else empty.
     const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
+    /// True for a store opened on a data dir whose changes cannot reach the
+    /// disk (ReadOnly, or InMemory after a fault at open): the game says so.
+    bool progressCannotBeSaved() const { return !file_.empty() && !diskBacked_; }
     /// The database file (empty for a store that never had one).
     const std::filesystem::path& file() const { return file_; }
 

@@ -312,19 +312,86 @@ TEST_F(PrefsPermissions, AReadOnlyFileIsReadAndSetsStayInMemory) {
     EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 250);
 }
 
-TEST_F(PrefsPermissions, AReadOnlyDirWithADatabaseIsRead) {
+struct ReadOnlyDirCase {
+    const char* name;
+    std::function<void(const TempDir&)> make;  // leaves 75 coins stored
+};
+
+void PrintTo(const ReadOnlyDirCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsReadOnlyDir : public ::testing::TestWithParam<ReadOnlyDirCase> {
+protected:
+    void SetUp() override {
+        if (!binding_.active()) GTEST_SKIP() << "file permissions cannot be made to bind here";
+    }
+    PermissionsBind binding_;
+    TempDir dir_;
+};
+
+// A dir (and files) nobody may write: the player's real progress is read,
+// log included, the run's sets stay in memory, one line says so, and not a
+// byte on disk changes.
+TEST_P(PrefsReadOnlyDir, IsReadWholeAndLeftUntouched) {
+    GetParam().make(dir_);
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+        before[entry.path().filename().string()] = readBytes(entry.path());
+        fs::permissions(entry.path(), fs::perms(0444));
+    }
+    fs::permissions(dir_.path(), fs::perms(0555));
+    Log::clear();
+    {
+        auto store = PrefsStore::open(dir_.path());
+        ASSERT_EQ(store->status(), PrefsOpenStatus::ReadOnly);
+        EXPECT_TRUE(store->progressCannotBeSaved());
+        EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 75);
+        store->setInt("TOTAL_COINS", 85);
+        PrefsTransaction purchase(*store);
+        purchase.setString("IS_GUN_2_UNLOCK", "TRUE");
+        purchase.setInt("TOTAL_COINS", 5);
+        purchase.commit();
+        EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 5);
+        EXPECT_EQ(store->getString("IS_GUN_2_UNLOCK", "FALSE"), "TRUE");
+        EXPECT_EQ(logLinesContaining("settings:"), 1);
+        EXPECT_EQ(logLinesContaining("progress cannot be saved"), 1);
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+        after[entry.path().filename().string()] = readBytes(entry.path());
+    }
+    EXPECT_TRUE(after == before) << "a file in the read-only dir changed, appeared or went";
+}
+
+const ReadOnlyDirCase kReadOnlyDirCases[] = {
     // A database made elsewhere, with no log beside it: the store would have
     // to create one to write.
-    ASSERT_EQ(runSql(dir_.db(), "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value);"
-                                "INSERT INTO prefs VALUES('TOTAL_COINS', 1, 75)"),
-              "");
-    fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    auto store = PrefsStore::open(dir_.path());
-    EXPECT_EQ(store->status(), PrefsOpenStatus::ReadOnly);
-    EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 75);
-    store->setInt("TOTAL_COINS", 85);
-    EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 85);
-}
+    {"ADatabaseAlone",
+     [](const TempDir& d) {
+         ASSERT_EQ(runSql(d.db(), "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value);"
+                                  "INSERT INTO prefs VALUES('TOTAL_COINS', 1, 75)"),
+                   "");
+     }},
+    // What the game leaves: the database and its persistent log.
+    {"TheGamesStoreWithItsLog",
+     [](const TempDir& d) {
+         auto store = PrefsStore::open(d.path());
+         store->setInt("TOTAL_COINS", 75);
+     }},
+    // A run killed before its last close: the balance lives only in the log.
+    {"ALogHoldingChangesNotYetFoldedIn",
+     [](const TempDir& d) {
+         ASSERT_EQ(runInChild([&]() -> std::string {
+                       auto store = PrefsStore::open(d.path());
+                       store->setInt("TOTAL_COINS", 10);
+                       store->setInt("TOTAL_COINS", 75);
+                       _exit(0);
+                   }),
+                   "");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsReadOnlyDir, ::testing::ValuesIn(kReadOnlyDirCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsPermissions, AReadOnlyEmptyDirIsUnwritable) {
     fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
