@@ -8,8 +8,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
+#include "platform/settings/DataDirLock.h"
 #include "platform/settings/PrefsStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/window/MessageBox.h"
 
 namespace sr::app {
 
@@ -21,6 +23,7 @@ std::unique_ptr<Game> Game::start(const Options& options) {
     Device::setPlatform(platform);
     Device::setHeadless(options.headless);
 
+    settings::holdDataDirOrExit(options.dataDir, options.headless ? nullptr : &window::showErrorMessage);
     auto store = PrefsStore::open(options.dataDir);
     if (!store || store->status() == PrefsOpenStatus::Unwritable) {
         std::fprintf(stderr, "savanna-rider: cannot write the data directory %s\n", options.dataDir.c_str());
