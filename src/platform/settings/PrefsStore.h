@@ -17,6 +17,10 @@
 //    written leaves the store running read-only: sets hold in memory for the
 //    run. A write that fails later (a full disk) is logged once per kind of
 //    failure, kept in memory, and retried with the next set.
+//  - Links are never followed: anything but a regular file under the store's
+//    names is moved aside like damage.
+//  - Several keys that change together go in one transaction (setAll,
+//    PrefsTransaction): one commit, all or nothing.
 //  - Main thread only (syncCount may be read from anywhere).
 //
 // The game reaches the one store through Prefs::get(); the app installs the
