@@ -20,8 +20,10 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/settings/DataDir.h"
+#include "platform/settings/DataDirLock.h"
 #include "platform/settings/PrefsStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/window/MessageBox.h"
 #include "platform/window/WindowInput.h"
 #include "sound/SoundInit.h"
 
@@ -44,7 +46,10 @@ std::unique_ptr<Game> Game::start(const Options& options) {
 
 // The start-up order, top to bottom; ~Game stops them in the reverse order.
 bool Game::startSubsystems() {
-    // 1. The progress store: every scene reads it (Prefs::get) from its first frame.
+    // 1. The progress store: every scene reads it (Prefs::get) from its first
+    //    frame. One game per data dir: the lock comes first (a second copy
+    //    says so and exits 3 here, having opened nothing else).
+    settings::holdDataDirOrExit(options_.dataDir, options_.headless ? nullptr : &window::showErrorMessage);
     auto store = PrefsStore::open(options_.dataDir);
     if (!store || store->status() == PrefsOpenStatus::Unwritable) {
         std::string why = settings::whyUnwritable(options_.dataDir);

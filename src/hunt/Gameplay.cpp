@@ -11,6 +11,7 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
 #include "platform/settings/PrefsStore.h"
+#include "platform/settings/PrefsTransaction.h"
 #include "platform/tween/Tween.h"
 #include "run/EventManager.h"
 #include "run/LevelInfo.h"
@@ -248,35 +249,38 @@ void Gameplay::restorePlayView() {
 void Gameplay::tallyKill() {
     ++KillCounter;
     setText(txt_KillCounter, killsText(KillCounter, level().KillCounter()));
-    addKillCoins();
-    if (KillCounter == level().KillCounter()) completeLevel();
+    const bool won = KillCounter == level().KillCounter();
+    // The winning kill's coins and the next open level are one change: a run
+    // killed at any moment keeps both or neither.
+    PrefsTransaction change(Prefs::get());
+    addKillCoins(change);
+    if (won) advanceUnlockedLevel(change);
+    change.commit();
+    setText(txt_coins, std::to_string(Prefs::get().getInt(keys::kTotalCoins, keys::kTotalCoinsDefault)));
+    if (won) completeLevel();
 }
 
-void Gameplay::addKillCoins() {
-    PrefsStore& prefs = Prefs::get();
-    const std::int32_t stored = prefs.getInt(keys::kTotalCoins, keys::kTotalCoinsDefault);
+void Gameplay::addKillCoins(PrefsTransaction& change) const {
+    const std::int32_t stored = change.getInt(keys::kTotalCoins, keys::kTotalCoinsDefault);
     // The balance saturates at the largest stored integer instead of wrapping.
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     const std::int32_t balance = stored > kMax - kCoinsPerKill ? kMax : stored + kCoinsPerKill;
-    prefs.setInt(keys::kTotalCoins, balance);
-    setText(txt_coins, std::to_string(prefs.getInt(keys::kTotalCoins, keys::kTotalCoinsDefault)));
+    change.setInt(keys::kTotalCoins, balance);
 }
 
 void Gameplay::completeLevel() {
     clickSound();
-    advanceUnlockedLevel();
     endHunt(Panel_Completed);
     showStars();
     fadeMusic(kMusicDuckedVolume, 0.3f, false);
 }
 
-void Gameplay::advanceUnlockedLevel() {
-    PrefsStore& prefs = Prefs::get();
-    const std::int32_t unlocked = prefs.getInt(keys::kUnlockLevels, keys::kUnlockLevelsDefault);
+void Gameplay::advanceUnlockedLevel(PrefsTransaction& change) const {
+    const std::int32_t unlocked = change.getInt(keys::kUnlockLevels, keys::kUnlockLevelsDefault);
     if (unlocked != level().LevelNum()) return;  // replaying an earlier level unlocks nothing
-    prefs.setInt(keys::kUnlockLevels, unlocked + 1);
-    if (prefs.getInt(keys::kUnlockLevels, keys::kUnlockLevelsDefault) > level().MaxLevel())
-        prefs.setInt(keys::kUnlockLevels, level().MaxLevel());
+    change.setInt(keys::kUnlockLevels, unlocked + 1);
+    if (change.getInt(keys::kUnlockLevels, keys::kUnlockLevelsDefault) > level().MaxLevel())
+        change.setInt(keys::kUnlockLevels, level().MaxLevel());
 }
 
 // [SECTION] The fire gate ---------------------------------------------------------------

@@ -43,6 +43,10 @@
 #include "run/HuntScore.h"
 #include "run/StoredKeys.h"
 
+namespace sr {
+class PrefsTransaction;
+}
+
 namespace sr::game {
 
 class Gameplay : public ComponentOf<Gameplay> {
@@ -185,8 +189,8 @@ private:
     void restorePlayView();
     void tallyKill();
     void completeLevel();
-    void addKillCoins();
-    void advanceUnlockedLevel();
+    void addKillCoins(PrefsTransaction& change) const;
+    void advanceUnlockedLevel(PrefsTransaction& change) const;
     void timeOut();
     /// The failed or the completed panel is up: the hunt is over.
     bool huntOver() const;

@@ -7,6 +7,7 @@
 #include "menus/MenuSounds.h"
 #include "platform/core/Log.h"
 #include "platform/settings/PrefsStore.h"
+#include "platform/settings/PrefsTransaction.h"
 #include "run/SceneNames.h"
 #include "run/StoredKeys.h"
 
@@ -87,10 +88,14 @@ void GunSelection::Click_Unlock_Gun(std::string priceText) {
         return;
     }
     menu_sounds::unlocked();
-    Prefs::get().setString(keys::mountUnlockKey(clickCounter), keys::kTrue);
+    // The mount and its price are one change: a run killed at any moment
+    // keeps both or neither.
+    PrefsTransaction purchase(Prefs::get());
+    purchase.setString(keys::mountUnlockKey(clickCounter), keys::kTrue);
+    const std::int32_t balance = purchase.getInt(keys::kTotalCoins, keys::kTotalCoinsDefault) - *price;
+    purchase.setInt(keys::kTotalCoins, balance);
+    purchase.commit();
     if (SceneObject* overlay = lockOf(clickCounter)) overlay->setActive(false);
-    std::int32_t balance = storedCoins() - *price;
-    Prefs::get().setInt(keys::kTotalCoins, balance);
     if (ui::Text* t = txt_coins.get()) t->text = std::to_string(balance);
     if (ui::Button* play = btn_play.get()) play->interactable = true;
 }

@@ -5,6 +5,7 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/device/Device.h"
 #include "platform/settings/PrefsStore.h"
+#include "platform/ui/Widget.h"
 #include "run/LevelCatalogue.h"
 #include "run/SceneNames.h"
 #include "run/StoredKeys.h"
@@ -42,6 +43,26 @@ void MainScene::onStart() {
     Device::setScreenNeverSleeps(true);
     showMusicState();
     showEffectsState();
+    if (Prefs::get().progressCannotBeSaved()) showProgressNotSavedLine();
+}
+
+// The store reads the player's progress but cannot write it (a read-only
+// data dir): the run plays on, and the menu says that its changes will not
+// last. The line hangs under the coin box, drawn with it and beneath every
+// panel that opens later.
+void MainScene::showProgressNotSavedLine() {
+    ui::Text* coins = txt_coins.get();
+    if (!coins || coins->object().findChild(kProgressNotSavedName)) return;
+    auto line = SceneObject::create(kProgressNotSavedName, &coins->object());
+    auto* widget = line->addComponent<ui::Widget>();
+    widget->size = {1400.0f, 44.0f};
+    line->transform().setLocalPosition({485.0f, -85.0f, 0.0f});  // left edge under the coin box's
+    auto* text = line->addComponent<ui::Text>();
+    text->text = kProgressNotSavedText;
+    text->fontSize = 30.0f;
+    text->color = {0.55f, 0.12f, 0.08f, 1.0f};
+    text->bold = true;
+    text->align = ui::TextAlign::Left;
 }
 
 void MainScene::showMusicState() {

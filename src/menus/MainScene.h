@@ -8,6 +8,9 @@
 // manager's two sources, so their pictures are read back from the sources
 // each time the menu starts.
 //
+// When the settings store cannot write (a read-only data dir) it adds a
+// line under the coin box saying that progress cannot be saved.
+//
 // It also owns the one level record of the run (`levelInfo`) and fixes its
 // last level (41) every time the menu starts; level progress relies on it.
 
@@ -56,7 +59,13 @@ public:
 
     void onStart() override;
 
+    /// The line under the coin box (a child of txt_coins) when progress cannot be saved.
+    static constexpr const char* kProgressNotSavedName = "txt_progress_not_saved";
+    static constexpr const char* kProgressNotSavedText =
+        "Progress cannot be saved: this run's changes end when you quit.";
+
 private:
+    void showProgressNotSavedLine();
     void showMusicState();
     void showEffectsState();
 };

@@ -26,11 +26,13 @@ using nlohmann::json;
 
 namespace {
 
-int killCount() {
-    const char* env = std::getenv("SR_FAULT_KILLS");
+int countFromEnv(const char* name, int fallback) {
+    const char* env = std::getenv(name);
     int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 40;
+    return n > 0 ? n : fallback;
 }
+
+int killCount() { return countFromEnv("SR_FAULT_KILLS", 40); }
 
 void spinMicroseconds(int us) {
     const double until = wallSeconds() + us * 1e-6;
@@ -46,6 +48,9 @@ struct Ledger {
         std::vector<std::string> inFlight;  // in the order they were sent
     };
     std::map<std::string, Entry> keys;
+    // Values sent as one change (a purchase: the flag and the balance): after
+    // a kill the store holds all of them or none.
+    std::vector<std::vector<std::pair<std::string, std::string>>> together;
     int killsWithSetsInFlight = 0;  // kills that landed while some set had no answer yet
     int inFlightSetsKept = 0;       // sets without an answer that the store held afterwards
 
@@ -60,15 +65,26 @@ struct Ledger {
     /// Checks a dump against the ledger; then the dump becomes what was answered.
     std::string check(const json& dump) {
         std::string problems;
+        auto stored = [&](const std::string& key) { return dump.contains(key) ? dump[key].dump() : "null"; };
+        for (auto& change : together) {
+            std::size_t held = 0;
+            for (auto& [key, value] : change) held += stored(key) == value ? 1 : 0;
+            if (held != 0 && held != change.size()) {
+                problems += "half a change is stored:";
+                for (auto& [key, value] : change) problems += " " + key + "=" + stored(key) + " (sent " + value + ")";
+                problems += "\n";
+            }
+        }
+        together.clear();
         bool anyInFlight = false;
         for (auto& [key, e] : keys) {
             anyInFlight = anyInFlight || !e.inFlight.empty();
-            std::string stored = dump.contains(key) ? dump[key].dump() : "null";
-            bool inFlight = std::find(e.inFlight.begin(), e.inFlight.end(), stored) != e.inFlight.end();
-            if (stored != e.answered && !inFlight)
-                problems += key + " holds " + stored + ", but its last answered set stored " + e.answered + "\n";
-            if (stored != e.answered && inFlight) ++inFlightSetsKept;
-            e.answered = stored;
+            const std::string now = stored(key);
+            bool inFlight = std::find(e.inFlight.begin(), e.inFlight.end(), now) != e.inFlight.end();
+            if (now != e.answered && !inFlight)
+                problems += key + " holds " + now + ", but its last answered set stored " + e.answered + "\n";
+            if (now != e.answered && inFlight) ++inFlightSetsKept;
+            e.answered = now;
             e.inFlight.clear();
         }
         if (anyInFlight) ++killsWithSetsInFlight;
@@ -122,7 +138,7 @@ private:
 std::string unlockKey(int mount) { return "IS_GUN_" + std::to_string(mount) + "_UNLOCK"; }
 
 // The mount screen's purchase: the game itself writes the balance and the flag.
-void buyThenKill(std::mt19937& rng, Ledger& ledger, GameProcess& game, Round& round, int mount) {
+void buyThenKill(std::mt19937& rng, Ledger& ledger, GameProcess& game, Round& round, int mount, int maxDelayUs = 800) {
     round.coins += 1000;
     ASSERT_TRUE(round.set("TOTAL_COINS", round.coins));
     ASSERT_TRUE(round.set(unlockKey(mount), "FALSE"));
@@ -134,8 +150,9 @@ void buyThenKill(std::mt19937& rng, Ledger& ledger, GameProcess& game, Round& ro
     const int after = round.coins - prices[mount];
     ledger.sent("TOTAL_COINS", json(after).dump());
     ledger.sent(unlockKey(mount), json("TRUE").dump());
+    ledger.together.push_back({{"TOTAL_COINS", json(after).dump()}, {unlockKey(mount), json("TRUE").dump()}});
     game.send("press Click_Unlock_Gun");
-    spinMicroseconds(std::uniform_int_distribution<int>(0, 800)(rng));
+    spinMicroseconds(std::uniform_int_distribution<int>(0, maxDelayUs)(rng));
     game.kill(SIGKILL);
     if (game.readLine(10).value_or("") == "ok null") {
         ledger.answered("TOTAL_COINS", json(after).dump());
@@ -203,6 +220,66 @@ TEST(GameDurability, EveryAnsweredSetSurvivesSigkillAtRandomMoments) {
     EXPECT_EQ(game->command("quit").value_or(""), "ok null");
     EXPECT_TRUE(game->wait(30).exited);
     EXPECT_EQ(sanitizerReport(game->stderrText()), "");
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+// Microseconds from sending a purchase to its answer, the longest of a few.
+int purchaseMicroseconds(const std::filesystem::path& data) {
+    auto game = startGame(data);
+    if (!game) return 0;
+    std::mt19937 rng(1);
+    Ledger ledger;
+    Round round(rng, ledger, *game);
+    round.coins = 1000;
+    double longest = 0;
+    round.set("TOTAL_COINS", round.coins);
+    game->command("press Play");
+    game->command("wait-scene HourseSelection 10");
+    game->command("frames 1");
+    for (int mount = 2; mount <= 5; ++mount) {
+        game->command("press click_farward");
+        const double start = wallSeconds();
+        game->command("press Click_Unlock_Gun");
+        longest = std::max(longest, wallSeconds() - start);
+    }
+    game->command("quit");
+    game->wait();
+    return static_cast<int>(longest * 1e6);
+}
+
+// The mount screen's purchase killed at every point of its run (the kills
+// are spread over twice the time a purchase takes): each restart finds the
+// mount bought and its price paid, or neither.
+// SR_PURCHASE_KILLS sets the number of kills (default 16; scripts/soak runs 300).
+TEST(GameDurability, APurchaseKilledAtAnyMomentKeepsBothOrNeither) {
+    const auto root = scratchDir("purchase-kills");
+    const auto data = root / "data";
+    const int maxDelayUs = 2 * std::max(purchaseMicroseconds(data), 200);
+    std::filesystem::remove_all(data);
+    std::mt19937 rng(static_cast<unsigned>(countFromEnv("SR_FAULT_SEED", 5)));
+    Ledger ledger;
+    const int kills = countFromEnv("SR_PURCHASE_KILLS", 16);
+    for (int k = 0; k <= kills; ++k) {
+        auto game = startGame(data);
+        ASSERT_TRUE(game);
+        auto dump = jsonValue(game->command("prefs dump", 30));
+        ASSERT_TRUE(dump && dump->is_object()) << "kill " << k << ": the game did not answer after a restart";
+        ASSERT_EQ(ledger.check(*dump), "") << "after kill " << k;
+        if (k == kills) {
+            EXPECT_EQ(game->command("quit").value_or(""), "ok null");
+            EXPECT_TRUE(game->wait(30).exited);
+            break;
+        }
+        Round round(rng, ledger, *game);
+        buyThenKill(rng, ledger, *game, round, std::uniform_int_distribution<int>(2, 8)(rng), maxDelayUs);
+        ExitStatus status = game->wait(30);
+        ASSERT_TRUE(status.signal == SIGKILL || status.exited) << status.describe();
+        ASSERT_EQ(integrityOfCopy(data, root / "check"), "ok") << "after kill " << k;
+        ASSERT_TRUE(filesStartingWith(data, "prefs.db.corrupt").empty()) << "a file was moved aside after kill " << k;
+    }
+    std::cout << kills << " purchases killed within " << maxDelayUs << " us, " << ledger.inFlightSetsKept
+              << " unanswered values found stored\n";
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
 }

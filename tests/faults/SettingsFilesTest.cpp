@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The main menu's line for a store that cannot save.
+constexpr const char* kProgressNotSavedLine = "MainScene.txt_coins/txt_progress_not_saved";
+
 class SettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,6 +67,8 @@ protected:
         ASSERT_TRUE(again);
         EXPECT_EQ(again->command("prefs get TOTAL_COINS").value_or(""), "ok 7");
         EXPECT_EQ(gameLog(*again).find("settings:"), std::string::npos);
+        EXPECT_EQ(again->command("frames 1").value_or(""), "ok 1");
+        EXPECT_EQ(again->command("get " + std::string(kProgressNotSavedLine)).value_or(""), "ok null");
     }
 
     void expectReadOnlyStoreReadAndKept(bool dirToo);
@@ -145,6 +150,67 @@ TEST_F(SettingsFiles, DirectoryInPlaceOfTheFileIsMovedAsideWithItsContents) {
     expectFreshStoreSaves();
 }
 
+// Links and pipes under the store's names: never followed or written
+// through. A linked or piped database is moved aside (the game starts
+// fresh); a linked or piped log alone is moved aside and the progress stays.
+TEST_F(SettingsFiles, LinksAndPipesAreMovedAsideUnfollowedAndTheGameSaves) {
+    enum class Kind { Link, DanglingLink, Pipe };
+    struct Odd {
+        const char* name;
+        const char* entry;
+        Kind kind;
+        bool progressKept;
+    };
+    const Odd cases[] = {
+        {"database linked to another program's file", "prefs.db", Kind::Link, false},
+        {"dangling link as the database", "prefs.db", Kind::DanglingLink, false},
+        {"linked log", "prefs.db-wal", Kind::Link, true},
+        {"named pipe as the log", "prefs.db-wal", Kind::Pipe, true},
+    };
+    const fs::path elsewhere = root / "elsewhere";
+    for (const Odd& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(data, ec);
+        fs::remove_all(elsewhere, ec);
+        fs::create_directories(data);
+        fs::create_directories(elsewhere);
+        makeStore();
+        fs::remove(data / "prefs.db-wal");
+        const fs::path odd = data / c.entry;
+        if (fs::exists(fs::symlink_status(odd))) fs::remove(odd);
+        if (c.kind == Kind::Pipe) {
+            ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+        } else {
+            const fs::path target = elsewhere / (c.kind == Kind::Link ? "other.db" : "missing.db");
+            if (c.kind == Kind::Link) writeBytes(target, "another program's bytes");
+            fs::create_symlink(target, odd);
+        }
+        const std::string elsewhereBefore = fs::exists(elsewhere / "other.db") ? fileBytes(elsewhere / "other.db") : "";
+
+        auto game = startGame(data);
+        ASSERT_TRUE(game);
+        const std::string log = gameLog(*game);
+        EXPECT_NE(log.find("not a regular file"), std::string::npos) << log;
+        EXPECT_NE(log.find("moved aside to"), std::string::npos) << log;
+        EXPECT_EQ(game->command("prefs get TOTAL_COINS").value_or(""), c.progressKept ? "ok 55" : "ok 0");
+        EXPECT_EQ(game->command("prefs set-int TOTAL_COINS 66").value_or(""), "ok 66");
+        EXPECT_EQ(gameLog(*game).find("cannot save"), std::string::npos);
+        expectPlays(*game);
+        EXPECT_FALSE(fs::exists(elsewhere / "missing.db")) << "a file was created where a link points";
+        if (!elsewhereBefore.empty()) {
+            EXPECT_EQ(fileBytes(elsewhere / "other.db"), elsewhereBefore);
+        }
+        EXPECT_EQ(filesStartingWith(data, "prefs.db.corrupt-").size(), 1u);
+        auto again = startGame(data);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->command("prefs get TOTAL_COINS").value_or(""), "ok 66");
+        EXPECT_EQ(gameLog(*again).find("settings:"), std::string::npos);
+        EXPECT_EQ(again->command("quit").value_or(""), "ok null");
+        again->wait();
+    }
+}
+
 // Read-only: the game reads what is there, plays with sets kept in memory,
 // logs it, and leaves the files untouched. As root the game runs as nobody
 // so the permissions bind as they do for a player.
@@ -168,7 +234,12 @@ void SettingsFiles::expectReadOnlyStoreReadAndKept(bool dirToo) {
     EXPECT_EQ(game->command("prefs set-int TOTAL_COINS 99").value_or(""), "ok 99");
     EXPECT_EQ(game->command("prefs get TOTAL_COINS").value_or(""), "ok 99");
     std::string log = gameLog(*game);
-    EXPECT_NE(log.find("settings:"), std::string::npos) << log;
+    EXPECT_NE(log.find("progress cannot be saved"), std::string::npos) << log;
+    EXPECT_EQ(game->command("frames 1").value_or(""), "ok 1");  // the menu has started
+    auto notice = jsonValue(game->command("get " + std::string(kProgressNotSavedLine)));
+    ASSERT_TRUE(notice && notice->is_object()) << "no line on the main menu";
+    EXPECT_NE(notice->value("text", "").find("Progress cannot be saved"), std::string::npos) << notice->dump();
+    EXPECT_TRUE(notice->value("live", false));
     expectPlays(*game);
     EXPECT_EQ(fileBytes(data / "prefs.db"), before);
     EXPECT_TRUE(filesStartingWith(data, "prefs.db.corrupt-").empty());
@@ -176,12 +247,7 @@ void SettingsFiles::expectReadOnlyStoreReadAndKept(bool dirToo) {
 
 TEST_F(SettingsFiles, ReadOnlyFileIsReadAndLeftUntouched) { expectReadOnlyStoreReadAndKept(false); }
 
-// Known fault: in a read-only data dir the game's store opens on defaults
-// ("unable to open database file" with the log the game always leaves
-// beside the file, "attempt to write a readonly database" without it), so
-// a player with a read-only dir sees 0 coins for the run. Nothing is lost
-// on disk. Enable once the store reads such a dir.
-TEST_F(SettingsFiles, DISABLED_ReadOnlyDirIsReadAndLeftUntouched) { expectReadOnlyStoreReadAndKept(true); }
+TEST_F(SettingsFiles, ReadOnlyDirIsReadAndLeftUntouched) { expectReadOnlyStoreReadAndKept(true); }
 
 // A disk that fills while the game saves: a child limit on file size makes
 // every write past it fail as a full disk does. The game keeps answering,

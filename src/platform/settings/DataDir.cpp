@@ -165,7 +165,7 @@ MoveAsideResult moveAside(const fs::path& file) {
         return result;
     }
     moved.emplace_back(file, target);
-    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    for (const char* companion : kCompanionSuffixes) {
         const fs::path from = withSuffix(file, companion);
         if (!existsNoFollow(from)) continue;
         const fs::path to = withSuffix(target, companion);
@@ -184,6 +184,39 @@ MoveAsideResult moveAside(const fs::path& file) {
     result.movedTo = target;
     if (syncDirectory(file.parent_path())) ++result.syncs;
     return result;
+}
+
+MoveAsideResult moveCompanionAside(const fs::path& file, const std::string& suffix) {
+    MoveAsideResult result;
+    const fs::path from = withSuffix(file, suffix);
+    const fs::path to = withSuffix(freeAsideName(file), suffix);
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        result.error = ec.message();
+        return result;
+    }
+    result.ok = true;
+    result.movedTo = to;
+    if (syncDirectory(file.parent_path())) ++result.syncs;
+    return result;
+}
+
+std::string whatIfNotARegularFile(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    switch (status.type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::none:
+        case fs::file_type::regular: return "";
+        case fs::file_type::symlink: return "a symbolic link";
+        case fs::file_type::directory: return "a directory";
+        case fs::file_type::fifo: return "a named pipe";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        default: return "not a regular file";
+    }
 }
 
 }  // namespace sr::settings

@@ -35,9 +35,21 @@ struct MoveAsideResult {
 
 /// Renames `file` to "<file>.corrupt-<UTC time>", and its "-wal", "-shm" and
 /// "-journal" companions to the same name plus those suffixes, so an old log
-/// or journal can never be replayed into a fresh database. All or nothing: if a companion cannot be
+/// or journal can never be replayed into a fresh database. Links are moved
+/// as links, never followed. All or nothing: if a companion cannot be
 /// moved, what was moved is put back.
 MoveAsideResult moveAside(const std::filesystem::path& file);
+
+/// Moves only the companion "<file><suffix>" (suffix "-wal", "-shm" or
+/// "-journal") to "<file>.corrupt-<UTC time><suffix>"; the database stays.
+MoveAsideResult moveCompanionAside(const std::filesystem::path& file, const std::string& suffix);
+
+/// The companions SQLite may keep beside a database, in the order they are moved.
+inline constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+/// "" when `path` is absent or a regular file; otherwise what it is instead
+/// ("a symbolic link", "a named pipe", ...), looked at without following links.
+std::string whatIfNotARegularFile(const std::filesystem::path& path);
 
 /// "20250314T092653Z" for now.
 std::string utcStamp();

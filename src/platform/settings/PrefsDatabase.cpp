@@ -221,7 +221,7 @@ int PrefsDatabase::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr
 PrefsDatabase::OpenResult PrefsDatabase::openWritable(const std::filesystem::path& file,
                                                       SyncCountingVfs& vfs) {
     sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     int rc = sqlite3_open_v2(file.c_str(), &raw, flags, vfs.name());
     if (rc != SQLITE_OK) return failed(raw, classifyWritableFailure(rc), rc, {});
     sqlite3_extended_result_codes(raw, 1);
@@ -300,11 +300,20 @@ PrefsDatabase::OpenResult PrefsDatabase::openReadOnlyCopy(const std::filesystem:
     OpenResult memory = openMemory();
     if (!memory.db) return memory;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A read-only WAL database normally needs a -shm index, which a
+    // read-only dir cannot hold. In exclusive mode SQLite keeps the index in
+    // private memory instead and still reads the log's committed frames; the
+    // exclusive lock itself needs a writable descriptor, so the lock-free
+    // unix VFS is used. Nothing else writes meanwhile: the data dir lock
+    // keeps other copies of the game out, and no one can write this dir.
+    const char* vfs = sqlite3_vfs_find("unix-none") ? "unix-none" : nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, vfs);
     if (rc != SQLITE_OK) return failed(raw, classifyReadFailure(rc), rc, {});
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
     keepLogFile(raw);
+    rc = sqlite3_exec(raw, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(raw, classifyReadFailure(rc), rc, {});
     std::string problem;
     rc = checkIntegrity(raw, problem);
     if (rc != SQLITE_OK) return failed(raw, classifyReadFailure(rc), rc, rc == SQLITE_CORRUPT ? problem : "");

@@ -85,11 +85,22 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
         return false;
     }
     file_ = dataDir / "prefs.db";
-    std::error_code ec;
-    const fs::file_status existing = fs::status(file_, ec);
-    if (fs::exists(existing) && !fs::is_regular_file(existing)) {
-        return recoverFromCorrupt("it is not a file");
+    // SQLite's no-follow open refuses a link anywhere in the path, and the
+    // data dir may well be reached through one (a linked home): the dir is
+    // resolved first, so only the store's own names are held to no-follow.
+    std::error_code resolveError;
+    const fs::path resolvedDir = fs::canonical(dataDir, resolveError);
+    openPath_ = resolveError ? file_ : resolvedDir / "prefs.db";
+    // Only regular files are the player's store. A link is never followed
+    // (it would write another program's file, or create one where it
+    // points), and a pipe or device would fail or hang every write: each is
+    // damage, moved aside as it is.
+    if (const std::string odd = settings::whatIfNotARegularFile(file_); !odd.empty()) {
+        return recoverFromCorrupt("it is " + odd + ", not a regular file");
     }
+    if (!moveOddCompanionsAside()) return false;
+    std::error_code ec;
+    const fs::file_status existing = fs::symlink_status(file_, ec);
     // SQLite treats an empty file as a new database and deletes any log
     // beside it; that log is the player's file too, so both are kept aside.
     const fs::path log = fs::path(file_.string() + "-wal");
@@ -97,7 +108,7 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
         return recoverFromCorrupt("an empty database beside a non-empty log");
     }
 
-    PrefsDatabase::OpenResult writable = PrefsDatabase::openWritable(file_, *vfs_);
+    PrefsDatabase::OpenResult writable = PrefsDatabase::openWritable(openPath_, *vfs_);
     if (writable.db) {
         db_ = std::move(writable.db);
         status_ = PrefsOpenStatus::Ok;
@@ -105,7 +116,16 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
         return true;
     }
     if (writable.failure == OpenFailure::Corrupt) return recoverFromCorrupt(writable.message);
-    if (!fs::exists(file_, ec)) {
+    const int primary = writable.code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        // Another process holds it: not ours to read around (it may be
+        // writing) or to move. The file is left exactly as it is.
+        Log::write("settings: cannot use " + file_.string() + " (" + writable.message +
+                   "); running on defaults, nothing will be saved");
+        useMemory(PrefsOpenStatus::InMemory);
+        return false;
+    }
+    if (!fs::exists(fs::symlink_status(file_, ec))) {
         Log::write("settings: cannot create " + file_.string() + " (" + writable.message +
                    "); nothing will be saved");
         useMemory(PrefsOpenStatus::Unwritable);
@@ -115,14 +135,37 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
     return openReadOnly(writable.message);
 }
 
+// A log, index or journal that is not a regular file goes aside alone: the
+// database beside it still holds the player's progress. False (running in
+// memory, file untouched) when one cannot be moved.
+bool PrefsStore::moveOddCompanionsAside() {
+    for (const char* suffix : settings::kCompanionSuffixes) {
+        const fs::path companion = fs::path(file_.string() + suffix);
+        const std::string odd = settings::whatIfNotARegularFile(companion);
+        if (odd.empty()) continue;
+        const settings::MoveAsideResult moved = settings::moveCompanionAside(file_, suffix);
+        for (std::uint64_t i = 0; i < moved.syncs; ++i) vfs_->countSync();
+        if (!moved.ok) {
+            Log::write("settings: " + companion.string() + " is " + odd + ", not a regular file, and cannot be moved aside (" +
+                       moved.error + "); running on defaults, nothing will be saved");
+            useMemory(PrefsOpenStatus::InMemory);
+            return false;
+        }
+        movedAsideTo_ = moved.movedTo;
+        Log::write("settings: " + companion.string() + " is " + odd + ", not a regular file; moved aside to " +
+                   movedAsideTo_.string());
+    }
+    return true;
+}
+
 // The file is there but we may not write it: keep what it holds for this run.
 bool PrefsStore::openReadOnly(const std::string& whyNotWritable) {
-    PrefsDatabase::OpenResult readable = PrefsDatabase::openReadOnlyCopy(file_);
+    PrefsDatabase::OpenResult readable = PrefsDatabase::openReadOnlyCopy(openPath_);
     if (readable.db) {
         db_ = std::move(readable.db);
         status_ = PrefsOpenStatus::ReadOnly;
         Log::write("settings: " + file_.string() + " cannot be written (" + whyNotWritable +
-                   "); changes are kept in memory for this run");
+                   "); progress cannot be saved: changes are kept in memory for this run");
         return false;
     }
     if (readable.failure == OpenFailure::Corrupt || readable.failure == OpenFailure::Unreadable) {
@@ -146,7 +189,7 @@ bool PrefsStore::recoverFromCorrupt(const std::string& reason) {
     movedAsideTo_ = moved.movedTo;
     Log::write("settings: " + file_.string() + " is unusable (" + reason + "); moved aside to " +
                movedAsideTo_.string() + "; starting from defaults");
-    PrefsDatabase::OpenResult fresh = PrefsDatabase::openWritable(file_, *vfs_);
+    PrefsDatabase::OpenResult fresh = PrefsDatabase::openWritable(openPath_, *vfs_);
     if (!fresh.db) {
         Log::write("settings: cannot create a fresh " + file_.string() + " (" + fresh.message +
                    "); nothing will be saved");
@@ -254,7 +297,9 @@ void PrefsStore::setInt(std::string_view key, std::int32_t value) {
         entry.key.assign(key);
         entry.kind = PrefKind::Int;
         entry.intValue = value;
-        set(std::move(entry));
+        std::vector<PrefEntry> one;
+        one.push_back(std::move(entry));
+        store(std::move(one));
     } catch (...) {
         logOnce(kFailureException, "settings: saving a setting failed");
     }
@@ -266,53 +311,68 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
         entry.key.assign(key);
         entry.kind = PrefKind::String;
         entry.stringValue.assign(value);
-        set(std::move(entry));
+        std::vector<PrefEntry> one;
+        one.push_back(std::move(entry));
+        store(std::move(one));
     } catch (...) {
         logOnce(kFailureException, "settings: saving a setting failed");
     }
 }
 
-void PrefsStore::set(PrefEntry entry) {
-    if (!db_) {
-        unsaved_.insert_or_assign(entry.key, std::move(entry));
-        return;
+void PrefsStore::setAll(std::vector<PrefEntry> entries) {
+    try {
+        // The last value of a key given twice wins, as it would with two sets.
+        std::map<std::string, PrefEntry, std::less<>> byKey;
+        for (PrefEntry& entry : entries) byKey.insert_or_assign(entry.key, std::move(entry));
+        std::vector<PrefEntry> unique;
+        unique.reserve(byKey.size());
+        for (auto& [key, entry] : byKey) unique.push_back(std::move(entry));
+        store(std::move(unique));
+    } catch (...) {
+        logOnce(kFailureException, "settings: saving a setting failed");
     }
-    if (persist(entry)) {
-        unsaved_.erase(entry.key);
-        return;
-    }
-    unsaved_.insert_or_assign(entry.key, std::move(entry));
 }
 
-// Writes `entry`, together with any values held back by earlier failures, in
-// one commit (one sync). True when it reached the database.
-bool PrefsStore::persist(const PrefEntry& entry) {
-    const std::size_t limit = db_->maxValueBytes();
-    if (entryBytes(entry) > limit) {
-        logOnce(SQLITE_TOOBIG, "settings: a setting is too long to save; it is kept in memory for this run");
-        return false;
+// `entries` (distinct keys) reach the database in one commit, or are all
+// held in memory: never some of them.
+void PrefsStore::store(std::vector<PrefEntry> entries) {
+    if (entries.empty()) return;
+    if (db_ && persist(entries)) {
+        for (const PrefEntry& entry : entries) unsaved_.erase(entry.key);
+        return;
     }
+    for (PrefEntry& entry : entries) unsaved_.insert_or_assign(entry.key, std::move(entry));
+}
+
+// Writes `entries`, together with any values held back by earlier failures,
+// in one commit (one sync). True when it reached the database.
+bool PrefsStore::persist(const std::vector<PrefEntry>& entries) {
+    const std::size_t limit = db_->maxValueBytes();
+    for (const PrefEntry& entry : entries) {
+        if (entryBytes(entry) > limit) {
+            logOnce(SQLITE_TOOBIG, "settings: a setting is too long to save; it is kept in memory for this run");
+            return false;
+        }
+    }
+    auto inEntries = [&](const std::string& key) {
+        return std::any_of(entries.begin(), entries.end(), [&](const PrefEntry& e) { return e.key == key; });
+    };
     std::vector<PrefEntry> batch;
     for (const auto& [key, held] : unsaved_) {
         // Values too long for SQLite stay in memory and never block the rest.
-        if (key != entry.key && entryBytes(held) <= limit) batch.push_back(held);
+        if (!inEntries(key) && entryBytes(held) <= limit) batch.push_back(held);
     }
-    int rc = SQLITE_OK;
-    if (batch.empty()) {
-        rc = db_->write(entry);
-    } else {
-        batch.push_back(entry);
-        rc = db_->writeAll(batch);
-    }
+    const std::size_t heldWritten = batch.size();
+    batch.insert(batch.end(), entries.begin(), entries.end());
+    const int rc = batch.size() == 1 ? db_->write(batch.front()) : db_->writeAll(batch);
     if (rc != SQLITE_OK) {
         logOnce(rc, "settings: cannot save settings (" + db_->lastErrorMessage() +
                         "); changes are kept in memory and saved again with the next change");
         return false;
     }
-    if (!batch.empty()) {
-        for (const PrefEntry& saved : batch) unsaved_.erase(saved.key);
-        Log::write("settings: saving works again; " + std::to_string(batch.size() - 1) +
-                   " held changes written");
+    if (heldWritten > 0) {
+        for (std::size_t i = 0; i < heldWritten; ++i) unsaved_.erase(batch[i].key);
+        Log::write("settings: saving works again; " + std::to_string(heldWritten) + " held changes written");
         loggedFailures_.reset();  // a later failure is news again
     }
     if (diskBacked_) {

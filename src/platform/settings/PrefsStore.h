@@ -17,6 +17,10 @@
 //    written leaves the store running read-only: sets hold in memory for the
 //    run. A write that fails later (a full disk) is logged once per kind of
 //    failure, kept in memory, and retried with the next set.
+//  - Links are never followed: anything but a regular file under the store's
+//    names is moved aside like damage.
+//  - Several keys that change together go in one transaction (setAll,
+//    PrefsTransaction): one commit, all or nothing.
 //  - Main thread only (syncCount may be read from anywhere).
 //
 // The game reaches the one store through Prefs::get(); the app installs the
@@ -69,8 +73,12 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     PrefsOpenStatus status() const { return status_; }
-    /// Where the damaged database was moved to (empty unless RecoveredFromCorrupt).
+    /// Where the damaged database was moved to (RecoveredFromCorrupt), or a
+    /// log or journal beside it that was not a regular file; else empty.
     const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
+    /// True for a store opened on a data dir whose changes cannot reach the
+    /// disk (ReadOnly, or InMemory after a fault at open): the game says so.
+    bool progressCannotBeSaved() const { return !file_.empty() && !diskBacked_; }
     /// The database file (empty for a store that never had one).
     const std::filesystem::path& file() const { return file_; }
 
@@ -78,6 +86,11 @@ public:
     void setInt(std::string_view key, std::int32_t value);
     std::string getString(std::string_view key, std::string_view def);
     void setString(std::string_view key, std::string_view value);
+    /// Several sets as one transaction: one commit (one log sync), durable
+    /// when it returns, or, if the disk refuses it, all held in memory
+    /// together. A key given twice keeps its last value. PrefsTransaction
+    /// builds one step by step.
+    void setAll(std::vector<PrefEntry> entries);
     /// The kind a key is stored with; nullopt when absent.
     std::optional<PrefKind> kindOf(std::string_view key);
     /// Every stored entry, sorted by key (byte order).
@@ -92,13 +105,14 @@ private:
 
     static std::unique_ptr<PrefsStore> openUnguarded(const std::filesystem::path& dataDir);
     bool openDisk(const std::filesystem::path& dataDir);
+    bool moveOddCompanionsAside();
     bool openReadOnly(const std::string& whyNotWritable);
     bool recoverFromCorrupt(const std::string& reason);
     void useMemory(PrefsOpenStatus status);
 
     std::optional<PrefEntry> lookup(std::string_view key, bool& usable);
-    void set(PrefEntry entry);
-    bool persist(const PrefEntry& entry);
+    void store(std::vector<PrefEntry> entries);
+    bool persist(const std::vector<PrefEntry>& entries);
     void logOnce(int failureCode, const std::string& line);
 
     std::unique_ptr<settings::SyncCountingVfs> vfs_;
@@ -106,6 +120,7 @@ private:
     PrefsOpenStatus status_ = PrefsOpenStatus::InMemory;
     bool diskBacked_ = false;  // sets go to disk (Ok, RecoveredFromCorrupt)
     std::filesystem::path file_;
+    std::filesystem::path openPath_;  // file_ under the resolved data dir: what SQLite opens, no-follow
     std::filesystem::path movedAsideTo_;
     // Values accepted while the disk refused them: read before the database
     // and written together with the next set that gets through.

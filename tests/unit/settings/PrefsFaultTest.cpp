@@ -4,12 +4,16 @@
 #include "SettingsTestSupport.h"
 
 #include "platform/core/Log.h"
+#include "platform/settings/PrefsTransaction.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 
@@ -119,6 +123,131 @@ const CorruptCase kCorruptCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PrefsCorruptFile, ::testing::ValuesIn(kCorruptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- links and odd files
+
+// Names and bytes of the regular files under `dir`, and the names of everything else.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const fs::path& p = entry.path();
+        out[p.filename().string()] = fs::is_regular_file(fs::symlink_status(p)) ? readBytes(p) : "(not a file)";
+    }
+    return out;
+}
+
+struct OddFileCase {
+    const char* name;
+    const char* oddName;  // the entry in the data dir that is not a regular file
+    std::function<void(const TempDir& data, const fs::path& elsewhere)> make;
+    bool progressKept;    // only a companion was odd: the database beside it stays
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsOddFile : public ::testing::TestWithParam<OddFileCase> {};
+
+// Anything but a regular file under one of the store's names is moved aside
+// as it is (a link as a link), nothing is written through it, and the store
+// saves again at once.
+TEST_P(PrefsOddFile, IsMovedAsideUnfollowedAndTheStoreSavesAgain) {
+    const OddFileCase& c = GetParam();
+    TempDir dir;
+    TempDir elsewhere;
+    makeStoreWithProgress(dir);
+    fs::remove(dir.path() / "prefs.db-wal");  // checkpointed at close: the database alone holds the progress
+    c.make(dir, elsewhere.path());
+    const fs::path odd = dir.path() / c.oddName;
+    const fs::file_type oddType = fs::symlink_status(odd).type();
+    const fs::path linkTarget = oddType == fs::file_type::symlink ? fs::read_symlink(odd) : fs::path();
+    const auto elsewhereBefore = snapshot(elsewhere.path());
+    Log::clear();
+    {
+        auto store = PrefsStore::open(dir.path());
+        EXPECT_EQ(store->status(), c.progressKept ? PrefsOpenStatus::Ok : PrefsOpenStatus::RecoveredFromCorrupt);
+        EXPECT_EQ(store->getInt("TOTAL_COINS", 0), c.progressKept ? 250 : 0);
+        const fs::path aside = store->movedAsideTo();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_TRUE(aside.filename().string().starts_with("prefs.db.corrupt-")) << aside;
+        const std::string suffix = std::string(c.oddName).substr(std::string("prefs.db").size());
+        EXPECT_TRUE(aside.string().ends_with(suffix)) << aside;
+        EXPECT_EQ(fs::symlink_status(aside).type(), oddType) << "not moved as it was";
+        if (!linkTarget.empty()) {
+            EXPECT_EQ(fs::read_symlink(aside), linkTarget);
+        }
+        EXPECT_EQ(logLinesContaining("not a regular file"), 1);
+        EXPECT_EQ(logLinesContaining("data dir"), 0);
+        store->setInt("UNLOCK_LEVELS", 3);
+        EXPECT_EQ(store->unsavedCount(), 0u);
+    }
+    EXPECT_EQ(snapshot(elsewhere.path()), elsewhereBefore) << "a file outside the data dir changed or appeared";
+    Log::clear();
+    auto store = PrefsStore::open(dir.path());
+    EXPECT_EQ(store->status(), PrefsOpenStatus::Ok);
+    EXPECT_EQ(store->getInt("UNLOCK_LEVELS", 1), 3);
+    EXPECT_EQ(logLinesContaining("settings:"), 0);
+    for (const char* name : {"prefs.db", "prefs.db-wal"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / name))) << name;
+    }
+}
+
+void linkTo(const fs::path& link, const fs::path& target) { fs::create_symlink(target, link); }
+
+const OddFileCase kOddFileCases[] = {
+    {"ALinkToAnotherProgramsDatabase", "prefs.db",
+     [](const TempDir& d, const fs::path& elsewhere) {
+         ASSERT_EQ(runSql(elsewhere / "notes.db", "CREATE TABLE notes(text); INSERT INTO notes VALUES('keep')"), "");
+         fs::remove(d.db());
+         linkTo(d.db(), elsewhere / "notes.db");
+     },
+     false},
+    {"ADanglingLink", "prefs.db",
+     [](const TempDir& d, const fs::path& elsewhere) {
+         fs::remove(d.db());
+         linkTo(d.db(), elsewhere / "nothing-here.db");
+     },
+     false},
+    {"ANamedPipeInPlaceOfTheDatabase", "prefs.db",
+     [](const TempDir& d, const fs::path&) {
+         fs::remove(d.db());
+         ASSERT_EQ(mkfifo(d.db().c_str(), 0600), 0);
+     },
+     false},
+    {"ALinkedLog", "prefs.db-wal",
+     [](const TempDir& d, const fs::path& elsewhere) {
+         writeBytes(elsewhere / "some-log", "");
+         linkTo(d.path() / "prefs.db-wal", elsewhere / "some-log");
+     },
+     true},
+    {"ANamedPipeAsTheLog", "prefs.db-wal",
+     [](const TempDir& d, const fs::path&) { ASSERT_EQ(mkfifo((d.path() / "prefs.db-wal").c_str(), 0600), 0); },
+     true},
+    {"ADanglingLinkAsTheJournal", "prefs.db-journal",
+     [](const TempDir& d, const fs::path& elsewhere) {
+         linkTo(d.path() / "prefs.db-journal", elsewhere / "no-journal");
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsOddFile, ::testing::ValuesIn(kOddFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The data dir itself may be reached through a link (a linked home): that is
+// the player's setup, not damage.
+TEST(PrefsFaults, ADataDirReachedThroughALinkIsUsedAsIs) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "real");
+    fs::create_symlink(dir.path() / "real", dir.path() / "linked");
+    {
+        auto store = PrefsStore::open(dir.path() / "linked");
+        ASSERT_EQ(store->status(), PrefsOpenStatus::Ok);
+        store->setInt("TOTAL_COINS", 12);
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / "real" / "prefs.db")));
+    auto store = PrefsStore::open(dir.path() / "linked");
+    EXPECT_EQ(store->status(), PrefsOpenStatus::Ok);
+    EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 12);
+}
+
 TEST(PrefsFaults, AZeroLengthFileIsAnEmptyStore) {
     TempDir dir;
     writeBytes(dir.db(), "");
@@ -183,19 +312,86 @@ TEST_F(PrefsPermissions, AReadOnlyFileIsReadAndSetsStayInMemory) {
     EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 250);
 }
 
-TEST_F(PrefsPermissions, AReadOnlyDirWithADatabaseIsRead) {
+struct ReadOnlyDirCase {
+    const char* name;
+    std::function<void(const TempDir&)> make;  // leaves 75 coins stored
+};
+
+void PrintTo(const ReadOnlyDirCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsReadOnlyDir : public ::testing::TestWithParam<ReadOnlyDirCase> {
+protected:
+    void SetUp() override {
+        if (!binding_.active()) GTEST_SKIP() << "file permissions cannot be made to bind here";
+    }
+    PermissionsBind binding_;
+    TempDir dir_;
+};
+
+// A dir (and files) nobody may write: the player's real progress is read,
+// log included, the run's sets stay in memory, one line says so, and not a
+// byte on disk changes.
+TEST_P(PrefsReadOnlyDir, IsReadWholeAndLeftUntouched) {
+    GetParam().make(dir_);
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+        before[entry.path().filename().string()] = readBytes(entry.path());
+        fs::permissions(entry.path(), fs::perms(0444));
+    }
+    fs::permissions(dir_.path(), fs::perms(0555));
+    Log::clear();
+    {
+        auto store = PrefsStore::open(dir_.path());
+        ASSERT_EQ(store->status(), PrefsOpenStatus::ReadOnly);
+        EXPECT_TRUE(store->progressCannotBeSaved());
+        EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 75);
+        store->setInt("TOTAL_COINS", 85);
+        PrefsTransaction purchase(*store);
+        purchase.setString("IS_GUN_2_UNLOCK", "TRUE");
+        purchase.setInt("TOTAL_COINS", 5);
+        purchase.commit();
+        EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 5);
+        EXPECT_EQ(store->getString("IS_GUN_2_UNLOCK", "FALSE"), "TRUE");
+        EXPECT_EQ(logLinesContaining("settings:"), 1);
+        EXPECT_EQ(logLinesContaining("progress cannot be saved"), 1);
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+        after[entry.path().filename().string()] = readBytes(entry.path());
+    }
+    EXPECT_TRUE(after == before) << "a file in the read-only dir changed, appeared or went";
+}
+
+const ReadOnlyDirCase kReadOnlyDirCases[] = {
     // A database made elsewhere, with no log beside it: the store would have
     // to create one to write.
-    ASSERT_EQ(runSql(dir_.db(), "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value);"
-                                "INSERT INTO prefs VALUES('TOTAL_COINS', 1, 75)"),
-              "");
-    fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    auto store = PrefsStore::open(dir_.path());
-    EXPECT_EQ(store->status(), PrefsOpenStatus::ReadOnly);
-    EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 75);
-    store->setInt("TOTAL_COINS", 85);
-    EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 85);
-}
+    {"ADatabaseAlone",
+     [](const TempDir& d) {
+         ASSERT_EQ(runSql(d.db(), "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value);"
+                                  "INSERT INTO prefs VALUES('TOTAL_COINS', 1, 75)"),
+                   "");
+     }},
+    // What the game leaves: the database and its persistent log.
+    {"TheGamesStoreWithItsLog",
+     [](const TempDir& d) {
+         auto store = PrefsStore::open(d.path());
+         store->setInt("TOTAL_COINS", 75);
+     }},
+    // A run killed before its last close: the balance lives only in the log.
+    {"ALogHoldingChangesNotYetFoldedIn",
+     [](const TempDir& d) {
+         ASSERT_EQ(runInChild([&]() -> std::string {
+                       auto store = PrefsStore::open(d.path());
+                       store->setInt("TOTAL_COINS", 10);
+                       store->setInt("TOTAL_COINS", 75);
+                       _exit(0);
+                   }),
+                   "");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsReadOnlyDir, ::testing::ValuesIn(kReadOnlyDirCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsPermissions, AReadOnlyEmptyDirIsUnwritable) {
     fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -266,6 +462,48 @@ TEST(PrefsDiskFull, SetsAreKeptInMemoryAndSavedOnceWritingWorksAgain) {
     EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 120);
     EXPECT_EQ(store->getString("IS_GUN_2_UNLOCK", "FALSE"), "TRUE");
     EXPECT_EQ(store->getInt("UNLOCK_LEVELS", 1), 3);
+}
+
+// A refused transaction is held whole and later written whole: the disk
+// never holds half of it.
+TEST(PrefsDiskFull, ARefusedTransactionIsHeldWholeAndWrittenWhole) {
+    TempDir dir;
+    const std::string failure = runInChild([&]() -> std::string {
+        auto store = PrefsStore::open(dir.path());
+        store->setInt("TOTAL_COINS", 500);
+        limitFileSize(16);
+        PrefsTransaction purchase(*store);
+        purchase.setString("IS_GUN_5_UNLOCK", "TRUE");
+        purchase.setInt("TOTAL_COINS", 200);
+        purchase.commit();
+        if (store->unsavedCount() != 2) return "held: " + std::to_string(store->unsavedCount());
+        if (store->getInt("TOTAL_COINS", 0) != 200) return "the held balance does not read back";
+        _exit(0);  // a kill while it is held: the disk must show no part of it
+    });
+    ASSERT_EQ(failure, "");
+    {
+        auto store = PrefsStore::open(dir.path());
+        EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 500);
+        EXPECT_FALSE(store->kindOf("IS_GUN_5_UNLOCK"));
+    }
+    const std::string recovery = runInChild([&]() -> std::string {
+        auto store = PrefsStore::open(dir.path());
+        limitFileSize(16);
+        PrefsTransaction purchase(*store);
+        purchase.setString("IS_GUN_5_UNLOCK", "TRUE");
+        purchase.setInt("TOTAL_COINS", 200);
+        purchase.commit();
+        limitFileSize(RLIM_INFINITY);
+        const std::uint64_t before = store->syncCount();
+        store->setInt("UNLOCK_LEVELS", 2);
+        if (store->syncCount() - before != 1) return "the held transaction and the set took more than one commit";
+        return store->unsavedCount() == 0 ? "" : "still held";
+    });
+    ASSERT_EQ(recovery, "");
+    auto store = PrefsStore::open(dir.path());
+    EXPECT_EQ(store->getInt("TOTAL_COINS", 0), 200);
+    EXPECT_EQ(store->getString("IS_GUN_5_UNLOCK", "FALSE"), "TRUE");
+    EXPECT_EQ(store->getInt("UNLOCK_LEVELS", 1), 2);
 }
 
 TEST(PrefsDiskFull, ARunThatEndsWithTheDiskFullKeepsTheFile) {
