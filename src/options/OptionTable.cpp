@@ -14,9 +14,12 @@ using window::GameAction;
 constexpr int kFileVersion = 1;
 
 // Where each option lives in GameOptions (one of these per spec, same order).
+// A choice is read and written as the index of its value in the spec's choices.
 struct Field {
     float GameOptions::*number = nullptr;
     bool GameOptions::*toggle = nullptr;
+    int (*choiceOf)(const GameOptions&) = nullptr;
+    void (*choose)(GameOptions&, int) = nullptr;
 };
 
 struct Entry {
@@ -33,6 +36,12 @@ Entry number(std::string key, OptionPage page, std::string label, float GameOpti
 Entry toggle(std::string key, OptionPage page, std::string label, bool GameOptions::*f) {
     OptionSpec s{std::move(key), OptionKind::Toggle, page, std::move(label), 0.0f, 1.0f, 1.0f, {}, -1};
     return {std::move(s), {nullptr, f}};
+}
+
+Entry choice(std::string key, OptionPage page, std::string label, std::vector<std::string> choices,
+             int (*choiceOf)(const GameOptions&), void (*choose)(GameOptions&, int)) {
+    OptionSpec s{std::move(key), OptionKind::Choice, page, std::move(label), 0.0f, 0.0f, 1.0f, std::move(choices), -1};
+    return {std::move(s), {nullptr, nullptr, choiceOf, choose}};
 }
 
 std::vector<Entry> buildEntries() {
@@ -55,11 +64,9 @@ std::vector<Entry> buildEntries() {
         toggle("camera.headBob", P::Camera, "Head bob", &GameOptions::headBob),
         toggle("camera.shake", P::Camera, "Camera shake", &GameOptions::cameraShake),
     };
-    {
-        OptionSpec s{"graphics.preset", OptionKind::Choice, P::Graphics, "Graphics quality", 0, 0, 1,
-                     {"low", "medium", "high"}, -1};
-        e.push_back({std::move(s), {}});
-    }
+    e.push_back(choice("graphics.preset", P::Graphics, "Graphics quality", {"low", "medium", "high"},
+                       [](const GameOptions& o) { return static_cast<int>(o.graphicsPreset); },
+                       [](GameOptions& o, int i) { o.graphicsPreset = static_cast<GraphicsPreset>(i); }));
     e.push_back(toggle("graphics.fullscreen", P::Graphics, "Fullscreen", &GameOptions::fullscreen));
     e.push_back(toggle("graphics.vsync", P::Graphics, "Vsync", &GameOptions::vsync));
     e.push_back(toggle("access.captions", P::Access, "Captions for important sounds", &GameOptions::captions));
@@ -77,6 +84,9 @@ std::vector<Entry> buildEntries() {
         if (info.padRebindable)
             e.push_back({{"bind." + id + ".pad", OptionKind::Pad, P::Keys, info.label, 0, 0, 1, {}, a}, {}});
     }
+    e.push_back(choice("game.mode", P::Game, "Game mode", {"classic", "hunter"},
+                       [](const GameOptions& o) { return static_cast<int>(o.gameMode); },
+                       [](GameOptions& o, int i) { o.gameMode = static_cast<GameMode>(i); }));
     return e;
 }
 
@@ -139,6 +149,16 @@ void place(OptionJson& root, const std::string& dotted, OptionJson value) {
     }
 }
 
+/// "low, medium or high"; "classic or hunter".
+std::string choiceList(const std::vector<std::string>& choices) {
+    std::string out;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) out += i + 1 == choices.size() ? " or " : ", ";
+        out += choices[i];
+    }
+    return out;
+}
+
 std::string formatted(const char* pattern, double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, pattern, v);
@@ -155,6 +175,7 @@ const char* pageTitle(OptionPage page) {
         case OptionPage::Graphics: return "Graphics";
         case OptionPage::Access: return "Access";
         case OptionPage::Keys: return "Keys";
+        case OptionPage::Game: return "Game";
     }
     return "";
 }
@@ -168,6 +189,14 @@ const std::vector<OptionSpec>& optionSpecs() {
     return specs;
 }
 
+std::vector<const OptionSpec*> optionsInListOrder() {
+    std::vector<const OptionSpec*> out;
+    for (bool bindings : {false, true})
+        for (const OptionSpec& s : optionSpecs())
+            if ((s.kind == OptionKind::Key || s.kind == OptionKind::Pad) == bindings) out.push_back(&s);
+    return out;
+}
+
 const OptionSpec* findOption(std::string_view key) {
     for (const OptionSpec& s : optionSpecs())
         if (s.key == key) return &s;
@@ -179,7 +208,7 @@ OptionJson optionValue(const GameOptions& o, const OptionSpec& spec) {
     switch (spec.kind) {
         case OptionKind::Number: return rounded(o.*f.number);
         case OptionKind::Toggle: return o.*f.toggle;
-        case OptionKind::Choice: return presetName(o.graphicsPreset);
+        case OptionKind::Choice: return spec.choices.at(static_cast<std::size_t>(f.choiceOf(o)));
         case OptionKind::Key: return o.bindings[spec.action].key;
         case OptionKind::Pad: return o.bindings[spec.action].pad;
     }
@@ -204,13 +233,13 @@ std::optional<std::string> setOption(GameOptions& o, const OptionSpec& spec, con
         case OptionKind::Choice: {
             if (value.is_string()) {
                 const std::string s = value.get<std::string>();
-                for (GraphicsPreset p : {GraphicsPreset::Low, GraphicsPreset::Medium, GraphicsPreset::High})
-                    if (s == presetName(p)) {
-                        o.graphicsPreset = p;
+                for (std::size_t i = 0; i < spec.choices.size(); ++i)
+                    if (s == spec.choices[i]) {
+                        f.choose(o, static_cast<int>(i));
                         return std::nullopt;
                     }
             }
-            return "wants low, medium or high";
+            return "wants " + choiceList(spec.choices);
         }
         case OptionKind::Key:
         case OptionKind::Pad: {
@@ -257,7 +286,7 @@ std::string optionDisplay(const GameOptions& o, const OptionSpec& spec) {
         }
         case OptionKind::Toggle: return o.*f.toggle ? "On" : "Off";
         case OptionKind::Choice: {
-            std::string s = presetName(o.graphicsPreset);
+            std::string s = spec.choices.at(static_cast<std::size_t>(f.choiceOf(o)));
             s[0] = static_cast<char>(s[0] - 'a' + 'A');
             return s;
         }
@@ -279,8 +308,9 @@ void stepOption(GameOptions& o, const OptionSpec& spec, int direction) {
         }
         case OptionKind::Toggle: o.*f.toggle = !(o.*f.toggle); return;
         case OptionKind::Choice: {
-            int n = static_cast<int>(o.graphicsPreset) + (direction < 0 ? -1 : 1);
-            o.graphicsPreset = static_cast<GraphicsPreset>((n % 3 + 3) % 3);
+            const int count = static_cast<int>(spec.choices.size());
+            const int n = f.choiceOf(o) + (direction < 0 ? -1 : 1);
+            f.choose(o, (n % count + count) % count);
             return;
         }
         case OptionKind::Key:
@@ -291,7 +321,7 @@ void stepOption(GameOptions& o, const OptionSpec& spec, int direction) {
 OptionJson optionsToJson(const GameOptions& o) {
     OptionJson root = OptionJson::object();
     root["version"] = kFileVersion;
-    for (const OptionSpec& s : optionSpecs()) place(root, s.key, optionValue(o, s));
+    for (const OptionSpec* s : optionsInListOrder()) place(root, s->key, optionValue(o, *s));
     return root;
 }
 

@@ -6,7 +6,7 @@
 // {"sound":{"master":…}}). Kinds:
 //   Number   a float within [min, max]; the screen steps it by `step`
 //   Toggle   true / false
-//   Choice   one of `choices` ("low", "medium", "high")
+//   Choice   one of `choices` ("low", "medium", "high"; "classic", "hunter")
 //   Key      a keyboard or mouse input name ("W", "Mouse Left")
 //   Pad      a gamepad button name ("Start", "Right Trigger")
 // Setting checks the value first: a bad one is refused with a message and
@@ -28,8 +28,8 @@ using OptionJson = nlohmann::ordered_json;
 enum class OptionKind { Number, Toggle, Choice, Key, Pad };
 
 /// The pages of the options screen, in its tab order.
-enum class OptionPage { Sound, Controls, Camera, Graphics, Access, Keys };
-inline constexpr int kOptionPageCount = 6;
+enum class OptionPage { Sound, Controls, Camera, Graphics, Access, Keys, Game };
+inline constexpr int kOptionPageCount = 7;
 const char* pageTitle(OptionPage page);
 
 struct OptionSpec {
@@ -43,8 +43,12 @@ struct OptionSpec {
     int action = -1;                    ///< Key / Pad: the window::GameAction
 };
 
-/// Every option, in screen order.
+/// Every option; a row's index here is its number on the screen's buttons.
+/// Rows added later go at the end, so the numbers of the others stay.
 const std::vector<OptionSpec>& optionSpecs();
+/// Every option in the order the console lists them and the file holds
+/// them: the settings, then the key and gamepad bindings.
+std::vector<const OptionSpec*> optionsInListOrder();
 const OptionSpec* findOption(std::string_view key);
 
 /// The option's current value as JSON (numbers rounded to 3 decimals).

@@ -82,7 +82,7 @@ Reply optionsCommand(OptionsStore* store, const Args& a) {
     if (sub == "list") {
         if (a.size() != 1) return Reply::failure("usage: options list");
         Json all = Json::object();
-        for (const game::OptionSpec& s : game::optionSpecs()) all[s.key] = Json(*store->get(s.key));
+        for (const game::OptionSpec* s : game::optionsInListOrder()) all[s->key] = Json(*store->get(s->key));
         return Reply::success(all);
     }
     if (sub == "reset") {
@@ -139,6 +139,7 @@ void initOptions(OptionsStore& options, Engine& engine, render::SceneRenderer& s
     // The volume sliders: every voice's gain is the source's own volume times the mix.
     SoundSource::setBusGain([](std::string_view source) { return game::busGain(OptionsStore::values(), source); });
     auto applyAll = [windowSwitches, &sceneRenderer](const GameOptions& o) {
+        game::HuntRules::mode = o.gameMode;
         SoundSource::refreshBusGains();
         game::applyBindings(o);
         applyGraphics(sceneRenderer, o);

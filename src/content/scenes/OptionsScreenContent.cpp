@@ -1,6 +1,6 @@
 // The options overlay: one canvas above every screen, kept across scenes,
 // holding the captions box (bottom middle) and the options screen (a modal
-// with six tabs of rows, hidden until an Options button opens it).
+// with seven tabs of rows, hidden until an Options button opens it).
 //
 // Layout on the 1920×1080 canvas, positions from the parent's centre: the
 // window is 1560×940; tabs along the top, the page's rows below them, the
@@ -33,9 +33,10 @@ ui::Button& bindOption(ui::Button& b, const char* handler, int option, OptionsSc
 }
 
 void buildTabs(SceneObject& window, OptionsScreen* screen) {
-    constexpr float kTabWidth = 230.0f, kTabStep = 245.0f;
+    constexpr float kTabWidth = 196.0f, kTabStep = 208.0f;   // seven tabs within the window's 1560
+    constexpr float kMiddle = 0.5f * static_cast<float>(game::kOptionPageCount - 1);
     for (int p = 0; p < game::kOptionPageCount; ++p) {
-        const float x = (static_cast<float>(p) - 2.5f) * kTabStep;
+        const float x = (static_cast<float>(p) - kMiddle) * kTabStep;
         ui::Button* tab = button(window, std::string("Tab_") + game::pageTitle(static_cast<game::OptionPage>(p)),
                                  {x, 300.0f}, {kTabWidth, 80.0f}, {kTabColour, "button", 24.0f, true},
                                  game::pageTitle(static_cast<game::OptionPage>(p)), 36.0f);
