@@ -60,6 +60,15 @@ void buildStepRow(SceneObject& page, const OptionSpec& spec, int option, float y
     screen->values[static_cast<std::size_t>(option)] = Ref<ui::Text>(value);
 }
 
+/// What the two modes mean, under the Game page's rows (`top`: the first free row's centre).
+void buildModeNote(SceneObject& page, float top) {
+    label(page, "ModeNote",
+          "Classic: every level as it was designed.\n"
+          "Hunter: the animals hear your shots and your horse, make you out when you move, smell you "
+          "downwind (the wind shows on the hunt screen) and warn their herd.",
+          {-40.0f, top - 110.0f}, {1300.0f, 240.0f}, 34.0f, palette::kBrown, false, ui::TextAlign::Left);
+}
+
 /// One action: its label, its keyboard button, its gamepad button (or the stick it rides on).
 void buildKeysPage(SceneObject& page, OptionsScreen* screen) {
     const auto& specs = game::optionSpecs();
@@ -107,6 +116,7 @@ void buildPages(SceneObject& window, OptionsScreen* screen) {
             for (std::size_t r = 0; r < rows.size(); ++r)
                 buildStepRow(*page, specs[std::size_t(rows[r])], rows[r], kRowsTop - static_cast<float>(r) * height,
                              height, screen);
+            if (pageId == game::OptionPage::Game) buildModeNote(*page, kRowsTop - static_cast<float>(rows.size()) * height);
         }
         page->setActive(p == 0);
     }
