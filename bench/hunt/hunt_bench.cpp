@@ -4,19 +4,26 @@
 // and navigation, no drawing. Beside it, a bare DetourCrowd update of the
 // same agents going where ours go, so the cost above the navigation floor
 // shows as a ratio. Also the scene build (first and with the navmesh
-// reused) and the arrow's flight test.
+// reused), the arrow's flight test, and the Hunter mode's animal senses:
+// the same hunt's frames played alternately in Classic and in Hunter mode,
+// so both see the same herds doing the same things and the difference is
+// the senses' own cost.
 //
 // Budgets (architecture): 14 animals <= 16 us a frame and <= 1.2x the bare
 // crowd; 1,000 animals <= 4 ms, growing linearly; scene build <= 150 ms.
+// Hunter mode: a 14-animal frame <= 1.10x Classic's, 1,000 animals <= 1.15x.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include <DetourCrowd.h>
 
 #include "content/Scenes.h"
 #include "content/scenes/HuntScene.h"
+#include "hunt/AnimalSenses.h"
 #include "hunt/WanderingAI.h"
 #include "menus/MainScene.h"
 #include "platform/core/Engine.h"
@@ -25,6 +32,7 @@
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/riding/Riding.h"
+#include "run/HuntRules.h"
 #include "run/LevelInfo.h"
 #include "run/SpeciesTable.h"
 
@@ -149,6 +157,51 @@ void BM_HuntFrame(benchmark::State& state) {
     state.counters["animals"] = double(hunt.agents.size());
 }
 BENCHMARK(BM_HuntFrame)->Arg(14)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// One hunt, its frames in turn in Classic and in Hunter mode (the senses
+// listening, the wind blowing), medians side by side. The herds are the
+// same in both: an animal that flees does so in the Classic frames too.
+void BM_HuntFrameHunterVsClassic(benchmark::State& state) {
+    using game::GameMode;
+    using game::HuntRules;
+    Hunt hunt(int(state.range(0)));
+    HuntRules::mode = GameMode::Hunter;
+    for (int i = 0; i < 60; ++i) hunt.engine.frame(kFrame);   // listening, the wind drawn
+    std::vector<double> classic, hunter;
+    classic.reserve(1 << 16);
+    hunter.reserve(1 << 16);
+    // Classic, Hunter, Hunter, Classic, …: at 60 frames a second five physics
+    // steps of 0.02 s fall in six frames, and a plain alternation would give
+    // every stepless frame to one mode.
+    bool hunterFirst = false;
+    for (auto _ : state) {
+        hunterFirst = !hunterFirst;
+        for (GameMode mode : {hunterFirst ? GameMode::Hunter : GameMode::Classic,
+                              hunterFirst ? GameMode::Classic : GameMode::Hunter}) {
+            HuntRules::mode = mode;
+            auto t0 = std::chrono::steady_clock::now();
+            hunt.engine.frame(kFrame);
+            auto t1 = std::chrono::steady_clock::now();
+            (mode == GameMode::Hunter ? hunter : classic).push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            state.PauseTiming();
+            hunt.mirrorTargets();
+            state.ResumeTiming();
+        }
+    }
+    HuntRules::mode = GameMode::Classic;
+    const double c = median(classic), h = median(hunter);
+    state.counters["classic_us"] = c;
+    state.counters["hunter_us"] = h;
+    state.counters["hunter_over_classic"] = c > 0.0 ? h / c : 0.0;
+    state.counters["animals"] = double(hunt.agents.size());
+}
+BENCHMARK(BM_HuntFrameHunterVsClassic)->Arg(14)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The hunt scene's build: the first of a run (navmesh and assets built) and
 // a later one (both reused, as every level after the first).

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "hunt/AnimalAlarm.h"
 #include "hunt/HuntInit.h"
 #include "hunt/WanderingAI.h"
 #include "platform/anim/Animation.h"
@@ -19,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/riding/Riding.h"
+#include "run/HuntRules.h"
 
 namespace sr::game {
 namespace {
@@ -54,6 +56,13 @@ std::vector<game::WanderingAI*> animals() {
     return out;
 }
 
+/// Why it ran: `alarm` while it runs, `cause` of its last flight (null before any), its `awareness` of the rider.
+void addAlarm(Json& entry, const AnimalAlarm* alarm) {
+    entry["alarm"] = alarm && alarm->alarmed();
+    entry["cause"] = alarm && alarm->cause != AlarmCause::None ? Json(alarmCauseName(alarm->cause)) : Json(nullptr);
+    entry["awareness"] = floatJson(alarm ? alarm->awareness : 0.0f);
+}
+
 Reply animalsCommand(const Args& a) {
     if (!a.empty()) return Reply::failure("usage: animals");
     Json list = Json::array();
@@ -68,6 +77,8 @@ Reply animalsCommand(const Args& a) {
                         {"clip", anim ? Json(anim->currentClip()) : Json(nullptr)},
                         {"speed", floatJson(agent ? agent->speed : 0.0f)},
                         {"marker", marker != nullptr && marker->isLive()}});
+        // Hunter mode only: a Classic reply stays exactly as it always was.
+        if (HuntRules::hunter()) addAlarm(list.back(), o.getComponent<AnimalAlarm>());
     }
     return Reply::success(list);
 }

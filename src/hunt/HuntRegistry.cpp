@@ -1,9 +1,12 @@
 // What the console reaches in the hunt world: the spawner, the animals'
-// wandering, the event hub's weapon events (how many live listeners each
-// has), and the riding package's horse, rider, gun, bow and aimer.
+// wandering, their senses' wind and its HUD box, the event hub's weapon
+// events (how many live listeners each has), and the riding package's
+// horse, rider, gun, bow and aimer.
+#include "hunt/AnimalSenses.h"
 #include "hunt/HuntInit.h"
 #include "hunt/LevelManager.h"
 #include "hunt/WanderingAI.h"
+#include "hunt/WindIndicator.h"
 #include "platform/console/Registry.h"
 #include "platform/riding/Riding.h"
 #include "run/EventManager.h"
@@ -46,6 +49,14 @@ void registerAnimals(Registry& r) {
     r.member(w, "Green_Cirle", &game::WanderingAI::Green_Cirle);
     r.operation(w, "SetNewDestination", &game::WanderingAI::SetNewDestination);
     r.operation(w, "Custom_StopCoroutain", &game::WanderingAI::Custom_StopCoroutain);
+    r.computed<game::AnimalSenses>("AnimalSenses", "wind", [](game::AnimalSenses& s) {
+        if (!s.windDrawn()) return console::Value::of(nullptr);
+        return console::Value::record({{"toward", toValue(s.wind().towardDegrees)},
+                                       {"strength", toValue(s.wind().metresPerSecond)}});
+    });
+    r.member("WindIndicator", "box", &game::WindIndicator::box);
+    r.member("WindIndicator", "txt_windArrow", &game::WindIndicator::txt_windArrow);
+    r.member("WindIndicator", "txt_windStrength", &game::WindIndicator::txt_windStrength);
 }
 
 void registerRiding(Registry& r) {

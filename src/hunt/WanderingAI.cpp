@@ -82,13 +82,37 @@ void WanderingAI::onUpdate() {
     const glm::vec3 there = player->transform().position();
     const glm::vec3 d = here - there;
     const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (distance < EnemyDistanceRun) {
-        stopAllSequences();
-        isCoroutainRunning = false;
-        if (a) a->setDestination(here + (here - there));
-        play("Run");
-        if (a) a->speed = kRunSpeed;
+    if (distance < EnemyDistanceRun) fleeToward(here + (here - there));
+}
+
+void WanderingAI::fleeToward(const glm::vec3& destination) {
+    NavAgent* a = agent.get();
+    stopAllSequences();
+    isCoroutainRunning = false;
+    if (a) a->setDestination(destination);
+    play("Run");
+    if (a) a->speed = kRunSpeed;
+}
+
+bool WanderingAI::Alarm(const glm::vec3& from) {
+    if (isAnimalDead || !isActiveAndEnabled()) return false;
+    const glm::vec3 here = transform().position();
+    glm::vec2 away(here.x - from.x, here.z - from.z);
+    const float length = glm::length(away);
+    if (length < 1e-3f) {
+        // Startled right where it stands: it bolts the way it faces.
+        const glm::vec3 f = transform().forward();
+        away = glm::vec2(f.x, f.z);
+    } else {
+        away /= length;
     }
+    fleeToward(here + glm::vec3(away.x, 0.0f, away.y) * kAlarmFlightMetres);
+    return true;
+}
+
+bool WanderingAI::fleeing() const {
+    const NavAgent* a = agent.get();
+    return !isAnimalDead && isActiveAndEnabled() && a && a->speed >= kRunSpeed;
 }
 
 }  // namespace sr::game

@@ -8,6 +8,10 @@
 //
 // Clips: "Walk" at speed 1, "Idle" while it stands, "Run" while it flees.
 //
+// Alarm(from) starts the same flight from anything else that startles it (a
+// shot, a scent, a herd mate bolting: hunt/AnimalSenses in Hunter mode): it
+// runs kAlarmFlightMetres straight away from that point, then wanders again.
+//
 // A walk that stops getting anywhere ends where the animal stands, as an
 // arrival does: agents whose goals lie close together hold each other apart
 // (the crowd's separation) and would otherwise both play "Walk" on the spot
@@ -34,6 +38,8 @@ public:
     /// in kStallSeconds of game time has stalled: a fifth of its walking speed.
     static constexpr float kStallSeconds = 1.0f;
     static constexpr float kStallMetres = 0.2f;
+    /// How far an alarmed animal runs from what startled it.
+    static constexpr float kAlarmFlightMetres = 30.0f;
 
     float wanderRadius = 10.0f;
     Ref<NavAgent> agent;               ///< looked up when the component starts
@@ -61,6 +67,11 @@ public:
 
     /// Starts one wander cycle.
     void SetNewDestination();
+    /// Flees from `from` (world metres) as it flees from the rider; false
+    /// when it cannot (dead, or stopped by hit resolution).
+    bool Alarm(const glm::vec3& from);
+    /// True while it runs (a flight from the rider or an alarm).
+    bool fleeing() const;
     static glm::vec3 RandomNavSphere(glm::vec3 origin, float dist, int layermask);
     /// Stops every timed sequence of this component.
     void Custom_StopCoroutain();
@@ -77,6 +88,7 @@ private:
     bool arrived() const;
     bool stalled(WalkWatch& walk) const;
     void play(const char* clip);
+    void fleeToward(const glm::vec3& destination);
     Ref<Animation> animation_;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // Options: the player's comfort and accessibility settings, a desktop layer
-// around the game. None of them changes a rule of the hunt (level times,
-// bullets, kills, the kill cameras' timings, the progress store's keys).
+// around the game, and the game mode. None of the settings changes a rule of
+// the hunt (level times, bullets, kills, the kill cameras' timings, the
+// progress store's keys); the mode chooses the rules: Classic, the game as
+// designed (the default), or Hunter, which adds the animals' senses.
 //
 // [SECTION] What is here
 //   GameOptions     this file: the values and their defaults
@@ -29,6 +31,7 @@
 #include "platform/input/TouchControls.h"
 #include "platform/window/InputBindings.h"
 #include "platform/window/RenderQuality.h"
+#include "run/HuntRules.h"
 
 namespace sr::game {
 
@@ -85,6 +88,9 @@ struct GameOptions {
     bool compass = true;                ///< the hunt's compass strip with the nearest target's bearing and range
 
     Bindings bindings = standardBindings();
+
+    // The game: which rules the hunts play by (run/HuntRules.h).
+    GameMode gameMode = GameMode::Classic;
 
     bool operator==(const GameOptions&) const = default;
 };

@@ -15,7 +15,7 @@ using window::GameAction;
 constexpr int kFileVersion = 1;
 
 // Where each option lives in GameOptions (one of these per spec, same order).
-// A choice is read and written as its index in the spec's `choices`.
+// A choice is read and written as the index of its value in the spec's choices.
 struct Field {
     float GameOptions::*number = nullptr;
     bool GameOptions::*toggle = nullptr;
@@ -39,6 +39,12 @@ Entry toggle(std::string key, OptionPage page, std::string label, bool GameOptio
     return {std::move(s), {nullptr, f}};
 }
 
+Entry choice(std::string key, OptionPage page, std::string label, std::vector<std::string> choices,
+             int (*choiceOf)(const GameOptions&), void (*choose)(GameOptions&, int)) {
+    OptionSpec s{std::move(key), OptionKind::Choice, page, std::move(label), 0.0f, 0.0f, 1.0f, std::move(choices), -1};
+    return {std::move(s), {nullptr, nullptr, choiceOf, choose}};
+}
+
 std::vector<Entry> buildEntries() {
     using P = OptionPage;
     std::vector<Entry> e = {
@@ -59,14 +65,9 @@ std::vector<Entry> buildEntries() {
         toggle("camera.headBob", P::Camera, "Head bob", &GameOptions::headBob),
         toggle("camera.shake", P::Camera, "Camera shake", &GameOptions::cameraShake),
     };
-    {
-        OptionSpec s{"graphics.preset", OptionKind::Choice, P::Graphics, "Graphics quality", 0, 0, 1,
-                     {"low", "medium", "high"}, -1};
-        Field f;
-        f.choiceOf = [](const GameOptions& o) { return static_cast<int>(o.graphicsPreset); };
-        f.choose = [](GameOptions& o, int i) { o.graphicsPreset = static_cast<GraphicsPreset>(i); };
-        e.push_back({std::move(s), f});
-    }
+    e.push_back(choice("graphics.preset", P::Graphics, "Graphics quality", {"low", "medium", "high"},
+                       [](const GameOptions& o) { return static_cast<int>(o.graphicsPreset); },
+                       [](GameOptions& o, int i) { o.graphicsPreset = static_cast<GraphicsPreset>(i); }));
     e.push_back(toggle("graphics.fullscreen", P::Graphics, "Fullscreen", &GameOptions::fullscreen));
     e.push_back(toggle("graphics.vsync", P::Graphics, "Vsync", &GameOptions::vsync));
     e.push_back(toggle("access.captions", P::Access, "Captions for important sounds", &GameOptions::captions));
@@ -99,6 +100,9 @@ std::vector<Entry> buildEntries() {
         e.push_back({std::move(s), f});
     }
     e.push_back(toggle("hud.compass", P::Access, "Compass and target bearing", &GameOptions::compass));
+    e.push_back(choice("game.mode", P::Game, "Game mode", {"classic", "hunter"},
+                       [](const GameOptions& o) { return static_cast<int>(o.gameMode); },
+                       [](GameOptions& o, int i) { o.gameMode = static_cast<GameMode>(i); }));
     return e;
 }
 
@@ -161,7 +165,7 @@ void place(OptionJson& root, const std::string& dotted, OptionJson value) {
     }
 }
 
-/// "low, medium or high".
+/// "low, medium or high"; "classic or hunter".
 std::string choiceList(const std::vector<std::string>& choices) {
     std::string out;
     for (std::size_t i = 0; i < choices.size(); ++i) {
@@ -187,6 +191,7 @@ const char* pageTitle(OptionPage page) {
         case OptionPage::Graphics: return "Graphics";
         case OptionPage::Access: return "Access";
         case OptionPage::Keys: return "Keys";
+        case OptionPage::Game: return "Game";
     }
     return "";
 }
@@ -202,12 +207,15 @@ const std::vector<OptionSpec>& optionSpecs() {
 
 const std::vector<const OptionSpec*>& optionSpecsInFileOrder() {
     static const std::vector<const OptionSpec*> ordered = [] {
-        // Grouped as the file nests them: each group where its first key is.
+        // Grouped as the file nests them: each group where its first key is,
+        // the bindings last (rows added after them are settings).
         std::vector<const OptionSpec*> out;
         const auto group = [](const OptionSpec& s) { return s.key.substr(0, s.key.find('.')); };
         std::vector<std::string> groups;
         for (const OptionSpec& s : optionSpecs())
             if (std::find(groups.begin(), groups.end(), group(s)) == groups.end()) groups.push_back(group(s));
+        if (auto bind = std::find(groups.begin(), groups.end(), "bind"); bind != groups.end())
+            std::rotate(bind, bind + 1, groups.end());
         for (const std::string& g : groups)
             for (const OptionSpec& s : optionSpecs())
                 if (group(s) == g) out.push_back(&s);
@@ -227,7 +235,7 @@ OptionJson optionValue(const GameOptions& o, const OptionSpec& spec) {
     switch (spec.kind) {
         case OptionKind::Number: return rounded(o.*f.number);
         case OptionKind::Toggle: return o.*f.toggle;
-        case OptionKind::Choice: return spec.choices[static_cast<std::size_t>(f.choiceOf(o))];
+        case OptionKind::Choice: return spec.choices.at(static_cast<std::size_t>(f.choiceOf(o)));
         case OptionKind::Key: return o.bindings[spec.action].key;
         case OptionKind::Pad: return o.bindings[spec.action].pad;
     }
@@ -305,7 +313,7 @@ std::string optionDisplay(const GameOptions& o, const OptionSpec& spec) {
         }
         case OptionKind::Toggle: return o.*f.toggle ? "On" : "Off";
         case OptionKind::Choice: {
-            std::string s = spec.choices[static_cast<std::size_t>(f.choiceOf(o))];
+            std::string s = spec.choices.at(static_cast<std::size_t>(f.choiceOf(o)));
             s[0] = static_cast<char>(s[0] - 'a' + 'A');
             return s;
         }
@@ -340,7 +348,7 @@ void stepOption(GameOptions& o, const OptionSpec& spec, int direction) {
 OptionJson optionsToJson(const GameOptions& o) {
     OptionJson root = OptionJson::object();
     root["version"] = kFileVersion;
-    for (const OptionSpec& s : optionSpecs()) place(root, s.key, optionValue(o, s));
+    for (const OptionSpec* s : optionSpecsInFileOrder()) place(root, s->key, optionValue(o, *s));
     return root;
 }
 

@@ -6,7 +6,7 @@
 // {"sound":{"master":…}}). Kinds:
 //   Number   a float within [min, max]; the screen steps it by `step`
 //   Toggle   true / false
-//   Choice   one of `choices` ("low", "medium", "high")
+//   Choice   one of `choices` ("low", "medium", "high"; "classic", "hunter")
 //   Key      a keyboard or mouse input name ("W", "Mouse Left")
 //   Pad      a gamepad button name ("Start", "Right Trigger")
 // Setting checks the value first: a bad one is refused with a message and
@@ -28,8 +28,8 @@ using OptionJson = nlohmann::ordered_json;
 enum class OptionKind { Number, Toggle, Choice, Key, Pad };
 
 /// The pages of the options screen, in its tab order.
-enum class OptionPage { Sound, Controls, Camera, Graphics, Access, Keys };
-inline constexpr int kOptionPageCount = 6;
+enum class OptionPage { Sound, Controls, Camera, Graphics, Access, Keys, Game };
+inline constexpr int kOptionPageCount = 7;
 const char* pageTitle(OptionPage page);
 
 struct OptionSpec {
@@ -43,11 +43,12 @@ struct OptionSpec {
     int action = -1;                    ///< Key / Pad: the window::GameAction
 };
 
-/// Every option, in screen order; an option's index here numbers its
-/// controls on the screen (Click_OptionNext N), so new options go last.
+/// Every option; a row's index here is its number on the screen's buttons.
+/// Rows added later go at the end, so the numbers of the others stay.
 const std::vector<OptionSpec>& optionSpecs();
 /// The same options grouped as the file nests them ("hud.shotFeedback" beside
-/// "hud.touchControls"): the order of the file and of `options list`.
+/// "hud.touchControls"), the key and gamepad bindings last: the order of the
+/// file and of `options list`.
 const std::vector<const OptionSpec*>& optionSpecsInFileOrder();
 const OptionSpec* findOption(std::string_view key);
 

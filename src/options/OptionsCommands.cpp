@@ -157,6 +157,7 @@ void initOptions(OptionsStore& options, Engine& engine, render::SceneRenderer& s
     // The volume sliders: every voice's gain is the source's own volume times the mix.
     SoundSource::setBusGain([](std::string_view source) { return game::busGain(OptionsStore::values(), source); });
     auto applyAll = [windowSwitches, &sceneRenderer](const GameOptions& o) {
+        game::HuntRules::mode = o.gameMode;
         SoundSource::refreshBusGains();
         game::applyBindings(o);
         game::applyTouchControls(o);

@@ -4,7 +4,7 @@
 // once, content/scenes/OptionsScreenContent.cpp), opened by the Options
 // buttons of the main menu's settings window and of the hunt's pause panel.
 //
-// Six pages (Sound, Controls, Camera, Graphics, Access, Keys) of rows, one
+// Seven pages (Sound, Controls, Camera, Graphics, Access, Keys, Game) of rows, one
 // row per option of the table (OptionTable.h), in its order. A row shows the
 // label and the value; < and > step it (numbers by their step, toggles flip,
 // choices cycle). On the Keys page each action has its keyboard button and

@@ -1,9 +1,10 @@
 // The hunt's head-up display: a bar along the top (coins, kills, clock,
 // bullets, the mission and pause buttons), the compass strip under it, the
-// reticle in the middle and the two riding sticks in the lower corners,
-// drawn over the 3D view with outlined text so it reads against sky and
-// grass alike.
+// wind under the coins (Hunter mode only), the reticle in the middle and the
+// two riding sticks in the lower corners, drawn over the 3D view with
+// outlined text so it reads against sky and grass alike.
 #include "content/scenes/HuntUi.h"
+#include "hunt/WindIndicator.h"
 #include "options/TargetCompass.h"
 #include "platform/input/OnScreenJoystick.h"
 
@@ -56,6 +57,27 @@ void buildTopBar(SceneObject& canvas, Gameplay& gameplay) {
     ui::Button* pause = button(canvas, "btn_pause", {850.0f, kBarY}, {110.0f, 110.0f},
                                {palette::kBrown, "circle", 55.0f, true}, "II", 60.0f);
     bind(*pause, "Click_Paused", gameplay, &Gameplay::Click_Paused);
+}
+
+/// The wind box under the coin box: "WIND", the arrow, the strength. Hidden
+/// until a Hunter-mode hunt shows it (its indicator sits on the group around
+/// it, which stays live); it takes no clicks.
+void buildWind(SceneObject& canvas, Gameplay& gameplay) {
+    auto wind = group(canvas, "Wind", {-750.0f, 350.0f}, {340.0f, 90.0f});
+    auto box = image(*wind, "WindBox", {0.0f, 0.0f}, {340.0f, 90.0f}, {kHudPanel, "panel", 44.0f, true});
+    ui::Text* title = label(*box, "Title", "WIND", {-95.0f, 0.0f}, {130.0f, 80.0f}, 34.0f, palette::kCream, true);
+    title->outline = true;
+    ui::Text* arrow = label(*box, "txt_windArrow", "", {5.0f, 0.0f}, {80.0f, 84.0f}, 64.0f, palette::kGold, true);
+    arrow->outline = true;
+    ui::Text* strength = label(*box, "txt_windStrength", "", {105.0f, 0.0f}, {130.0f, 80.0f}, 40.0f,
+                               palette::kCream, true, ui::TextAlign::Left);
+    strength->outline = true;
+    auto* indicator = wind->addComponent<game::WindIndicator>();
+    indicator->box = box;
+    indicator->txt_windArrow = Ref<ui::Text>(arrow);
+    indicator->txt_windStrength = Ref<ui::Text>(strength);
+    indicator->viewCamera = gameplay.FreeCamera;
+    box->setActive(false);
 }
 
 void buildReticle(SceneObject& canvas, Gameplay& gameplay) {
@@ -153,6 +175,7 @@ void buildHud(SceneObject& canvas, Gameplay& gameplay) {
     fire->addComponent<OnScreenJoystick>()->role = OnScreenJoystick::Role::Fire;
     buildTopBar(canvas, gameplay);
     buildCompass(canvas, gameplay);
+    buildWind(canvas, gameplay);
 }
 
 }  // namespace sr::content::hunt_ui

@@ -2,12 +2,15 @@
 // tagged "Enemy" at its root: the model's parts, a box collider, stats and a
 // damage receiver, the animation clips, a navigation agent and the
 // wandering behaviour with its "Green_Cirle" marker (hidden until the
-// spawner shows it on a copy). Then the spawner, LevelManager, with the
-// templates in catalogue order.
+// spawner shows it on a copy), and the alarm its senses keep in Hunter mode.
+// Then the spawner, LevelManager, with the templates in catalogue order, and
+// the hunt's animal senses (idle in Classic).
 #include <algorithm>
 #include <cmath>
 
 #include "content/scenes/HuntWorldBuilders.h"
+#include "hunt/AnimalAlarm.h"
+#include "hunt/AnimalSenses.h"
 #include "hunt/LevelManager.h"
 #include "hunt/WanderingAI.h"
 #include "platform/anim/Animation.h"
@@ -64,6 +67,7 @@ Ref<SceneObject> buildTemplate(const SpeciesAsset& s, const glm::vec3& spot, con
     wander->Player = player;
     wander->EnemyDistanceRun = s.fleeDistance;
     wander->Green_Cirle = marker;
+    root->addComponent<game::AnimalAlarm>();
 
     root->setActive(false);   // only the spawned copies roam
     return root;
@@ -78,6 +82,8 @@ void buildAnimals(const HuntAssets& a, HuntWorld& world) {
     }
     auto spawner = SceneObject::create("LevelManager");
     spawner->addComponent<game::LevelManager>()->All_Animal = world.animalTemplates;
+    auto senses = SceneObject::create("AnimalSenses");
+    senses->addComponent<game::AnimalSenses>()->Player = world.rider;
 }
 
 }  // namespace sr::content::huntworld

@@ -1,6 +1,6 @@
 // The options overlay: one canvas above every screen, kept across scenes,
 // holding the captions box (bottom middle) and the options screen (a modal
-// with six tabs of rows, hidden until an Options button opens it).
+// with seven tabs of rows, hidden until an Options button opens it).
 //
 // Layout on the 1920×1080 canvas, positions from the parent's centre: the
 // window is 1560×940; tabs along the top, the page's rows below them, the
@@ -33,9 +33,10 @@ ui::Button& bindOption(ui::Button& b, const char* handler, int option, OptionsSc
 }
 
 void buildTabs(SceneObject& window, OptionsScreen* screen) {
-    constexpr float kTabWidth = 230.0f, kTabStep = 245.0f;
+    constexpr float kTabWidth = 196.0f, kTabStep = 208.0f;   // seven tabs within the window's 1560
+    constexpr float kMiddle = 0.5f * static_cast<float>(game::kOptionPageCount - 1);
     for (int p = 0; p < game::kOptionPageCount; ++p) {
-        const float x = (static_cast<float>(p) - 2.5f) * kTabStep;
+        const float x = (static_cast<float>(p) - kMiddle) * kTabStep;
         ui::Button* tab = button(window, std::string("Tab_") + game::pageTitle(static_cast<game::OptionPage>(p)),
                                  {x, 300.0f}, {kTabWidth, 80.0f}, {kTabColour, "button", 24.0f, true},
                                  game::pageTitle(static_cast<game::OptionPage>(p)), 36.0f);
@@ -57,6 +58,15 @@ void buildStepRow(SceneObject& page, const OptionSpec& spec, int option, float y
     bindOption(*button(*row, "btn_next", {620.0f, 0.0f}, arrow, {palette::kBrown, "button", 20.0f, true}, ">", font),
                "Click_OptionNext", option, screen, &OptionsScreen::Click_OptionNext);
     screen->values[static_cast<std::size_t>(option)] = Ref<ui::Text>(value);
+}
+
+/// What the two modes mean, under the Game page's rows (`top`: the first free row's centre).
+void buildModeNote(SceneObject& page, float top) {
+    label(page, "ModeNote",
+          "Classic: every level as it was designed.\n"
+          "Hunter: the animals hear your shots and your horse, make you out when you move, smell you "
+          "downwind (the wind shows on the hunt screen) and warn their herd.",
+          {-40.0f, top - 110.0f}, {1300.0f, 240.0f}, 34.0f, palette::kBrown, false, ui::TextAlign::Left);
 }
 
 /// One action: its label, its keyboard button, its gamepad button (or the stick it rides on).
@@ -106,6 +116,7 @@ void buildPages(SceneObject& window, OptionsScreen* screen) {
             for (std::size_t r = 0; r < rows.size(); ++r)
                 buildStepRow(*page, specs[std::size_t(rows[r])], rows[r], kRowsTop - static_cast<float>(r) * height,
                              height, screen);
+            if (pageId == game::OptionPage::Game) buildModeNote(*page, kRowsTop - static_cast<float>(rows.size()) * height);
         }
         page->setActive(p == 0);
     }

@@ -32,6 +32,7 @@ TEST(OptionTable, EveryKeyReadsBackWhatWasSet) {
         {"bind.pause.key", "p", "P"},  // names match in any case and read back in the game's spelling
         {"bind.fire.key", "mouse right", "Mouse Right"},
         {"bind.gun.pad", "left trigger", "Left Trigger"},
+        {"game.mode", "hunter", "hunter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -54,6 +55,7 @@ TEST(OptionTable, BadValuesAndUnknownKeysChangeNothing) {
         {"graphics.preset", "High"},    {"bind.fire.key", "Mouse Seven"}, {"bind.fire.pad", "Escape"},
         {"hud.touchControls", "sometimes"}, {"hud.touchControls", "true"},
         {"bind.forward.pad", "A"},      // the riding stick is not a button
+        {"game.mode", "Hunter"},        {"game.mode", "arcade"},
         {"sound", "1"},                 {"sound.master.extra", "1"},  {"nothing", "1"},
     };
     for (const Case& c : cases) {
@@ -113,6 +115,14 @@ TEST(OptionTable, ScreenStepsStopAtTheEndsOnTheGridAndChoicesCycle) {
     store->step(touch, -1);
     EXPECT_EQ(store->get("hud.touchControls"), OptionJson("never"));
     EXPECT_EQ(*store->setText("hud.touchControls", "sometimes"), "hud.touchControls wants auto, always or never");
+
+    const OptionSpec& mode = *findOption("game.mode");
+    EXPECT_EQ(optionDisplay(store->options(), mode), "Classic");
+    store->step(mode, -1);
+    EXPECT_EQ(store->get("game.mode"), OptionJson("hunter"));  // two choices: either way flips
+    EXPECT_EQ(optionDisplay(store->options(), mode), "Hunter");
+    store->step(mode, -1);
+    EXPECT_EQ(store->options().gameMode, GameMode::Classic);
 
     const OptionSpec& invert = *findOption("controls.invertY");
     store->step(invert, +1);

@@ -84,6 +84,7 @@ GameOptions everythingChanged() {
     o.bindings[int(window::GameAction::Fire)] = {"F", "A"};
     o.bindings[int(window::GameAction::Pause)] = {"P", "Back"};
     o.bindings[int(window::GameAction::Forward)].key = "Up";
+    o.gameMode = GameMode::Hunter;
     return o;
 }
 
@@ -105,6 +106,7 @@ TEST_F(OptionsFileTest, EveryValueSurvivesASaveAndAFreshRead) {
     EXPECT_EQ(json["graphics"]["preset"], "low");
     EXPECT_EQ(json["bind"]["fire"]["key"], "F");
     EXPECT_EQ(json["bind"]["pause"]["pad"], "Back");
+    EXPECT_EQ(json["game"]["mode"], "hunter");
 }
 
 TEST_F(OptionsFileTest, TheStoreSavesEachChangeAtOnceAndAMissingFileIsAFirstRun) {
