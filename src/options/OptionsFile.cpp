@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -56,6 +58,76 @@ fs::path moveAside(const fs::path& file) {
         return target;
     }
     return {};
+}
+
+/// The file a chain of symbolic links ends at (the path itself when it is
+/// no link). A player who keeps options.json as a link into a folder of their
+/// own keeps the link: saves go to what it points at.
+fs::path followLinks(fs::path path) {
+    for (int hops = 0; hops < 40; ++hops) {  // the kernel's own limit on a chain
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec)) || ec) return path;
+        fs::path target = fs::read_symlink(path, ec);
+        if (ec) return path;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+/// "options.json.tmp-" for options.json: the start of every temp file name.
+std::string tempPrefix(const fs::path& target) { return target.filename().string() + ".tmp-"; }
+
+bool isTempName(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+/// JSON numbers too large for a double ("1e400") make the whole text
+/// unparsable, which would cost every other value. Such a number is quoted
+/// here, so the reader sees one bad value and keeps the rest.
+std::string quoteOverflowingNumbers(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) out += text[++i];
+            else if (c == '"') inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && !std::isdigit(static_cast<unsigned char>(c))) {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
+                                     std::strchr("+-.eE", text[end]) != nullptr))
+            ++end;
+        const std::string token = text.substr(i, end - i);
+        char* parsed = nullptr;
+        const double value = std::strtod(token.c_str(), &parsed);
+        const bool whole = parsed == token.c_str() + token.size();
+        out += whole && std::isinf(value) ? "\"" + token + "\"" : token;
+        i = end;
+    }
+    return out;
+}
+
+/// Opens a fresh temp file at `temp`, never through a link and never one
+/// that is already there. A leftover of our own pid (a save cut short) is
+/// removed and the open tried once more.
+int openTempFile(const fs::path& temp) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), kFlags, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kFlags, 0600);
+    return fd;
 }
 
 OptionsFileRead damaged(const fs::path& file, const std::string& why) {
@@ -109,7 +181,7 @@ OptionsFileRead readOptionsFile(const fs::path& file) {
     if (!in) return damaged(file, "unreadable");
     std::ostringstream text;
     text << in.rdbuf();
-    OptionJson json = OptionJson::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    OptionJson json = OptionJson::parse(quoteOverflowingNumbers(text.str()), nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) return damaged(file, "not JSON");
     if (!json.is_object()) return damaged(file, "not a JSON object");
 
@@ -121,41 +193,57 @@ OptionsFileRead readOptionsFile(const fs::path& file) {
     return r;
 }
 
+int removeStaleTempFiles(const fs::path& file) {
+    const fs::path target = followLinks(file);
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = tempPrefix(target);
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        // Our own names only, and only plain files: a link or a folder of that
+        // name is not something a save of ours left.
+        if (!isTempName(it->path().filename().string(), prefix) || !fs::is_regular_file(it->symlink_status(typeError)))
+            continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        Log::write("Options: removed " + std::to_string(removed) + " unfinished save" + (removed == 1 ? "" : "s") +
+                   " left beside " + target.string());
+    return removed;
+}
+
 std::optional<std::string> writeOptionsFile(const fs::path& file, const GameOptions& options,
                                             const OptionsNotes& notes) {
-    const fs::path dir = file.parent_path();
-    if (!dir.empty()) {
-        settings::DirResult d = settings::ensureDirectory(dir);
+    if (!file.parent_path().empty()) {
+        settings::DirResult d = settings::ensureDirectory(file.parent_path());
         if (!d.ok) return d.error;
     }
+    const fs::path target = followLinks(file);
+    const fs::path dir = target.parent_path();
+    // A new file is the player's alone; an existing one keeps its permissions.
+    struct stat existing {};
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? existing.st_mode & 07777 : 0600;
+
     OptionJson json = optionsToJson(options);
     json[kSeen][kControlsHint] = notes.controlsHintSeen;
     const std::string text = json.dump(2) + "\n";
-    const fs::path temp = file.string() + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const fs::path temp = dir / (tempPrefix(target) + std::to_string(::getpid()));
+    int fd = openTempFile(temp);
     if (fd < 0) return systemError("open");
-    if (!writeAll(fd, text)) {
-        std::string why = systemError("write");
-        ::close(fd);
+    auto fail = [&](const char* step) {
+        std::string why = systemError(step);
+        if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
         return why;
-    }
-    if (::fsync(fd) != 0) {
-        std::string why = systemError("fsync");
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return why;
-    }
-    if (::close(fd) != 0) {
-        std::string why = systemError("close");
-        ::unlink(temp.c_str());
-        return why;
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        std::string why = systemError("rename");
-        ::unlink(temp.c_str());
-        return why;
-    }
+    };
+    if (::fchmod(fd, mode) != 0) return fail("chmod");
+    if (!writeAll(fd, text)) return fail("write");
+    if (::fsync(fd) != 0) return fail("fsync");
+    const int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0) return fail("close");
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("rename");
     // The rename is durable only once the directory entry is on disk.
     if (!syncDirectory(dir.empty() ? fs::path(".") : dir)) return systemError("fsync of the directory");
     return std::nullopt;

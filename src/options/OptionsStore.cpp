@@ -11,6 +11,7 @@ std::unique_ptr<OptionsStore> g_current;
 
 std::unique_ptr<OptionsStore> OptionsStore::open(std::filesystem::path file) {
     std::unique_ptr<OptionsStore> s(new OptionsStore());
+    removeStaleTempFiles(file);
     OptionsFileRead read = readOptionsFile(file);
     s->options_ = read.options;
     s->notes_ = read.notes;
@@ -20,6 +21,10 @@ std::unique_ptr<OptionsStore> OptionsStore::open(std::filesystem::path file) {
 }
 
 std::unique_ptr<OptionsStore> OptionsStore::inMemory() { return std::unique_ptr<OptionsStore>(new OptionsStore()); }
+
+OptionsStore::~OptionsStore() {
+    if (unsaved_) save();
+}
 
 std::unique_ptr<OptionsStore> OptionsStore::install(std::unique_ptr<OptionsStore> store) {
     std::swap(g_current, store);
@@ -44,7 +49,10 @@ std::optional<std::string> OptionsStore::set(std::string_view key, const OptionJ
     if (!spec) return "unknown option '" + std::string(key) + "'";
     GameOptions next = options_;
     if (auto err = setOption(next, *spec, value)) return std::string(key) + " " + *err;
-    if (next == options_) return std::nullopt;  // the same value: nothing to write
+    if (next == options_) {  // the same value: nothing new to write, but an earlier failed save may retry
+        if (unsaved_) save();
+        return std::nullopt;
+    }
     options_ = next;
     changed();
     return std::nullopt;
@@ -64,13 +72,19 @@ std::optional<std::string> OptionsStore::setText(std::string_view key, std::stri
 void OptionsStore::step(const OptionSpec& spec, int direction) {
     GameOptions next = options_;
     stepOption(next, spec, direction);
-    if (next == options_) return;
+    if (next == options_) {
+        if (unsaved_) save();
+        return;
+    }
     options_ = next;
     changed();
 }
 
 void OptionsStore::replace(const GameOptions& options) {
-    if (options == options_) return;
+    if (options == options_) {
+        if (unsaved_) save();
+        return;
+    }
     options_ = options;
     changed();
 }
@@ -87,21 +101,29 @@ void OptionsStore::removeListener(int id) {
 void OptionsStore::noteControlsHintSeen() {
     if (notes_.controlsHintSeen) return;
     notes_.controlsHintSeen = true;
+    unsaved_ = true;
     save();
-}
-
-void OptionsStore::save() {
-    if (file_.empty()) return;
-    if (auto err = writeOptionsFile(file_, options_, notes_))
-        Log::write("Options: cannot save " + file_.string() + " (" + *err + "); the change lasts for this run");
 }
 
 void OptionsStore::changed() {
     ++revision_;
+    unsaved_ = true;
     save();
     // A copy: a listener may add or remove listeners.
     auto listeners = listeners_;
     for (auto& [id, listener] : listeners) listener(options_);
+}
+
+void OptionsStore::save() {
+    if (file_.empty()) {
+        unsaved_ = false;
+        return;
+    }
+    if (auto err = writeOptionsFile(file_, options_, notes_)) {
+        Log::write("Options: cannot save " + file_.string() + " (" + *err + "); the change lasts for this run and is saved at the next chance");
+        return;
+    }
+    unsaved_ = false;
 }
 
 }  // namespace sr::game

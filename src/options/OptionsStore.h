@@ -2,7 +2,10 @@
 // OptionsStore: the run's options. Opened once at start-up from the options
 // file, changed by the options screen and the console, saved at once after
 // each change (a change is durable when `set` returns, unless the log says
-// the file could not be written: the change then lasts for this run).
+// the file could not be written). A save that fails leaves the store
+// unsaved: every later call that could save (a set, even of the same value,
+// a step, a replace) tries again, and so does closing the store, so a
+// change made on a full disk reaches the file once there is room.
 //
 // Listeners hear every change, so the app applies volumes, bindings, the
 // look, the window and the graphics preset from one place. Code that only
@@ -33,6 +36,10 @@ public:
     static std::unique_ptr<OptionsStore> open(std::filesystem::path file);
     /// Defaults, saved nowhere (tests).
     static std::unique_ptr<OptionsStore> inMemory();
+    /// Makes a last try to save values a failed save left unsaved.
+    ~OptionsStore();
+    OptionsStore(const OptionsStore&) = delete;
+    OptionsStore& operator=(const OptionsStore&) = delete;
 
     /// Makes `store` the run's store (null uninstalls); returns the previous one.
     static std::unique_ptr<OptionsStore> install(std::unique_ptr<OptionsStore> store);
@@ -43,6 +50,8 @@ public:
     const GameOptions& options() const { return options_; }
     const std::filesystem::path& file() const { return file_; }
     OptionsFileStatus loadStatus() const { return loadStatus_; }
+    /// True while a change is in memory only (its save failed).
+    bool unsaved() const { return unsaved_; }
 
     /// The value of KEY, or nullopt for an unknown key.
     std::optional<OptionJson> get(std::string_view key) const;
@@ -70,13 +79,14 @@ public:
 private:
     OptionsStore() = default;
     void changed();
-
+    /// Writes the file (when there is one); keeps `unsaved_` until a write succeeds.
     void save();
 
     GameOptions options_;
     OptionsNotes notes_;
     std::filesystem::path file_;  ///< empty: in memory
     OptionsFileStatus loadStatus_ = OptionsFileStatus::Missing;
+    bool unsaved_ = false;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListener_ = 1;
     std::uint64_t revision_ = 0;

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -85,6 +87,32 @@ std::optional<std::pair<uid_t, gid_t>> unprivilegedUser() {
     const passwd* pw = ::getpwnam("nobody");
     if (!pw) return std::pair<uid_t, gid_t>{65534, 65534};
     return std::pair<uid_t, gid_t>{pw->pw_uid, pw->pw_gid};
+}
+
+ReachableGameCopy::ReachableGameCopy(const std::filesystem::path& binary) {
+    namespace fs = std::filesystem;
+    // /tmp itself, not $TMPDIR: a private TMPDIR would hide the copy again.
+    char pattern[] = "/tmp/sr-game-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        error_ = std::string("mkdtemp: ") + std::strerror(errno);
+        return;
+    }
+    dir_ = pattern;
+    std::error_code ec;
+    const fs::path copy = dir_ / binary.filename();
+    fs::permissions(dir_, fs::perms(0755), ec);
+    if (!ec) fs::copy_file(binary, copy, ec);
+    if (!ec) fs::permissions(copy, fs::perms(0755), ec);
+    if (ec) {
+        error_ = "copying " + binary.string() + " to " + dir_.string() + ": " + ec.message();
+        return;
+    }
+    binary_ = copy;
+}
+
+ReachableGameCopy::~ReachableGameCopy() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
 }  // namespace sr::proof

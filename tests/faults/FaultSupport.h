@@ -34,4 +34,25 @@ std::string integrityOfCopy(const std::filesystem::path& dataDir, const std::fil
 /// The unprivileged user the permission cases run as when we are root.
 std::optional<std::pair<uid_t, gid_t>> unprivilegedUser();
 
+/// A copy of the game binary in a fresh folder under /tmp that every user may
+/// enter (0755), for the cases that run the game as another user: the build
+/// may sit in a folder only its owner can enter (a home directory, a
+/// `mktemp -d` clone), where that user's exec would fail. The binary needs
+/// nothing beside it (its libraries are the system's). Removed with the object.
+class ReachableGameCopy {
+public:
+    explicit ReachableGameCopy(const std::filesystem::path& binary = gameBinary());
+    ~ReachableGameCopy();
+    ReachableGameCopy(const ReachableGameCopy&) = delete;
+    ReachableGameCopy& operator=(const ReachableGameCopy&) = delete;
+
+    /// The copy; empty when it could not be made (see error()).
+    const std::filesystem::path& binary() const { return binary_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::filesystem::path dir_, binary_;
+    std::string error_;
+};
+
 }  // namespace sr::proof

@@ -213,11 +213,17 @@ TEST_F(SettingsFiles, LinksAndPipesAreMovedAsideUnfollowedAndTheGameSaves) {
 
 // Read-only: the game reads what is there, plays with sets kept in memory,
 // logs it, and leaves the files untouched. As root the game runs as nobody
-// so the permissions bind as they do for a player.
+// so the permissions bind as they do for a player; nobody runs a copy of the
+// game it can reach, wherever the build folder is, and reaches the scratch
+// folder however tight the umask.
 void SettingsFiles::expectReadOnlyStoreReadAndKept(bool dirToo) {
     auto user = unprivilegedUser();
     makeStore();
+    std::optional<ReachableGameCopy> reachable;
     if (user) {
+        reachable.emplace();
+        ASSERT_FALSE(reachable->binary().empty()) << reachable->error();
+        fs::permissions(root, fs::perms(0755));
         for (auto& e : fs::recursive_directory_iterator(data)) ASSERT_EQ(::chown(e.path().c_str(), user->first, user->second), 0);
         ASSERT_EQ(::chown(data.c_str(), user->first, user->second), 0);
     }
@@ -227,6 +233,7 @@ void SettingsFiles::expectReadOnlyStoreReadAndKept(bool dirToo) {
 
     LaunchOptions o;
     o.runAs = user;
+    if (reachable) o.binary = reachable->binary();
     auto game = startGame(data, o);
     ASSERT_TRUE(game);
     EXPECT_EQ(game->command("prefs get TOTAL_COINS").value_or(""), "ok 55");

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cfloat>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -199,23 +200,74 @@ std::uint64_t NavMesh::inputHash(const NavBuildInput& input) {
     return d.h;
 }
 
+namespace {
+
+// The polygon nearest a point, measured as Detour's own nearest-polygon query
+// measures it (over a polygon, height beyond the climb; beside it, straight
+// distance), but over a search box the caller chooses: the box can then be
+// the map's part of the search without moving the point it is measured from.
+class NearestPolygonTo final : public dtPolyQuery {
+public:
+    NearestPolygonTo(const dtNavMeshQuery& query, const glm::vec3& point) : query_(query), point_(point) {}
+
+    void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            float closest[3];
+            bool overPoly = false;
+            if (dtStatusFailed(query_.closestPointOnPoly(refs[i], &point_.x, closest, &overPoly))) continue;
+            // In doubles: the square of a far query's distance overflows a float.
+            const glm::dvec3 diff = glm::dvec3(point_) - glm::dvec3(closest[0], closest[1], closest[2]);
+            double d;
+            if (overPoly) {
+                d = std::abs(diff.y) - tile->header->walkableClimb;
+                d = d > 0.0 ? d * d : 0.0;
+            } else {
+                d = glm::dot(diff, diff);
+            }
+            if (d < nearestDistanceSquared_) {
+                nearestDistanceSquared_ = d;
+                nearest = glm::vec3(closest[0], closest[1], closest[2]);
+                ref = refs[i];
+            }
+        }
+    }
+
+    dtPolyRef ref = 0;
+    glm::vec3 nearest{0.0f};
+
+private:
+    const dtNavMeshQuery& query_;
+    glm::vec3 point_;
+    double nearestDistanceSquared_ = DBL_MAX;
+};
+
+}  // namespace
+
 SampleResult NavMesh::samplePosition(const glm::vec3& point, float maxDistance, AreaMask areaMask) const {
     SampleResult miss;
     miss.position = point;
     if (!finite(point) || !std::isfinite(maxDistance) || maxDistance < 0.0f || (areaMask & 0xFFFF) == 0) return miss;
     dtQueryFilter filter;
     fillFilter(areaMask, &filter);
-    const float halfExtents[3] = {maxDistance, maxDistance, maxDistance};
-    dtPolyRef ref = 0;
-    float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(&point.x, halfExtents, &filter, &ref, nearest)) || ref == 0) return miss;
-    glm::vec3 found(nearest[0], nearest[1], nearest[2]);
-    float distance = glm::length(found - point);
+    // The search box is cut to the map (with a cell of slack): Detour walks
+    // every tile cell the box covers, so a box wider than the map would cost
+    // the square of its width while finding nothing more.
+    const glm::vec3 slack(settings_.cellSize);
+    const glm::vec3 lo = glm::max(point - maxDistance, boundsMin_ - slack);
+    const glm::vec3 hi = glm::min(point + maxDistance, boundsMax_ + slack);
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return miss;  // the search does not reach the map
+    const glm::vec3 centre = (lo + hi) * 0.5f, halfExtents = (hi - lo) * 0.5f;
+    NearestPolygonTo nearest(*query_, point);
+    if (dtStatusFailed(query_->queryPolygons(&centre.x, &halfExtents.x, &filter, &nearest)) || nearest.ref == 0)
+        return miss;
+    const dtPolyRef ref = nearest.ref;
+    const glm::vec3 found = nearest.nearest;
+    const double distance = glm::length(glm::dvec3(found) - glm::dvec3(point));  // a float's square overflows far away
     if (distance > maxDistance) return miss;   // in the search box's corner, outside the sphere
     SampleResult hit;
     hit.found = true;
     hit.position = found;
-    hit.distance = distance;
+    hit.distance = static_cast<float>(distance);
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     if (dtStatusSucceed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) hit.area = poly->getArea();

@@ -17,7 +17,8 @@
 //     obstacles. Other areas re-mark what lies inside them.
 //   - `samplePosition` finds the nearest point of the mesh within a distance,
 //     on the given areas; when nothing is found it reports the query point
-//     unchanged (see SampleResult).
+//     unchanged (see SampleResult). Its cost is bounded by the map: the
+//     search never reaches past the mesh's bounds, however far it is asked to.
 //   - The same input always builds the same mesh: `inputHash` identifies it,
 //     so the nav system builds the hunt map once per run and reuses it.
 //

@@ -1,6 +1,12 @@
 #include "platform/render/GlContext.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -41,6 +47,26 @@ void setFramebufferAttributes(int msaaSamples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples > 0 ? msaaSamples : 0);
 }
 
+// Mesa unloads its GL driver when the display closes, though what the driver
+// set up once for the whole process (its compiler's tables) stays allocated.
+// Once the module is gone that memory looks leaked to the leak checker, which
+// can no longer even name the module. Keeping the driver mapped until exit,
+// as a process that never closed its display would, keeps both right.
+void keepGlDriverLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so") || name.find("libgallium") != std::string_view::npos)
+                static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    // Outside the iteration: RTLD_NOLOAD finds the loaded module, RTLD_NODELETE pins it.
+    for (const std::string& driver : drivers)
+        if (void* handle = ::dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) ::dlclose(handle);
+}
+
 }  // namespace
 
 Status GlContext::open(const WindowDesc& desc) {
@@ -69,6 +95,7 @@ Status GlContext::open(const WindowDesc& desc) {
 
     // 3. Swap interval.
     setVsync(desc.vsync);
+    keepGlDriverLoaded();
 
     description_ = fmt::format("{} ({}) on {}, driver {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                                flavourName(flavour_), reinterpret_cast<const char*>(glGetString(GL_RENDERER)),

@@ -167,6 +167,46 @@ TEST_F(NavTest, SamplingOnAndOffTheMesh) {
     EXPECT_GE(flatDistance(nearTree.position, kTree), 2.0f);
 }
 
+// A search far wider than the map (a wander radius of 1e9 m) is answered as
+// quickly as one the size of the map, and still finds the mesh point nearest
+// the query; a search that cannot reach the map finds nothing.
+TEST_F(NavTest, AHugeSearchIsBoundedByTheMapAndLandsOnTheMesh) {
+    const glm::vec3 middle{20.0f, 0.0f, 20.0f};
+    // Where the point found is expected on the ground, and how closely on each
+    // axis: a point 1e9 m away cannot tell apart the edge's points (a float
+    // there is 64 m coarse), only which edge is nearest.
+    struct Case {
+        const char* what;
+        glm::vec3 point;
+        float maxDistance;
+        bool found;
+        glm::vec2 nearXZ;
+        glm::vec2 toleranceXZ;
+    } cases[] = {
+        {"on the map, 1e9 m reach", middle, 1e9f, true, {20, 20}, {0.05f, 0.05f}},
+        {"1e9 m east of the map, 1e9 m reach", middle + glm::vec3(1e9f, 0, 0), 1e9f, true, {64, 32}, {2, 33}},
+        {"1e8 m south-west, 1e9 m reach", {-1e8f, 0, -1e8f}, 1e9f, true, {0, 0}, {2, 2}},
+        {"1e9 m east of the map, 40 m reach", middle + glm::vec3(1e9f, 0, 0), 40.0f, false, {}, {}},
+        // From that high every point of the rolling ground is as near as any other.
+        {"1e20 m above the map, 1e30 m reach", middle + glm::vec3(0, 1e20f, 0), 1e30f, true, {32, 32}, {33, 33}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SampleResult r = mesh->samplePosition(c.point, c.maxDistance, kAllAreas);
+        ASSERT_EQ(r.found, c.found);
+        if (!c.found) {
+            EXPECT_EQ(r.position, c.point);
+            continue;
+        }
+        // On the mesh: sampling there again finds the same point right under it.
+        SampleResult again = mesh->samplePosition(r.position, 0.5f, kAllAreas);
+        EXPECT_TRUE(again.found);
+        EXPECT_LT(glm::length(again.position - r.position), 0.05f);
+        EXPECT_NEAR(r.position.x, c.nearXZ.x, c.toleranceXZ.x);
+        EXPECT_NEAR(r.position.z, c.nearXZ.y, c.toleranceXZ.y);
+    }
+}
+
 TEST_F(NavTest, AreaMasksSelectWhereSamplesLand) {
     glm::vec3 pool = kWater + glm::vec3(0, 0.5f, 0);
     SampleResult any = mesh->samplePosition(pool, 2.0f, kAllAreas);

@@ -1,9 +1,12 @@
 // The options file: every kind of value survives a save and a fresh read;
 // a damaged file gives the defaults with a log line and is kept aside; bad
-// values fall back one by one; a failed save keeps the change for the run.
+// values fall back one by one; a failed save keeps the change for the run
+// and retries until it gets through; saves never write through a link they
+// did not expect, keep the player's own link, and leave nothing behind.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -228,6 +231,131 @@ TEST_F(OptionsFileTest, AFailedSaveKeepsTheChangeForTheRunAndSaysSo) {
     EXPECT_FLOAT_EQ(store->options().musicVolume, 0.5f);
     EXPECT_TRUE(logHas("cannot save"));
     EXPECT_EQ(slurp(dir / "blocked"), "not a folder");
+}
+
+TEST_F(OptionsFileTest, ANumberTooLargeForADoubleIsOneBadValueNotADamagedFile) {
+    writeRaw(R"({"sound": {"master": 1e400, "music": 0.3, "effects": -1E+400},
+        "camera": {"fieldOfView": 70}, "someday": {"list": [1e999, "1e400 \" 2e500"]}})");
+
+    OptionsFileRead read = readOptionsFile(file);
+
+    EXPECT_EQ(read.status, OptionsFileStatus::Repaired);
+    const GameOptions defaults;
+    EXPECT_EQ(read.options.masterVolume, defaults.masterVolume);
+    EXPECT_EQ(read.options.effectsVolume, defaults.effectsVolume);
+    EXPECT_FLOAT_EQ(read.options.musicVolume, 0.3f);
+    EXPECT_FLOAT_EQ(read.options.fieldOfViewDegrees, 70.0f);
+    EXPECT_EQ(read.problems.size(), 2u);  // the unknown key's numbers are ignored like the key
+    EXPECT_TRUE(logHas("Options: sound.master"));
+    EXPECT_TRUE(fs::exists(file));
+}
+
+// A player may keep options.json as a link into a folder of their own
+// (a dotfiles checkout): saving writes the file the link points at and the
+// link stays a link, also when the target does not exist yet.
+TEST_F(OptionsFileTest, ASymlinkedFileKeepsItsLinkAndTheTargetIsWritten) {
+    struct Case {
+        const char* name;
+        bool absolute;
+        bool targetExists;
+    } cases[] = {{"relative link", false, true}, {"absolute link", true, true}, {"dangling link", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "dotfiles");
+        const fs::path target = dir / "dotfiles" / "rider.json";
+        if (c.targetExists) {
+            ASSERT_FALSE(writeOptionsFile(target, GameOptions()));
+        }
+        fs::create_symlink(c.absolute ? target : fs::path("dotfiles") / "rider.json", file);
+
+        auto store = OptionsStore::open(file);
+        ASSERT_FALSE(store->set("sound.music", 0.4));
+
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+        EXPECT_FLOAT_EQ(readOptionsFile(target).options.musicVolume, 0.4f);
+        EXPECT_EQ(filesInDir().size(), 2u);  // the link and the folder: no temp file
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator()), 1);
+    }
+}
+
+// A temp file a killed save left behind is removed at the next start; only
+// regular files of exactly our pattern go, never a link or anything else.
+TEST_F(OptionsFileTest, StaleTempFilesOfEarlierSavesAreRemovedAtStart) {
+    const fs::path victim = dir / "victim.txt";
+    std::ofstream(victim) << "someone else's";
+    std::ofstream(dir / "options.json.tmp-4242") << "{\"sound\": {";
+    std::ofstream(dir / "options.json.tmp-77") << "{}";
+    fs::create_symlink(victim, dir / "options.json.tmp-5151");
+    fs::create_directories(dir / "options.json.tmp-6161");
+    for (const char* keep : {"options.json.tmp-12ab", "options.json.tmp-", "other.json.tmp-99"})
+        std::ofstream(dir / keep) << "not ours";
+
+    auto store = OptionsStore::open(file);
+
+    EXPECT_FALSE(fs::exists(dir / "options.json.tmp-4242"));
+    EXPECT_FALSE(fs::exists(dir / "options.json.tmp-77"));
+    EXPECT_TRUE(logHas("removed 2 unfinished saves"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "options.json.tmp-5151")));
+    EXPECT_TRUE(fs::is_directory(dir / "options.json.tmp-6161"));
+    for (const char* keep : {"options.json.tmp-12ab", "options.json.tmp-", "other.json.tmp-99"})
+        EXPECT_TRUE(fs::exists(dir / keep)) << keep;
+    EXPECT_EQ(slurp(victim), "someone else's");
+}
+
+// The temp file's name is predictable; whatever already holds it (a link
+// planted there, a leftover) is never written through.
+TEST_F(OptionsFileTest, ASaveNeverWritesThroughWhatHoldsTheTempFileName) {
+    const fs::path victim = dir / "victim.txt";
+    std::ofstream(victim) << "someone else's";
+    fs::create_symlink(victim, dir / ("options.json.tmp-" + std::to_string(::getpid())));
+
+    ASSERT_FALSE(writeOptionsFile(file, everythingChanged()));
+
+    EXPECT_EQ(slurp(victim), "someone else's");
+    EXPECT_EQ(readOptionsFile(file).options, everythingChanged());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / ("options.json.tmp-" + std::to_string(::getpid())))));
+}
+
+TEST_F(OptionsFileTest, ANewFileIsThePlayersAloneAndAnExistingOneKeepsItsMode) {
+    auto modeOf = [](const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    ASSERT_FALSE(writeOptionsFile(file, GameOptions()));
+    EXPECT_EQ(modeOf(file), 0600u);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_FALSE(writeOptionsFile(file, everythingChanged()));
+    EXPECT_EQ(modeOf(file), 0640u);
+}
+
+// A change made while the disk refuses writes reaches the file once it can:
+// at the next call that saves (even a set of the same value) or when the
+// store closes.
+TEST_F(OptionsFileTest, AChangeThatCouldNotBeSavedIsSavedOnceTheFolderTakesWritesAgain) {
+    enum class Retry { SameValue, OtherChange, Close };
+    for (Retry retry : {Retry::SameValue, Retry::OtherChange, Retry::Close}) {
+        SCOPED_TRACE(static_cast<int>(retry));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "blocked") << "not a folder";
+        const fs::path blockedFile = dir / "blocked" / kOptionsFileName;
+        auto store = OptionsStore::open(blockedFile);
+        ASSERT_FALSE(store->set("sound.music", 0.5));
+        EXPECT_TRUE(store->unsaved());
+
+        fs::remove(dir / "blocked");  // room again
+        switch (retry) {
+            case Retry::SameValue: ASSERT_FALSE(store->set("sound.music", 0.5)); break;
+            case Retry::OtherChange: ASSERT_FALSE(store->set("sound.master", 0.9)); break;
+            case Retry::Close: store.reset(); break;
+        }
+        if (store) {
+            EXPECT_FALSE(store->unsaved());
+        }
+        EXPECT_FLOAT_EQ(readOptionsFile(blockedFile).options.musicVolume, 0.5f);
+    }
 }
 
 TEST(OptionsDir, FollowsXdgConfigHomeWhenItIsAnAbsolutePath) {
