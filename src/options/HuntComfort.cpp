@@ -29,7 +29,7 @@ float zoomedFov(float fovDegrees, float zoom) {
 }
 
 SceneObject* partNamed(const ModelView& view, const char* name) {
-    for (const Ref<SceneObject>& p : view.parts)
+    for (const Ref<SceneObject>& p : view.posedParts())
         if (p && p->name() == name) return p.get();
     return nullptr;
 }
