@@ -108,7 +108,7 @@ void BM_Scripted120sLevel(benchmark::State& state) {
             bareWall += std::chrono::duration<double>(t2 - t1).count();
             // Untimed: the herds arrive over the first seconds (the bare crowd
             // is made again with them), and the bare agents go where ours went.
-            if (int n = int(g.game->engine().findAll<NavAgent>().size()); n != bare->size())
+            if (f % 30 == 0 && int(g.game->engine().findAll<NavAgent>().size()) != bare->size())
                 bare = std::make_unique<bench::BareCrowd>(g.game->engine());
             bare->mirrorTargets();
             animals = std::max(animals, bare->size());
