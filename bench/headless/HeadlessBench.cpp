@@ -3,8 +3,11 @@
 //
 //  - BM_Scripted120sLevel: a 120 s level (level 1, objective accepted, the
 //    clock running to its time-out) played in-process, 7,200 frames of
-//    1/60 s. Counters: game seconds per wall second (budget >= 1,000x) and
-//    CPU per frame (budget: the 14-animal hunt <= 16 us).
+//    1/60 s. Counters: game seconds per wall second (budget >= 1,000x), CPU
+//    per frame, and beside each frame a bare DetourCrowd update of the same
+//    14 agents going where ours go: `ratio` = whole-game frame / bare crowd
+//    update (budget <= 1.0: the game around the crowd costs less than the
+//    avoidance and path work our crowd saves).
 //  - BM_ScriptedLevelThroughConsole: the same level driven through the real
 //    executable's console from a fresh install (start-up, three loading
 //    screens, the hunt, quit): what a CI script or bot sees.
@@ -13,12 +16,14 @@
 //    run, navmesh included, is the counter first_build_ms (budget <= 150 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "BareCrowd.h"
 #include "app/Game.h"
 #include "driver/GameProcess.h"
 #include "platform/console/Console.h"
@@ -83,20 +88,38 @@ void BM_Scripted120sLevel(benchmark::State& state) {
         return;
     }
     constexpr int kFrames = 120 * 60;
-    double wall = 0;
+    double wall = 0, bareWall = 0;
+    int animals = 0;
     for (auto _ : state) {
         state.PauseTiming();
         g.game->engine().loadSceneNow("GamePlay");  // a fresh hunt with its full clock
         g.run("frames 1");
         g.run("press Click_ObjectiveOK");
+        auto bare = std::make_unique<bench::BareCrowd>(g.game->engine());
         state.ResumeTiming();
-        auto t0 = Clock::now();
-        for (int f = 0; f < kFrames; ++f) g.game->headlessFrame();
-        wall += secondsSince(t0);
+        // Frame by frame, side by side: the host's speed changes between runs.
+        for (int f = 0; f < kFrames; ++f) {
+            auto t0 = Clock::now();
+            g.game->headlessFrame();
+            auto t1 = Clock::now();
+            bare->update(float(app::Game::kHeadlessFrame));
+            auto t2 = Clock::now();
+            wall += std::chrono::duration<double>(t1 - t0).count();
+            bareWall += std::chrono::duration<double>(t2 - t1).count();
+            // Untimed: the herds arrive over the first seconds (the bare crowd
+            // is made again with them), and the bare agents go where ours went.
+            if (f % 30 == 0 && int(g.game->engine().findAll<NavAgent>().size()) != bare->size())
+                bare = std::make_unique<bench::BareCrowd>(g.game->engine());
+            bare->mirrorTargets();
+            animals = std::max(animals, bare->size());
+        }
     }
     const double perLevel = wall / double(state.iterations());
     state.counters["game_to_wall"] = 120.0 / perLevel;
     state.counters["us_per_frame"] = perLevel / kFrames * 1e6;
+    state.counters["bare_crowd_us"] = bareWall / double(state.iterations()) / kFrames * 1e6;
+    state.counters["ratio"] = wall / bareWall;
+    state.counters["animals"] = animals;
 }
 BENCHMARK(BM_Scripted120sLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
 

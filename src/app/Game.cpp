@@ -11,7 +11,6 @@
 #include "menus/MenusInit.h"
 #include "options/OptionsInit.h"
 #include "options/OptionsStore.h"
-#include "platform/anim/Animation.h"
 #include "platform/audio/AudioService.h"
 #include "platform/console/Registry.h"
 #include "platform/core/Log.h"
@@ -85,9 +84,9 @@ bool Game::startSubsystems() {
         sinkAdded = true;
     }
 
-    // 6. Rendering: animation poses written in the render phase, the scene
-    //    renderer handed the ad overlay, the banner and the content's sprites.
-    engine_->addHook(FramePhase::Render, [] { Animation::poseAll(); });
+    // 6. Rendering: the scene renderer handed the ad overlay, the banner and
+    //    the content's sprites (animation poses are written when read: the
+    //    renderer poses what it draws).
     render::SceneRenderer& sceneRenderer = wireRendering(ads_);
 
     // 7. Options: opened from their file and applied (volumes, bindings,

@@ -31,61 +31,57 @@ Animation::Animation(const Animation& other)
       clips(other.clips),
       playOnStart(other.playOnStart),
       speed(other.speed),
-      current_(other.current_),
-      time_(other.time_),
-      previous_(other.previous_),
-      previousTime_(other.previousTime_),
-      fadeLength_(other.fadeLength_),
-      fadeTime_(other.fadeTime_) {}
+      clock_(other.clock_) {}
 
 // [SECTION] playing ------------------------------------------------------------------------
 
 bool Animation::Play(std::string_view clip) {
     int index = clips ? clips->indexOf(clip) : -1;
     if (index < 0) return false;
-    if (index == current_ && fadeLength_ == 0.0f) return true;   // goes on where it is
-    if (index != current_) time_ = 0.0f;
-    current_ = index;
-    previous_ = -1;
-    fadeLength_ = 0.0f;
-    dirty_ = true;
+    if (index == clock_.current && clock_.fadeLength == 0.0f) return true;   // goes on where it is
+    catchUp();
+    if (index != clock_.current) clock_.time = 0.0f;
+    clock_.current = index;
+    clock_.previous = -1;
+    clock_.fadeLength = 0.0f;
+    moved_ = true;
     return true;
 }
 
 bool Animation::CrossFade(std::string_view clip, float fadeSeconds) {
-    if (!(fadeSeconds > 0.0f) || current_ < 0) return Play(clip);
+    if (!(fadeSeconds > 0.0f) || clock_.current < 0) return Play(clip);
     int index = clips ? clips->indexOf(clip) : -1;
     if (index < 0) return false;
-    if (index == current_) return true;
-    previous_ = current_;
-    previousTime_ = time_;
-    current_ = index;
-    time_ = 0.0f;
-    fadeLength_ = fadeSeconds;
-    fadeTime_ = 0.0f;
-    dirty_ = true;
+    if (index == clock_.current) return true;
+    catchUp();
+    clock_.previous = clock_.current;
+    clock_.previousTime = clock_.time;
+    clock_.current = index;
+    clock_.time = 0.0f;
+    clock_.fadeLength = fadeSeconds;
+    clock_.fadeTime = 0.0f;
+    moved_ = true;
     return true;
 }
 
 void Animation::Stop() {
-    current_ = -1;
-    previous_ = -1;
-    fadeLength_ = 0.0f;
-    time_ = 0.0f;
+    // The parts keep the last pose shown: catching up keeps it for the next reader.
+    catchUp();
+    clock_ = Clock{};
 }
 
 bool Animation::isPlaying(std::string_view clip) const {
-    return current_ >= 0 && clips && clips->clips[std::size_t(current_)].name == clip;
+    return clock_.current >= 0 && clips && clips->clips[std::size_t(clock_.current)].name == clip;
 }
 
 const std::string& Animation::currentClip() const {
-    return current_ >= 0 && clips ? clips->clips[std::size_t(current_)].name : kNone;
+    return clock_.current >= 0 && clips ? clips->clips[std::size_t(clock_.current)].name : kNone;
 }
 
 bool Animation::finished() const {
-    if (current_ < 0 || !clips) return false;
-    const anim::Clip& c = clips->clips[std::size_t(current_)];
-    return !c.loop && time_ >= c.length;
+    if (clock_.current < 0 || !clips) return false;
+    const anim::Clip& c = clips->clips[std::size_t(clock_.current)];
+    return !c.loop && clock_.time >= c.length;
 }
 
 float Animation::clipLength(std::string_view clip) const {
@@ -106,40 +102,64 @@ float Animation::advance(const anim::Clip& clip, float time, float seconds) {
 
 void Animation::onCreate() { bind(); }
 
-void Animation::onEnable() { enabledAnimations().push_back(this); }
+void Animation::onEnable() {
+    catchUp();
+    posing_ = true;
+    enabledAnimations().push_back(this);
+}
 
-void Animation::onDisable() { std::erase(enabledAnimations(), this); }
+void Animation::onDisable() {
+    catchUp();
+    posing_ = false;
+    std::erase(enabledAnimations(), this);
+}
 
 void Animation::onStart() {
-    if (current_ < 0 && !playOnStart.empty()) Play(playOnStart);
+    if (clock_.current < 0 && !playOnStart.empty()) Play(playOnStart);
 }
 
 void Animation::onUpdate() {
-    if (current_ < 0 || !clips) return;
+    if (clock_.current < 0 || !clips) return;
     float dt = Engine::current().time().deltaTime * speed;
     if (dt <= 0.0f) return;
-    const anim::Clip& clip = clips->clips[std::size_t(current_)];
-    float before = time_;
-    time_ = advance(clip, time_, dt);
-    if (fadeLength_ > 0.0f) {
-        previousTime_ = advance(clips->clips[std::size_t(previous_)], previousTime_, dt);
-        fadeTime_ += dt;
-        if (fadeTime_ >= fadeLength_) {
-            fadeLength_ = 0.0f;
-            previous_ = -1;
+    catchUp();
+    const anim::Clip& clip = clips->clips[std::size_t(clock_.current)];
+    float before = clock_.time;
+    clock_.time = advance(clip, clock_.time, dt);
+    if (clock_.fadeLength > 0.0f) {
+        clock_.previousTime = advance(clips->clips[std::size_t(clock_.previous)], clock_.previousTime, dt);
+        clock_.fadeTime += dt;
+        if (clock_.fadeTime >= clock_.fadeLength) {
+            clock_.fadeLength = 0.0f;
+            clock_.previous = -1;
         }
-        dirty_ = true;
-    } else if (time_ != before) {
-        dirty_ = true;
+        moved_ = true;
+    } else if (clock_.time != before) {
+        moved_ = true;
     }
 }
 
 // [SECTION] poses ------------------------------------------------------------------------------------
 
+void Animation::catchUp() {
+    const Engine* engine = Engine::currentOrNull();
+    const std::uint64_t shown = engine ? engine->time().framesShown : 0;
+    if (shown == caughtUpAt_) return;
+    caughtUpAt_ = shown;
+    // Nothing changed since that render phase: the clock now is the one it showed.
+    if (!posing_) return;
+    if (boundTo_ != clips.get()) bind();
+    if (!moved_ || clock_.current < 0) return;
+    shown_ = clock_;
+    shownPending_ = true;
+    moved_ = false;
+}
+
 void Animation::bind() {
     parts_.clear();
     trackParts_.clear();
     boundTo_ = clips.get();
+    moved_ = true;
     if (!clips) return;
     for (const anim::Clip& clip : clips->clips) {
         std::vector<int> map;
@@ -162,7 +182,6 @@ void Animation::bind() {
     poseRotation_.assign(parts_.size(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     poseOffset_.assign(parts_.size(), glm::vec3(0.0f));
     poseWeight_.assign(parts_.size(), 0.0f);
-    dirty_ = true;
 }
 
 void Animation::accumulate(int clip, float time, float weight) {
@@ -182,18 +201,15 @@ void Animation::accumulate(int clip, float time, float weight) {
     }
 }
 
-bool Animation::pose() {
-    if (boundTo_ != clips.get()) bind();
-    if (!dirty_ || current_ < 0 || parts_.empty()) return false;
-    dirty_ = false;
+void Animation::writePose(const Clock& clock) {
     std::fill(poseRotation_.begin(), poseRotation_.end(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     std::fill(poseOffset_.begin(), poseOffset_.end(), glm::vec3(0.0f));
     float w = 1.0f;
-    if (fadeLength_ > 0.0f && previous_ >= 0) {
-        w = std::clamp(fadeTime_ / fadeLength_, 0.0f, 1.0f);
-        accumulate(previous_, previousTime_, 1.0f - w);
+    if (clock.fadeLength > 0.0f && clock.previous >= 0) {
+        w = std::clamp(clock.fadeTime / clock.fadeLength, 0.0f, 1.0f);
+        accumulate(clock.previous, clock.previousTime, 1.0f - w);
     }
-    accumulate(current_, time_, w);
+    accumulate(clock.current, clock.time, w);
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         SceneObject* part = parts_[i].object.get();
         if (!part) continue;
@@ -201,6 +217,13 @@ bool Animation::pose() {
         t.setLocalRotation(parts_[i].restRotation * glm::normalize(poseRotation_[i]));
         t.setLocalPosition(parts_[i].restPosition + poseOffset_[i]);
     }
+}
+
+bool Animation::pose() {
+    catchUp();
+    if (!shownPending_ || boundTo_ != clips.get() || parts_.empty()) return false;
+    shownPending_ = false;
+    writePose(shown_);
     return true;
 }
 
@@ -209,6 +232,11 @@ int Animation::poseAll() {
     for (Animation* a : enabledAnimations())
         if (a->pose()) ++posed;
     return posed;
+}
+
+void Animation::poseAbove(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (Animation* a = o->getComponent<Animation>()) a->pose();
 }
 
 }  // namespace sr

@@ -13,15 +13,23 @@
 // world's poses stand still. Disabling the component freezes the pose where
 // it is (an animal waiting for the arrow); enabling it goes on from there.
 //
-// [SECTION] Poses
-//   Advancing a clip is a few float operations per frame. The pose is written
-//   to the part transforms by pose(), which only does work when the clip time
-//   moved since the last pose. Animation::poseAll() poses every enabled
-//   animation: the frame's render phase calls it, so a headless hunt (where
-//   nothing looks at the legs) pays only for the clocks.
+// [SECTION] Poses, on demand
+//   Advancing a clip is a few float operations per frame; nothing is written
+//   to the part transforms until something reads them. A reader asks first:
+//     pose()                     this animation's parts
+//     Animation::poseAbove(obj)  every animation above obj (a horse's saddle)
+//     ModelView::posedParts()    a model's parts (the renderer's partMatrices
+//                                asks too, so the window poses what it draws)
+//   The pose written is the one the last frame's picture showed: the clips as
+//   they stood at the engine's last render phase (Time::framesShown), even
+//   when a clip was switched, stopped or disabled since. So a reader in the
+//   middle of a frame sees what every reader saw when a render hook posed
+//   every model each frame, and a headless hunt (where nothing looks at the
+//   legs) pays only for the clocks.
 //
 // Main thread only.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,21 +58,25 @@ public:
     bool Play(std::string_view clip);
     bool CrossFade(std::string_view clip, float fadeSeconds);
     void Stop();
-    bool isPlaying() const { return current_ >= 0; }
+    bool isPlaying() const { return clock_.current >= 0; }
     bool isPlaying(std::string_view clip) const;
     /// Name of the clip playing, "" when none.
     const std::string& currentClip() const;
     /// Seconds into the current clip (0 when none).
-    float time() const { return time_; }
+    float time() const { return clock_.time; }
     /// A clip that does not loop has played to its end.
     bool finished() const;
     float clipLength(std::string_view clip) const;
 
     // --- poses ---------------------------------------------------------------------------
-    /// Writes the current pose to the parts; false when nothing had changed.
+    /// Writes the pose of the last frame shown to the parts; false when they
+    /// already hold it.
     bool pose();
     /// Poses every enabled animation; returns how many wrote a pose.
     static int poseAll();
+    /// Poses the animations on `object` and its ancestors, so its world
+    /// transform is the one the last frame showed.
+    static void poseAbove(const SceneObject& object);
     /// Parts this animation moves (after its first pose or bind).
     int boundPartCount() const { return static_cast<int>(parts_.size()); }
 
@@ -75,22 +87,35 @@ public:
     void onUpdate() override;
 
 private:
+    /// Where the clips stand: the playing one, the one faded out of.
+    struct Clock {
+        int current = -1;
+        float time = 0.0f;
+        int previous = -1;
+        float previousTime = 0.0f;
+        float fadeLength = 0.0f;   // seconds; 0 when not fading
+        float fadeTime = 0.0f;
+    };
     struct BoundPart {
         Ref<SceneObject> object;
         glm::vec3 restPosition{0.0f};
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     void bind();
+    /// Called before the clock or the enabled state changes, and before a
+    /// pose: when a render phase has passed since the last call, the clock as
+    /// it stands is what that frame showed.
+    void catchUp();
+    void writePose(const Clock& clock);
     void accumulate(int clip, float time, float weight);
     static float advance(const anim::Clip& clip, float time, float seconds);
 
-    int current_ = -1;
-    float time_ = 0.0f;
-    int previous_ = -1;         // the clip faded out of
-    float previousTime_ = 0.0f;
-    float fadeLength_ = 0.0f;   // seconds; 0 when not fading
-    float fadeTime_ = 0.0f;
-    bool dirty_ = true;
+    Clock clock_;
+    bool moved_ = true;              // the clock changed since the last frame shown
+    bool posing_ = false;            // enabled: the frame's picture poses it
+    std::uint64_t caughtUpAt_ = 0;   // Time::framesShown at the last catchUp
+    Clock shown_;                    // the clock of the last frame shown, when it moved
+    bool shownPending_ = false;      // shown_ not written to the parts yet
 
     // Bindings belong to one object's parts: never copied.
     const anim::ClipSet* boundTo_ = nullptr;

@@ -2,9 +2,17 @@
 
 #include <cmath>
 
+#include "platform/anim/Animation.h"
+
 namespace sr {
 
+const std::vector<Ref<SceneObject>>& ModelView::posedParts() const {
+    Animation::poseAbove(object());
+    return parts;
+}
+
 void ModelView::partMatrices(std::vector<glm::mat4>& out) const {
+    Animation::poseAbove(object());
     out.resize(parts.size());
     glm::mat4 own = transform().localToWorld();
     for (std::size_t i = 0; i < parts.size(); ++i) {

@@ -37,8 +37,12 @@ public:
     void visitRefs(RefVisitor& v) override {
         for (auto& p : parts) v(p);
     }
-    /// World matrix of each part (the object's own for a missing part); `out` is resized.
+    /// World matrix of each part (the object's own for a missing part), posed
+    /// as the last frame showed it; `out` is resized.
     void partMatrices(std::vector<glm::mat4>& out) const;
+    /// The parts, posed first (poses are written only when read: Animation.h).
+    /// Read a part's transform through this, e.g. where a shot hit the body.
+    const std::vector<Ref<SceneObject>>& posedParts() const;
 
     /// Builds the part objects of `model` under `root` (named as the parts,
     /// placed at their pivots, parents before children) and puts a ModelView

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/ClipRecipes.h"
+#include "platform/core/UsableCores.h"
 
 namespace sr {
 
@@ -63,8 +64,7 @@ void ClipLibrary::startWarming() {
     // Two workers (one on a single-core machine), the work split by size
     // (the biggest clip first to the least loaded worker): the music takes
     // one worker, the ambience and every effect the other.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min<std::size_t>(2, cores);
+    const std::size_t workers = std::min<std::size_t>(2, std::size_t(usableCores()));
     std::vector<ClipRef> bySize = clips_;
     auto size = [](const ClipRef& c) { return c->frameCount() * static_cast<std::size_t>(c->channels()); };
     std::stable_sort(bySize.begin(), bySize.end(), [&](const ClipRef& a, const ClipRef& b) { return size(a) > size(b); });

@@ -307,6 +307,7 @@ void Engine::frame(double realDeltaSeconds) {
     if (appPaused_) {
         // Paused as on a phone: the screen is drawn, nothing of the game moves.
         inFrame_ = false;
+        ++time_.framesShown;
         runHooks(FramePhase::Render);
         return;
     }
@@ -325,6 +326,7 @@ void Engine::frame(double realDeltaSeconds) {
     afterUpdateAll();
     inFrame_ = false;
     flushDeferred();
+    ++time_.framesShown;
     runHooks(FramePhase::Render);
 }
 

@@ -17,6 +17,9 @@ struct Time {
     double time = 0.0;               ///< scaled seconds since start
     double unscaledTime = 0.0;       ///< real seconds since start, excluding pauses
     std::uint64_t frameCount = 0;
+    /// Render phases run so far (paused frames draw too): what "the frame's
+    /// picture" was taken from, for state that is worked out only when read.
+    std::uint64_t framesShown = 0;
 };
 
 }  // namespace sr

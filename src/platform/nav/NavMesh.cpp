@@ -13,6 +13,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include "platform/core/UsableCores.h"
 #include "platform/nav/NavTileBuilder.h"
 
 namespace sr::nav {
@@ -117,8 +118,7 @@ Status NavMesh::build(const NavBuildInput& input, std::unique_ptr<NavMesh>* out,
 
     const TileGrid grid = makeTileGrid(input);
     std::vector<BuiltTile> tiles(std::size_t(grid.tilesX) * std::size_t(grid.tilesZ));
-    int threads = input.settings.threads > 0 ? input.settings.threads
-                                             : int(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = input.settings.threads > 0 ? input.settings.threads : usableCores();
     threads = std::clamp(threads, 1, int(tiles.size()));
     int used = buildAllTiles(input, grid, tiles, threads);
 

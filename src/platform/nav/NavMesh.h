@@ -10,7 +10,7 @@
 //
 // [SECTION] Contracts
 //   - The mesh is tiled; tiles are built on worker threads (std::thread, one
-//     per core up to the tile count) and joined before `build` returns. The
+//     per usable core (the CPU affinity) up to the tile count) and joined before `build` returns. The
 //     finished mesh is used from the main thread only.
 //   - Volumes with area kNotWalkableArea are carved out before the walkable
 //     area shrinks by the agent radius, so agents keep their radius clear of
@@ -67,7 +67,7 @@ struct NavBuildSettings {
     float mergeRegionSize = 20.0f;      ///< smaller regions merge with neighbours, cells per side
     float detailSampleDistance = 6.0f;  ///< height samples of the detail mesh, cells apart
     float detailSampleMaxError = 1.0f;  ///< detail mesh height error, cell heights
-    int threads = 0;                    ///< tile builders; 0: one per core, 1: serial
+    int threads = 0;                    ///< tile builders; 0: one per usable core (CPU affinity), 1: serial
 };
 
 struct NavBuildInput {

@@ -63,14 +63,19 @@ float Horse::targetSpeed(float forward) const {
     return trotSpeed + (gallopSpeed - trotSpeed) * ((forward - 0.7f) / 0.3f);
 }
 
+// The saddle rides on the posed body: pose the horse before reading it.
 glm::vec3 Horse::seatPosition() const {
     SceneObject* s = saddle.get();
-    return s ? s->transform().position() : transform().position();
+    if (!s) return transform().position();
+    Animation::poseAbove(*s);
+    return s->transform().position();
 }
 
 glm::quat Horse::seatRotation() const {
     SceneObject* s = saddle.get();
-    return s ? s->transform().rotation() : transform().rotation();
+    if (!s) return transform().rotation();
+    Animation::poseAbove(*s);
+    return s->transform().rotation();
 }
 
 void Horse::onStart() {

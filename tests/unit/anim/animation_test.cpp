@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/ModelView.h"
@@ -201,4 +202,55 @@ TEST(ModelViews, PartsBecomeObjectsAtTheirPivots) {
     EXPECT_NEAR(world[1][3].x, 10.0f, 1e-5f);
     EXPECT_NEAR(world[1][3].y, 1.5f, 1e-5f);
     EXPECT_NEAR(world[1][3].z, 0.8f, 1e-5f);
+}
+
+// Poses are written only when read, yet a reader must see exactly what it saw
+// when every model was posed in each frame's render phase: the clips as they
+// stood at the last render, whatever was switched, stopped or disabled since.
+TEST(PoseOnDemand, ReaderSeesThePoseOfTheLastFrameShown) {
+    Engine engine;
+    auto rig = [](const char* name) {
+        auto root = SceneObject::create(name);
+        auto body = SceneObject::create("body", root.get());
+        body->transform().setLocalPosition({0, 1.2f, 0});
+        auto leg = SceneObject::create("leg_fl", body.get());
+        auto saddle = SceneObject::create("saddle", body.get());
+        auto* anim = root->addComponent<Animation>();
+        anim->clips = testClips();
+        anim->playOnStart = "";
+        return std::pair{anim, saddle};
+    };
+    auto [eager, eagerSaddle] = rig("Eager");
+    auto [lazy, lazySaddle] = rig("Lazy");
+    engine.addHook(FramePhase::Render, [e = eager] { e->pose(); });   // the old way: every frame
+
+    // Each step acts on both between frames, then runs some frames.
+    struct Step {
+        const char* what;
+        std::function<void(Animation&)> act;
+        int frames;
+    } steps[] = {
+        {"play", [](Animation& a) { a.Play("Swing"); }, 20},
+        {"switch, read before a frame", [](Animation& a) { a.Play("Hold"); }, 0},
+        {"frames after the switch", [](Animation&) {}, 10},
+        {"cross-fade", [](Animation& a) { a.CrossFade("Swing", 0.5f); }, 12},
+        {"stop keeps the last pose shown", [](Animation& a) { a.Stop(); }, 5},
+        {"play again", [](Animation& a) { a.Play("Swing"); }, 7},
+        {"disable freezes", [](Animation& a) { a.setEnabled(false); }, 9},
+        {"switch while disabled", [](Animation& a) { a.Play("Hold"); }, 4},
+        {"enable", [](Animation& a) { a.setEnabled(true); }, 0},
+        {"enabled frames", [](Animation&) {}, 3},
+    };
+    for (const Step& s : steps) {
+        s.act(*eager);
+        s.act(*lazy);
+        for (int i = 0; i < s.frames; ++i) engine.frame(kFrame);
+        Animation::poseAbove(*lazySaddle);   // the reader asks for the pose
+        EXPECT_EQ(lazySaddle->transform().position(), eagerSaddle->transform().position()) << s.what;
+        EXPECT_EQ(lazySaddle->transform().rotation(), eagerSaddle->transform().rotation()) << s.what;
+        const glm::quat eagerLeg = eager->object().findChild("body")->findChild("leg_fl")->transform().localRotation();
+        const glm::quat lazyLeg = lazy->object().findChild("body")->findChild("leg_fl")->transform().localRotation();
+        EXPECT_EQ(lazyLeg, eagerLeg) << s.what;
+    }
+    EXPECT_FALSE(lazy->pose());   // already holds it
 }

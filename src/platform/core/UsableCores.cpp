@@ -1,0 +1,17 @@
+#include "platform/core/UsableCores.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace sr {
+
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace sr

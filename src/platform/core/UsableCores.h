@@ -1,0 +1,11 @@
+#pragma once
+// How many cores this process may run on: its CPU affinity (taskset, a
+// container's cpuset), not the machine's core count, so a pool started on a
+// process pinned to one core gets one thread instead of fifteen fighting
+// over it. At least 1.
+
+namespace sr {
+
+int usableCores();
+
+}  // namespace sr
