@@ -124,6 +124,7 @@ void Gameplay::onUpdate() {
         // Nothing else in this frame, even if the time has just run out: the
         // next frame sees it.
         timeRemaining -= Engine::current().time().deltaTime;
+        clockSecondsUsed_ += Engine::current().time().deltaTime;
         DisplayTime(timeRemaining);
         return;
     }
@@ -246,7 +247,11 @@ void Gameplay::tallyKill() {
     ++KillCounter;
     setText(txt_KillCounter, killsText(KillCounter, level().KillCounter()));
     addKillCoins();
-    if (KillCounter == level().KillCounter()) completeLevel();
+    reportKill();
+    if (KillCounter == level().KillCounter()) {
+        completeLevel();
+        reportLevel();
+    }
 }
 
 void Gameplay::addKillCoins() {

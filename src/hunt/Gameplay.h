@@ -201,6 +201,15 @@ private:
     // GameplayRewards.cpp
     void requestVideo(ui::Text* description);
     static ui::Text* descriptionOf(SceneObject* panel);
+
+    // GameplayTrophies.cpp: the hunt's reports to the trophy book (run/HuntRecord.h)
+    /// Keeps the species and range of a counted shot as it lands, for the tally's report.
+    void noteTrophyShot(const SceneObject& animal, const RayHit& hit);
+    void reportKill();
+    void reportLevel();
+    std::string trophySpecies_;        ///< the species of the noted shot; "" when none waits for its tally
+    float trophyShotMetres_ = 0.0f;    ///< its range, from the rider's aim to the hit
+    float clockSecondsUsed_ = 0.0f;    ///< seconds the level clock has run in this hunt
 };
 
 }  // namespace sr::game

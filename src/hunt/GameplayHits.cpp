@@ -210,6 +210,7 @@ void Gameplay::BulletArrived(RayHit hit) {
         markDead(*animal);
         hideMarker(*animal);
         playDeath(*animal);
+        noteTrophyShot(*animal, hit);
         ResetCamera(deathSeconds(*animal), animal->name());
     } else {
         startSequence(BackToPlayCamera(0.0f));  // the animal went while the bullet flew
@@ -253,6 +254,7 @@ void Gameplay::OnArrowReached(RayHit hit) {
         arrowKillEffects(*struck, hit);
         playDeath(*struck);
         delay = deathSeconds(*struck);
+        noteTrophyShot(*struck, hit);
     } else {
         detachKillCamera();
     }
