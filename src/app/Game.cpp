@@ -25,6 +25,8 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/WindowInput.h"
 #include "sound/SoundInit.h"
+#include "trophies/TrophiesInit.h"
+#include "trophies/TrophyStore.h"
 
 namespace sr::app {
 
@@ -94,6 +96,8 @@ bool Game::startSubsystems() {
     auto optionsStore = game::OptionsStore::open(game::optionsFileFor(options_.headless, options_.dataDir));
     optionsStore_ = optionsStore.get();
     game::OptionsStore::install(std::move(optionsStore));
+    //    The trophy book, in its own file beside the options; the hunt reports to it.
+    game::TrophyStore::install(game::TrophyStore::open(game::trophyFileBeside(optionsStore_->file())));
 
     // 8. Scenes: their builders, then every scene gets the options layer.
     content::registerScenes(*engine_);
@@ -107,6 +111,7 @@ bool Game::startSubsystems() {
     game::initSound(*audio_, console_, registry);
     game::initAds(*ads_, console_, registry);
     registerScreenshotCommand(*this);
+    game::initTrophies(console_, registry);
     game::initOptions(*optionsStore_, *engine_, sceneRenderer,
                       {display_, options_.headless, options_.fullscreen}, console_, registry);
     engine_->addHook(FramePhase::SceneBuilt, [] { content::buildOptionsLayer(); });
@@ -136,6 +141,7 @@ bool Game::startSubsystems() {
 // The reverse of startSubsystems; every step copes with a start that stopped early.
 Game::~Game() {
     display_.close();                            // GPU resources before the scenes they draw
+    game::TrophyStore::install(nullptr);          // 7. the trophy book
     if (optionsStore_) game::OptionsStore::install(nullptr);   // 7. options
     if (ads_) ads_->shutdown();                  // 4. SDK threads joined, pending callbacks dropped
     audio_.reset();                              // 3. the device closes; the scenes' sources then find none

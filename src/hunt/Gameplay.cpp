@@ -125,6 +125,7 @@ void Gameplay::onUpdate() {
         // Nothing else in this frame, even if the time has just run out: the
         // next frame sees it.
         timeRemaining -= Engine::current().time().deltaTime;
+        clockSecondsUsed_ += Engine::current().time().deltaTime;
         DisplayTime(timeRemaining);
         return;
     }
@@ -257,7 +258,11 @@ void Gameplay::tallyKill() {
     if (won) advanceUnlockedLevel(change);
     change.commit();
     setText(txt_coins, std::to_string(Prefs::get().getInt(keys::kTotalCoins, keys::kTotalCoinsDefault)));
-    if (won) completeLevel();
+    reportKill();
+    if (won) {
+        completeLevel();
+        reportLevel();
+    }
 }
 
 void Gameplay::addKillCoins(PrefsTransaction& change) const {

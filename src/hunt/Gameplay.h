@@ -228,6 +228,12 @@ private:
     // GameplayRewards.cpp
     void requestVideo(ui::Text* description);
     static ui::Text* descriptionOf(SceneObject* panel);
+
+    // GameplayTrophies.cpp: the hunt's reports to the trophy book (run/HuntRecord.h)
+    /// The kill just recorded (GameplayScore.cpp), as the book keeps it.
+    void reportKill();
+    void reportLevel();
+    float clockSecondsUsed_ = 0.0f;    ///< seconds the level clock has run in this hunt
 };
 
 }  // namespace sr::game

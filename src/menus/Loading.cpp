@@ -16,6 +16,7 @@ bool adsEnabled() { return keys::isSet(Prefs::get().getString(keys::kShowAds, ke
 }  // namespace
 
 void Loading::onStart() {
+    showTip();
     if (adsEnabled() && RunServices::ads) RunServices::ads->ShowLoadingBanner();
     startSequence(ShowInterstitial());
     if (ui::Image* bar = progressFill.get()) {
@@ -27,6 +28,13 @@ void Loading::onStart() {
     } else {
         startSequence(FillWithoutBar());  // a scene without its bar still hands over on time
     }
+}
+
+void Loading::showTip() {
+    ui::Text* tip = txt_tip.get();
+    if (!tip || tips.empty()) return;
+    tip->text = tips[tipsShown % tips.size()];
+    ++tipsShown;
 }
 
 Sequence Loading::ShowInterstitial() {

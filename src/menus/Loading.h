@@ -8,9 +8,12 @@
 // the between-screens banner and at most one interstitial once the player
 // has started a hunt ("SHOW_ADS" is "TRUE"), then hides the banner and opens
 // the target. It has no controls and cannot be left early; nothing waits for
-// an ad to close.
+// an ad to close. Under the title it shows one of its tips, the next one
+// each time.
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -30,6 +33,12 @@ public:
 
     // --- editor values ------------------------------------------------------------
     Ref<ui::Image> progressFill;            ///< the bar (horizontal fill 0..1)
+    Ref<ui::Text> txt_tip;                  ///< the tip line under the title
+    std::vector<std::string> tips;          ///< the tips of the mode in use; shown in turn
+
+    /// Loading screens shown with tips in this run: each shows the next tip,
+    /// so no random draw is spent on them (the interstitial's wait keeps its own).
+    static inline std::size_t tipsShown = 0;
 
     /// The hand-off every leaving screen uses: write the target, load the loading screen.
     static void GoTo(const std::string& target) { SceneHandOff::GoTo(target); }
@@ -37,6 +46,7 @@ public:
     void onStart() override;
 
 private:
+    void showTip();
     /// A random wait of 1 to 2.5 game seconds, then one interstitial if ads are on.
     Sequence ShowInterstitial();
     Sequence FillWithoutBar();

@@ -96,6 +96,8 @@ void registerLoading(Registry& r) {
     r.staticValue("Loading.SceneName", [] { return toValue(Loading::SceneName); });
     r.component<Loading>("Loading");
     r.member("Loading", "progressFill", &Loading::progressFill);
+    r.member("Loading", "txt_tip", &Loading::txt_tip);
+    r.member("Loading", "tips", &Loading::tips);
 }
 
 }  // namespace

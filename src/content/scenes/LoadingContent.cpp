@@ -1,6 +1,8 @@
-// "LoadingScene": the title, a savanna tip and the progress bar that fills
-// in 5 real seconds. The top of the screen stays clear for the banner.
+// "LoadingScene": the title, a tip of the game mode in use and the progress
+// bar that fills in 5 real seconds. The top of the screen stays clear for
+// the banner.
 #include "content/Scenes.h"
+#include "content/scenes/LoadingTips.h"
 #include "content/scenes/MenuWidgets.h"
 #include "menus/Loading.h"
 
@@ -18,8 +20,10 @@ void buildLoadingScene(Scene&) {
     backdrop(*ui);
     label(*ui, "Title", "SAVANNA RIDER", {0.0f, 40.0f}, {1400.0f, 160.0f}, 120.0f, palette::kCream, true)
         ->outline = true;
-    label(*ui, "Tip", "Tip: ride downwind - the herds smell you before they see you.", {0.0f, -110.0f},
-          {1500.0f, 60.0f}, 40.0f, palette::kInk);
+    const std::vector<std::string>& tips = loadingTips(hunterModeChosen());
+    ui::Text* tip = label(*ui, "Tip", tips.front(), {0.0f, -110.0f}, {1500.0f, 60.0f}, 40.0f, palette::kInk);
+    loading->txt_tip = Ref<ui::Text>(tip);
+    loading->tips = tips;
 
     auto bar = image(*ui, "ProgressBar", {0.0f, -260.0f}, {1200.0f, 56.0f}, {palette::kPanel, "panel", 28.0f, true});
     auto fillObject = fill(*bar, "progressFill", {palette::kGold, "panel", 22.0f}, {6.0f, 6.0f, 6.0f, 6.0f});

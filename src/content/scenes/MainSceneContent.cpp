@@ -1,10 +1,12 @@
 // "MainScene": the main menu. Title, coin balance, a big Play button, the
 // settings window with the music and effects switches (hidden until the
-// gear is pressed), the links row and the privacy-policy panel (hidden until
-// asked for: nothing records that it was read).
+// gear is pressed), the Trophies button with the trophy screen, the links row
+// and the privacy-policy panel (hidden until asked for: nothing records that
+// it was read).
 #include "content/Scenes.h"
 #include "content/scenes/MenuWidgets.h"
 #include "content/scenes/OptionsContent.h"
+#include "content/scenes/TrophyContent.h"
 #include "menus/MainScene.h"
 
 namespace sr::content {
@@ -115,6 +117,7 @@ void buildMainScene(Scene&) {
     bind(play, "Play", menu, &MainScene::Play);
     buildLinksRow(*ui, menu);
     buildSettingsWindow(*ui, menu);
+    buildTrophyScreen(*ui);
     buildPrivacyPanel(*ui, menu);  // last: drawn above everything
 }
 

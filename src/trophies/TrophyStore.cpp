@@ -1,0 +1,46 @@
+#include "trophies/TrophyStore.h"
+
+#include "platform/core/Log.h"
+
+namespace sr::game {
+namespace {
+std::unique_ptr<TrophyStore> g_current;
+}  // namespace
+
+std::unique_ptr<TrophyStore> TrophyStore::open(std::filesystem::path file) {
+    std::unique_ptr<TrophyStore> s(new TrophyStore());
+    TrophyFileRead read = readTrophyFile(file);
+    s->book_ = std::move(read.book);
+    s->loadStatus_ = read.status;
+    s->file_ = std::move(file);
+    return s;
+}
+
+std::unique_ptr<TrophyStore> TrophyStore::inMemory() { return std::unique_ptr<TrophyStore>(new TrophyStore()); }
+
+std::unique_ptr<TrophyStore> TrophyStore::install(std::unique_ptr<TrophyStore> store) {
+    std::swap(g_current, store);
+    HuntRecord::listener = g_current.get();
+    return store;
+}
+
+TrophyStore* TrophyStore::current() { return g_current.get(); }
+
+void TrophyStore::killTallied(const TrophyKill& kill) {
+    book_.addKill(kill);
+    save();
+}
+
+void TrophyStore::levelCompleted(const LevelFinish& finish) {
+    book_.addFinish(finish);
+    save();
+}
+
+void TrophyStore::save() {
+    ++revision_;
+    if (file_.empty()) return;
+    if (auto err = writeTrophyFile(file_, book_))
+        Log::write("Trophies: cannot save " + file_.string() + " (" + *err + "); the book lasts for this run");
+}
+
+}  // namespace sr::game
