@@ -64,6 +64,9 @@ struct FrameDesc {
     float timeSeconds = 0.0f;     ///< drives wind sway and water; pass real time so slow motion still breathes
     float exposure = 0.85f;       ///< multiplies the light before the tone curve
     bool drawSky = true;
+    /// 3D view resolution / framebuffer resolution, 0.5..1: below 1 the world
+    /// is drawn smaller and stretched onto the window, the UI stays sharp.
+    float renderScale = 1.0f;
     glm::vec3 clearColor{0.0f};   ///< seen only without sky (display RGB)
 };
 

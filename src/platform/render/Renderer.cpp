@@ -226,6 +226,7 @@ void Renderer::shutdown() {
     if (m.emptyVertexArray) glDeleteVertexArrays(1, &m.emptyVertexArray);
     m.skyIndexBuffer = m.skyVertexBuffer = m.skyVertexArray = m.emptyVertexArray = 0;
     m.shadowMap.destroy();
+    m.sceneTarget.destroy();
     m.meshes.forEach([](GpuMesh& mesh) { releaseMesh(mesh); });
     m.meshes.clear();  // every handle handed out turns Invalid
     if (m.partBuffer) glDeleteBuffers(1, &m.partBuffer);

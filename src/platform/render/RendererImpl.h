@@ -12,6 +12,7 @@
 #include "platform/render/FontCache.h"
 #include "platform/render/GpuMesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShadowMap.h"
 #include "platform/render/UiAtlas.h"
@@ -120,6 +121,7 @@ struct Renderer::Impl {
     std::vector<std::int32_t> posedSource;    // per instance entry: its first part's slot in the batcher's palette
     std::vector<glm::mat4> partBlock;         // scratch: one draw's part matrices
     ShadowMap shadowMap;
+    SceneTarget sceneTarget;                  // the 3D view below full resolution (renderScale < 1)
     GLuint emptyVertexArray = 0;
     GLuint skyVertexArray = 0, skyVertexBuffer = 0, skyIndexBuffer = 0;
     GLsizei skyIndexCount = 0, sunIndexFirst = 0;
