@@ -51,7 +51,7 @@ struct ShadowSettings {
     int mapSize = 1024;          ///< texels per side; 2048 costs about 4× the shadow raster time on llvmpipe
     /// Casters farther than this from the camera are left out of the map: their
     /// shadows are a few pixels on screen, their vertices a real cost (0 = all).
-    float casterDistanceMetres = 45.0f;
+    float casterDistanceMetres = 30.0f;
 };
 
 struct FrameDesc {

@@ -108,9 +108,10 @@ struct Renderer::Impl {
     std::vector<GpuInstance> instances;
     std::vector<DrawRange> shadowRanges, mainRanges;
 
-    // Rigid and posed variants of the mesh and shadow programs (see Shaders.h).
-    ShaderProgram meshProgram[2], shadowProgram[2], skyProgram, waterProgram, effectsProgram, uiProgram;
-    LightingUniforms meshLight[2]{}, skyLight{}, waterLight{}, effectsLight{};
+    // Rigid and posed variants of the mesh and shadow programs, the mesh's
+    // also blended and faceted ([posed][faceted]; see Shaders.h).
+    ShaderProgram meshProgram[2][2], shadowProgram[2], skyProgram, waterProgram, effectsProgram, uiProgram;
+    LightingUniforms meshLight[2][2]{}, skyLight{}, waterLight{}, effectsLight{};
 
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -150,9 +151,10 @@ struct Renderer::Impl {
     /// Uploads the part matrices of one posed range.
     void uploadPartMatrices(const DrawRange& range, std::size_t parts);
     void uploadInstances();
-    /// Draws the ranges whose group is posed (or not) and chunked (or not).
+    /// Draws the ranges whose group is posed (or not), and in the main pass
+    /// faceted (or not) and chunked (or not).
     void drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed, bool shadowPass,
-                    bool chunked = false);
+                    bool faceted = false, bool chunked = false);
     /// Draws only the chunks of a big mesh that `frustum` sees; false when none is seen.
     bool drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass);
     void shadowPass(const glm::mat4& lightViewProjection);
