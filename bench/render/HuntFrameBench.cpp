@@ -2,7 +2,9 @@
 // rides the menus into level 1 through the console (as the e2e scripts do),
 // opens the offscreen display and times frames: the game's step plus the
 // scene renderer's frame, finished with glFinish. 1280×720, llvmpipe with
-// 4 threads unless LP_NUM_THREADS says otherwise. Budget: ≤ 16.7 ms, ≤ 60 draws.
+// 4 threads unless LP_NUM_THREADS says otherwise, at each graphics preset
+// (Low and Medium draw the world below full resolution). Budget: ≤ 16.7 ms,
+// ≤ 60 draws.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,14 @@
 
 namespace {
 
+// Runs console lines on the game; their replies go nowhere.
+void runQuietly(sr::app::Game& game, const std::string& lines) {
+    std::istringstream in(lines);
+    std::streambuf* saved = std::cout.rdbuf(nullptr);
+    sr::app::runConsole(game, in);
+    std::cout.rdbuf(saved);
+}
+
 struct HuntRun {
     std::unique_ptr<sr::app::Game> game;
     bool ok = false;
@@ -32,26 +42,24 @@ struct HuntRun {
         if (!std::holds_alternative<sr::app::Options>(parsed)) return;
         game = sr::app::Game::start(std::get<sr::app::Options>(parsed));
         if (!game) return;
-        // The menus, as a player walks them; replies go nowhere.
-        std::istringstream walk(
-            "press Play\nwait 5.5\npress Click_Play\nwait 6.5\npress Click_Level 1\nwait 7\nframes 30\n"
-            "press Click_ObjectiveOK\nframes 60\n");
-        std::streambuf* saved = std::cout.rdbuf(nullptr);
-        sr::app::runConsole(*game, walk);
-        std::cout.rdbuf(saved);
+        // The menus, as a player walks them.
+        runQuietly(*game,
+                   "press Play\nwait 5.5\npress Click_Play\nwait 6.5\npress Click_Level 1\nwait 7\nframes 30\n"
+                   "press Click_ObjectiveOK\nframes 60\n");
         sr::render::WindowDesc desc{.width = 1280, .height = 720, .vsync = false, .offscreen = true, .hidden = true};
         ok = game->display().open(desc).ok;
         sr::ui::Canvas::setScreenSize({1280.0f, 720.0f});
     }
 };
 
-void huntFrame(benchmark::State& state) {
+void huntFrame(benchmark::State& state, const char* preset) {
     static HuntRun run;
     if (!run.ok) {
         state.SkipWithError("the game or its offscreen display did not start");
         return;
     }
     sr::app::Game& game = *run.game;
+    runQuietly(game, std::string("options set graphics.preset ") + preset + "\n");
     game.display().draw(game.engine());  // first frame: uploads and shader builds
     glFinish();
     sr::render::FrameStats stats;
@@ -66,12 +74,15 @@ void huntFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["instances"] = stats.instancesDrawn;
     state.counters["gl_errors"] = stats.glErrors;
+    state.counters["view_height"] = stats.viewSize.y;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace
 
-BENCHMARK(huntFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(huntFrame, high, "high")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(huntFrame, medium, "medium")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(huntFrame, low, "low")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "4", 0);

@@ -134,6 +134,38 @@ TEST_F(RenderSmoke, DemoFrameHasNoGlErrorsStaysInBudgetAndIsNotUniform) {
     EXPECT_FALSE(near(image.at(empty.x, empty.y), L::kLoadingColor, 40));
 }
 
+TEST_F(RenderSmoke, AScaledWorldIsStretchedOverTheWindowUnderAFullResolutionUi) {
+    demo::DemoScene scene;
+    ASSERT_TRUE(scene.build(*renderer));
+    const FrameStats full = scene.draw(*renderer, {});
+    EXPECT_EQ(full.viewSize, glm::ivec2(kWidth, kHeight));
+    const Rgba8Image sharp = renderer->readPixels();
+    const FrameStats half = scene.draw(*renderer, {.renderScale = 0.5f});
+    EXPECT_EQ(half.viewSize, glm::ivec2(kWidth / 2, kHeight / 2));
+    EXPECT_EQ(half.glErrors, 0);
+    EXPECT_EQ(half.drawCalls, full.drawCalls);
+    const Rgba8Image soft = renderer->readPixels();
+    ASSERT_EQ(soft.width, kWidth);
+    ASSERT_EQ(soft.height, kHeight);
+    // The same picture, only softer: the whole window is covered, not a corner of it.
+    double difference = 0;
+    for (int y = 0; y < kHeight; y += 4)
+        for (int x = 0; x < kWidth; x += 4)
+            for (int c = 0; c < 3; ++c) difference += std::abs(int(sharp.at(x, y)[c]) - int(soft.at(x, y)[c]));
+    EXPECT_LT(difference / ((kWidth / 4) * (kHeight / 4) * 3), 12.0);
+    // The UI is drawn at full resolution: the loading bar's opaque middle rows match exactly.
+    using L = demo::DemoLayout;
+    const glm::ivec2 bar = pixelOf({L::kLoadingMin.x + (L::kLoadingMax.x - L::kLoadingMin.x) * L::kLoadingFill * 0.5f,
+                                     (L::kLoadingMin.y + L::kLoadingMax.y) * 0.5f});
+    for (int dy = -1; dy <= 1; ++dy) EXPECT_EQ(soft.at(bar.x, bar.y + dy), sharp.at(bar.x, bar.y + dy)) << dy;
+    // A menu (no world) never takes the scaled path.
+    FrameDesc menu = blackFrame();
+    menu.renderScale = 0.5f;
+    renderer->beginFrame(menu);
+    renderer->ui().panel({{0, 0}, {960, 1080}}, {.color = {0, 1, 0, 1}});
+    EXPECT_EQ(renderer->endFrame().viewSize, glm::ivec2(kWidth, kHeight));
+}
+
 TEST_F(RenderSmoke, PanelAndTextProbesShowTheirColours) {
     renderer->beginFrame(blackFrame());
     UiDrawList& ui = renderer->ui();

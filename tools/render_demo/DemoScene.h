@@ -22,6 +22,7 @@ struct DemoOptions {
     bool banner = false;       ///< the 300×250 banner
     bool shadows = true;
     bool grass = true;
+    float renderScale = 1.0f;  ///< the 3D view's resolution / the window's (the UI stays full)
 };
 
 /// Where the UI sample puts things (canvas units), for pixel probes.

@@ -51,7 +51,7 @@ struct ShadowSettings {
     int mapSize = 1024;          ///< texels per side; 2048 costs about 4× the shadow raster time on llvmpipe
     /// Casters farther than this from the camera are left out of the map: their
     /// shadows are a few pixels on screen, their vertices a real cost (0 = all).
-    float casterDistanceMetres = 45.0f;
+    float casterDistanceMetres = 30.0f;
 };
 
 struct FrameDesc {
@@ -64,6 +64,9 @@ struct FrameDesc {
     float timeSeconds = 0.0f;     ///< drives wind sway and water; pass real time so slow motion still breathes
     float exposure = 0.85f;       ///< multiplies the light before the tone curve
     bool drawSky = true;
+    /// 3D view resolution / framebuffer resolution, 0.5..1: below 1 the world
+    /// is drawn smaller and stretched onto the window, the UI stays sharp.
+    float renderScale = 1.0f;
     glm::vec3 clearColor{0.0f};   ///< seen only without sky (display RGB)
 };
 

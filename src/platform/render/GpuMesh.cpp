@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/DrawBatcher.h"
+#include "platform/render/VertexReuse.h"
 
 namespace sr::render {
 
@@ -161,27 +162,47 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
     out.name = model.name;
     out.restOffsets = bindPose(model);
 
-    std::vector<PackedVertex> vertices;
-    std::vector<std::uint32_t> indices;
+    ModelVertices merged;
     glm::vec3 lo(INFINITY), hi(-INFINITY);
     for (std::size_t p = 0; p < model.parts.size(); ++p) {
         const MeshData& mesh = model.parts[p].mesh;
-        const auto first = static_cast<std::uint32_t>(vertices.size());
+        const auto first = static_cast<std::uint32_t>(merged.positions.size());
         const glm::vec3 origin = glm::vec3(out.restOffsets[p][3]);
-        for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
-            const glm::vec3& pos = mesh.positions[v];
-            const glm::vec3& nrm = mesh.normals[v];
-            const glm::vec4& col = mesh.colors[v];
-            vertices.push_back({{pos.x, pos.y, pos.z},
-                                {nrm.x, nrm.y, nrm.z},
-                                {unorm16(col.r), unorm16(col.g), unorm16(col.b), unorm16(col.a)},
-                                static_cast<float>(p)});
+        merged.positions.insert(merged.positions.end(), mesh.positions.begin(), mesh.positions.end());
+        merged.normals.insert(merged.normals.end(), mesh.normals.begin(), mesh.normals.end());
+        merged.colors.insert(merged.colors.end(), mesh.colors.begin(), mesh.colors.end());
+        merged.parts.insert(merged.parts.end(), mesh.positions.size(), static_cast<float>(p));
+        for (const glm::vec3& pos : mesh.positions) {
             lo = glm::min(lo, pos + origin);
             hi = glm::max(hi, pos + origin);
         }
-        for (std::uint32_t index : mesh.indices) indices.push_back(first + index);
+        for (std::uint32_t index : mesh.indices) merged.indices.push_back(first + index);
     }
-    if (indices.empty()) return Status::failure("model has no triangles");
+    if (merged.indices.empty()) return Status::failure("model has no triangles");
+    // Big meshes keep their chunk order and CPU index copy as they are.
+    if (out.chunks.empty()) {
+        out.faceted = hasFlatFaces(merged);
+        if (out.faceted) shareFacetedVertices(merged);
+    }
+    std::vector<PackedVertex> vertices;
+    vertices.reserve(merged.positions.size());
+    for (std::size_t v = 0; v < merged.positions.size(); ++v) {
+        const glm::vec3& pos = merged.positions[v];
+        const glm::vec3& nrm = merged.normals[v];
+        const glm::vec4& col = merged.colors[v];
+        vertices.push_back({{pos.x, pos.y, pos.z},
+                            {nrm.x, nrm.y, nrm.z},
+                            {unorm16(col.r), unorm16(col.g), unorm16(col.b), unorm16(col.a)},
+                            merged.parts[v]});
+    }
+    std::vector<std::uint32_t> indices = std::move(merged.indices);
+    const auto triangleIndices = static_cast<std::int32_t>(indices.size());
+    if (out.chunks.empty()) {
+        merged.indices = indices;
+        const std::vector<std::uint32_t> shadow = positionOnlyIndices(merged);
+        out.shadowIndexFirst = triangleIndices;
+        indices.insert(indices.end(), shadow.begin(), shadow.end());
+    }
 
     out.boundsCentre = (lo + hi) * 0.5f;
     out.boundsRadius = 0.0f;
@@ -213,7 +234,7 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    out.indexCount = static_cast<std::int32_t>(indices.size());
+    out.indexCount = triangleIndices;
 
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -51,6 +51,12 @@ struct GpuMesh {
     unsigned int vertexBuffer = 0;
     unsigned int indexBuffer = 0;
     std::int32_t indexCount = 0;
+    /// Faces share vertices and take their colour from each triangle's last
+    /// corner: drawn with the faceted mesh program (VertexReuse.h).
+    bool faceted = false;
+    /// Where the position-only copy of the triangles starts in the index
+    /// buffer (for the shadow pass); −1 when there is none (big meshes).
+    std::int32_t shadowIndexFirst = -1;
     std::vector<MeshChunk> chunks;           ///< empty unless the mesh is big
     std::vector<std::uint32_t> chunkIndices; ///< CPU copy of the index buffer, for building visible lists
     std::vector<glm::mat4> restOffsets;  ///< one per part; a plain mesh has one identity

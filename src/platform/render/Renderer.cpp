@@ -61,20 +61,25 @@ Status Renderer::Impl::buildPrograms() {
     using namespace shaders;
     for (int posed = 0; posed < 2; ++posed) {
         const char* variant = posed ? kPosedDefine : "";
-        if (Status s = meshProgram[posed].build(posed ? "posed mesh" : "mesh", header,
-                                                {variant, kInstanceChunk, kLightingChunk, kMeshVertex}, {kMeshFragment});
-            !s)
-            return s;
+        for (int faceted = 0; faceted < 2; ++faceted) {
+            const char* face = faceted ? kFacetedDefine : kBlendedDefine;
+            ShaderProgram& program = meshProgram[posed][faceted];
+            const char* name = posed ? (faceted ? "posed faceted mesh" : "posed mesh") : (faceted ? "faceted mesh" : "mesh");
+            if (Status s = program.build(name, header, {variant, face, kInstanceChunk, kLightingChunk, kMeshVertex},
+                                         {face, kMeshFragment});
+                !s)
+                return s;
+            meshLight[posed][faceted].find(program);
+            // Samplers never change units: set them once.
+            program.use();
+            glUniform1i(program.uniform("uShadowMap"), kShadowUnit);
+        }
         if (Status s = shadowProgram[posed].build(posed ? "posed shadow" : "shadow", header,
                                                   {variant, kInstanceChunk, kShadowVertex}, {kShadowFragment});
             !s)
             return s;
-        meshLight[posed].find(meshProgram[posed]);
-        // Samplers never change units: set them once.
-        meshProgram[posed].use();
-        glUniform1i(meshProgram[posed].uniform("uShadowMap"), kShadowUnit);
         if (posed) {
-            for (const ShaderProgram* program : {&meshProgram[posed], &shadowProgram[posed]}) {
+            for (const ShaderProgram* program : {&meshProgram[posed][0], &meshProgram[posed][1], &shadowProgram[posed]}) {
                 const GLuint block = glGetUniformBlockIndex(program->id(), "PartMatrices");
                 if (block == GL_INVALID_INDEX) return Status::failure("render: posed shaders lack their PartMatrices block");
                 glUniformBlockBinding(program->id(), block, kPartMatricesBinding);
@@ -226,6 +231,7 @@ void Renderer::shutdown() {
     if (m.emptyVertexArray) glDeleteVertexArrays(1, &m.emptyVertexArray);
     m.skyIndexBuffer = m.skyVertexBuffer = m.skyVertexArray = m.emptyVertexArray = 0;
     m.shadowMap.destroy();
+    m.sceneTarget.destroy();
     m.meshes.forEach([](GpuMesh& mesh) { releaseMesh(mesh); });
     m.meshes.clear();  // every handle handed out turns Invalid
     if (m.partBuffer) glDeleteBuffers(1, &m.partBuffer);
@@ -239,7 +245,8 @@ void Renderer::shutdown() {
     m.skyProgram.destroy();
     for (int posed = 1; posed >= 0; --posed) {
         m.shadowProgram[posed].destroy();
-        m.meshProgram[posed].destroy();
+        m.meshProgram[posed][0].destroy();
+        m.meshProgram[posed][1].destroy();
     }
     m.ready = false;
     m.inFrame = false;

@@ -68,6 +68,7 @@ struct FrameStats {
     int skippedDraws = 0;      ///< draws of null, stale or failed handles
     int droppedInstances = 0;  ///< past the palette's capacity
     int glErrors = 0;          ///< GL errors raised during the frame
+    glm::ivec2 viewSize{0};    ///< pixels the 3D view was drawn at (below the framebuffer's when scaled)
 };
 
 class Renderer : NonCopyable {

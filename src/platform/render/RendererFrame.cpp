@@ -155,8 +155,23 @@ const FrameStats& Renderer::endFrame() {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, m.size.x, m.size.y);
+    // A world drawn below full resolution goes into its own target, stretched
+    // onto the window before the UI; a menu (no world) never pays the copy.
+    const glm::ivec2 viewSize = scaledViewSize(m.size, f.renderScale);
+    const bool hasWorld = f.drawSky || !m.mainRanges.empty() || !m.waters.empty() || !m.effects.empty();
+    bool scaled = hasWorld && viewSize != m.size;
+    if (scaled) {
+        if (Status s = m.sceneTarget.ensure(viewSize); !s) {
+            sr::Log::write(s.message);
+            scaled = false;
+        }
+    } else if (m.sceneTarget.size() != glm::ivec2(0)) {
+        m.sceneTarget.destroy();  // back at full resolution: give the memory back
+    }
+    const glm::ivec2 drawn = scaled ? viewSize : m.size;
+    m.stats.viewSize = drawn;
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? m.sceneTarget.framebuffer() : 0);
+    glViewport(0, 0, drawn.x, drawn.y);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -164,6 +179,10 @@ const FrameStats& Renderer::endFrame() {
     if (f.drawSky) m.skyPass(view, projection);
     m.waterPass(shadowMatrix, shadows);
     m.effectsPass();
+    if (scaled) {
+        m.sceneTarget.blitTo(0, m.size);
+        glViewport(0, 0, m.size.x, m.size.y);
+    }
     m.uiPass();
     glBindVertexArray(0);
     m.stats.glErrors = glErrors("frame");

@@ -12,6 +12,7 @@
 #include "platform/render/FontCache.h"
 #include "platform/render/GpuMesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShadowMap.h"
 #include "platform/render/UiAtlas.h"
@@ -107,9 +108,10 @@ struct Renderer::Impl {
     std::vector<GpuInstance> instances;
     std::vector<DrawRange> shadowRanges, mainRanges;
 
-    // Rigid and posed variants of the mesh and shadow programs (see Shaders.h).
-    ShaderProgram meshProgram[2], shadowProgram[2], skyProgram, waterProgram, effectsProgram, uiProgram;
-    LightingUniforms meshLight[2]{}, skyLight{}, waterLight{}, effectsLight{};
+    // Rigid and posed variants of the mesh and shadow programs, the mesh's
+    // also blended and faceted ([posed][faceted]; see Shaders.h).
+    ShaderProgram meshProgram[2][2], shadowProgram[2], skyProgram, waterProgram, effectsProgram, uiProgram;
+    LightingUniforms meshLight[2][2]{}, skyLight{}, waterLight{}, effectsLight{};
 
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -120,6 +122,7 @@ struct Renderer::Impl {
     std::vector<std::int32_t> posedSource;    // per instance entry: its first part's slot in the batcher's palette
     std::vector<glm::mat4> partBlock;         // scratch: one draw's part matrices
     ShadowMap shadowMap;
+    SceneTarget sceneTarget;                  // the 3D view below full resolution (renderScale < 1)
     GLuint emptyVertexArray = 0;
     GLuint skyVertexArray = 0, skyVertexBuffer = 0, skyIndexBuffer = 0;
     GLsizei skyIndexCount = 0, sunIndexFirst = 0;
@@ -148,9 +151,10 @@ struct Renderer::Impl {
     /// Uploads the part matrices of one posed range.
     void uploadPartMatrices(const DrawRange& range, std::size_t parts);
     void uploadInstances();
-    /// Draws the ranges whose group is posed (or not) and chunked (or not).
+    /// Draws the ranges whose group is posed (or not), and in the main pass
+    /// faceted (or not) and chunked (or not).
     void drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed, bool shadowPass,
-                    bool chunked = false);
+                    bool faceted = false, bool chunked = false);
     /// Draws only the chunks of a big mesh that `frustum` sees; false when none is seen.
     bool drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass);
     void shadowPass(const glm::mat4& lightViewProjection);

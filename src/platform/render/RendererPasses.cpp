@@ -54,7 +54,7 @@ void Renderer::Impl::uploadInstances() {
 }
 
 void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed,
-                                bool shadowPass, bool chunked) {
+                                bool shadowPass, bool faceted, bool chunked) {
     const int windLocation = program.uniform("uWind");
     float windSet = -1.0f;
     for (const DrawRange& range : ranges) {
@@ -62,7 +62,7 @@ void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const Shad
         if (group.posed != posed) continue;
         const GpuMesh* gpu = meshes.get(group.mesh);
         if (!gpu) continue;  // destroyed mid-frame
-        if (!shadowPass && gpu->chunks.empty() == chunked) continue;
+        if (!shadowPass && (gpu->chunks.empty() == chunked || gpu->faceted != faceted)) continue;
         if (group.options.windSway != windSet) {
             windSet = group.options.windSway;
             // Wind from the south-west, a gust every few seconds.
@@ -79,7 +79,11 @@ void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const Shad
         if (!gpu->chunks.empty() && range.count == 1) {
             if (!drawVisibleChunks(*gpu, instances[static_cast<std::size_t>(range.first)], group.options, shadowPass)) continue;
         } else {
-            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, range.count);
+            // The shadow pass reads positions only: its copy of the triangles shares a vertex per place.
+            const std::int32_t first = shadowPass && gpu->shadowIndexFirst >= 0 ? gpu->shadowIndexFirst : 0;
+            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)),
+                                    range.count);
             countDraw(shadowPass ? 0 : static_cast<long long>(gpu->indexCount / 3) * range.count);
         }
         if (shadowPass) ++stats.shadowDrawCalls;
@@ -146,17 +150,19 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
     // hides it, and the depth test then skips the hidden ground's pixels.
     // Posed models (the horse, the rider, the herd) come first, then props.
     for (int posed = 1; posed >= 0; --posed) {
-        const ShaderProgram& program = meshProgram[posed];
-        program.use();
-        meshLight[posed].set(frame);
-        glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(projection * view));
-        glUniformMatrix4fv(program.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-        glUniform2f(program.uniform("uShadowTexel"), texel, texel);
-        glUniform1f(program.uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
-        // Push receivers out along their normal by about a texel of the map.
-        glUniform1f(program.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
-        drawGroups(mainRanges, program, posed == 1, false, false);
-        if (posed == 0) drawGroups(mainRanges, program, false, false, true);
+        for (int faceted = 1; faceted >= 0; --faceted) {
+            const ShaderProgram& program = meshProgram[posed][faceted];
+            program.use();
+            meshLight[posed][faceted].set(frame);
+            glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(projection * view));
+            glUniformMatrix4fv(program.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+            glUniform2f(program.uniform("uShadowTexel"), texel, texel);
+            glUniform1f(program.uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
+            // Push receivers out along their normal by about a texel of the map.
+            glUniform1f(program.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
+            drawGroups(mainRanges, program, posed == 1, false, faceted == 1, false);
+            if (posed == 0 && faceted == 0) drawGroups(mainRanges, program, false, false, false, true);
+        }
     }
 }
 

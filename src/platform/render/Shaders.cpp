@@ -46,6 +46,12 @@ vec3 windOffset(vec3 anchor, float heightMetres) {
 
 const char* const kPosedDefine = "#define SR_POSED 1\n";
 
+// Faceted meshes share vertices between faces (VertexReuse.h): a face's
+// lighting comes from its last vertex, unblended. Other meshes (the ground's
+// colour field, grass) blend their vertices' colours across the face.
+const char* const kFacetedDefine = "#define SR_FACE flat\n";
+const char* const kBlendedDefine = "#define SR_FACE\n";
+
 // [SECTION] lighting, fog, sky colour and the tone curve, shared by every
 // lit pass so the far land, the water's reflection and the sky agree.
 const char* const kLightingChunk = R"(
@@ -126,9 +132,10 @@ uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;        // world -> shadow map (0..1 texture space, depth 0..1)
 uniform float uShadowNormalOffset; // metres along the normal, against acne on slopes
 
-out vec3 vLit;                     // display colour in full sun
-out vec3 vShaded;                  // display colour in the sun's shadow
-out vec3 vShadowCoord;
+SR_FACE out vec3 vLit;             // display colour in full sun
+SR_FACE out vec3 vShaded;          // display colour in the sun's shadow
+out vec3 vShadowCoord;             // of the point itself...
+SR_FACE out vec3 vShadowOffset;    // ...and the push along the face's normal, added per pixel
 out float vDistance;               // metres from the camera
 flat out float vSunFacing;         // 0 when the face turns from the sun (no map lookup needed)
 
@@ -147,7 +154,8 @@ void main() {
     vShaded = toDisplay(mix(ambient, fogColor, fog));
     vSunFacing = direct > 0.0 ? 1.0 : 0.0;
     vDistance = distance(world.xyz, uCameraPos);
-    vShadowCoord = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+    vShadowCoord = (uShadowMatrix * vec4(world.xyz, 1.0)).xyz;
+    vShadowOffset = mat3(uShadowMatrix) * (n * uShadowNormalOffset);
     gl_Position = uViewProj * world;
 }
 )";
@@ -157,9 +165,10 @@ uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;     // 1 / map size
 uniform float uShadowStrength; // 0 = no shadows
 
-in vec3 vLit;
-in vec3 vShaded;
+SR_FACE in vec3 vLit;
+SR_FACE in vec3 vShaded;
 in vec3 vShadowCoord;
+SR_FACE in vec3 vShadowOffset;
 in float vDistance;
 flat in float vSunFacing;
 out vec4 fragColor;
@@ -179,7 +188,7 @@ float sunVisibility(vec3 coord) {
 
 void main() {
     float visibility = 1.0;
-    if (uShadowStrength > 0.0 && vSunFacing > 0.5) visibility = mix(1.0, sunVisibility(vShadowCoord), uShadowStrength);
+    if (uShadowStrength > 0.0 && vSunFacing > 0.5) visibility = mix(1.0, sunVisibility(vShadowCoord + vShadowOffset), uShadowStrength);
     fragColor = vec4(mix(vShaded, vLit, visibility), 1.0);
 }
 )";

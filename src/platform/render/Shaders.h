@@ -1,7 +1,8 @@
 #pragma once
 // GLSL sources of every pass, written once for ES 3.0 and GL 3.3 core (the
 // version header is prepended at run time). Chunks are concatenated:
-//   mesh:    [kPosedDefine] + kInstanceChunk + kLightingChunk + kMeshVertex | kMeshFragment
+//   mesh:    [kPosedDefine] + kFacetedDefine|kBlendedDefine + kInstanceChunk + kLightingChunk + kMeshVertex
+//            | kFacetedDefine|kBlendedDefine + kMeshFragment
 //   shadow:  [kPosedDefine] + kInstanceChunk + kShadowVertex | kShadowFragment
 //   sky:     kLightingChunk + kSkyVertex | kLightingChunk + kSkyFragment
 //   water:   kWaterVertex | kLightingChunk + kWaterFragment
@@ -15,6 +16,8 @@ inline constexpr int kPartMatricesPerDraw = 256;
 
 extern const char* const kInstanceChunk;
 extern const char* const kPosedDefine;  ///< prepended for models posed through the palette
+extern const char* const kFacetedDefine;  ///< mesh program: faces lit from their last vertex (shared vertices)
+extern const char* const kBlendedDefine;  ///< mesh program: vertex colours blended across faces
 extern const char* const kLightingChunk;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;

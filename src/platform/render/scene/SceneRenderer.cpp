@@ -14,6 +14,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "platform/window/Display.h"
+#include "platform/window/RenderQuality.h"
 
 namespace sr::render {
 
@@ -152,6 +153,7 @@ void SceneRenderer::draw(Renderer& renderer, Engine& engine, glm::ivec2 framebuf
     stats_ = {};
     FrameDesc frame = atmosphere;
     frame.timeSeconds = static_cast<float>(engine.time().unscaledTime);
+    frame.renderScale = window::renderQuality().renderScale;
     CameraLens* lens = activeCamera(engine);
     if (lens) {
         lens->aspect = framebuffer.y > 0 ? static_cast<float>(framebuffer.x) / static_cast<float>(framebuffer.y) : lens->aspect;
