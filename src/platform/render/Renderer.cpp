@@ -168,17 +168,8 @@ Status Renderer::init(GlContext& context) {
         shutdown();
         return s;
     }
-    // 3. UI: sprites into the atlas, fonts.
+    // 3. UI: sprites into the atlas (its texture comes with the first UI pass), fonts.
     for (const NamedSprite& sprite : makeBuiltinSprites()) m.atlas.addSprite(sprite.name, sprite.image);
-    glGenTextures(1, &m.atlasTexture);
-    glActiveTexture(GL_TEXTURE0 + kAtlasUnit);
-    glBindTexture(GL_TEXTURE_2D, m.atlasTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glActiveTexture(GL_TEXTURE0);
     if (Status s = m.fonts.open(); !s) sr::Log::write(s.message + " (text will not be drawn)");
     else m.fontsOpen = true;
 

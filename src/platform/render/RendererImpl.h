@@ -158,6 +158,7 @@ struct Renderer::Impl {
     void skyPass(const glm::mat4& view, const glm::mat4& projection);
     void waterPass(const glm::mat4& shadowMatrix, bool shadows);
     void effectsPass();
+    void uploadAtlas();  // creates the texture on first use, then sends the pending blocks
     void uiPass();
     /// The mesh a draw names, or null when no frame is open or it cannot be
     /// drawn (`drawable` false: nothing to draw); the latter counts as skipped.
