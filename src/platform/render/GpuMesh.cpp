@@ -72,6 +72,14 @@ std::vector<glm::mat4> bindPose(const Model& model) {
 }
 
 std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres) {
+    MeshData sorted;
+    std::vector<MeshChunk> chunks = chunkMesh(mesh, chunkMetres, sorted);
+    if (!chunks.empty()) mesh = std::move(sorted);
+    return chunks;
+}
+
+std::vector<MeshChunk> chunkMesh(const MeshData& mesh, float chunkMetres, MeshData& sorted) {
+    sorted = MeshData{};
     const std::size_t triangles = mesh.indices.size() / 3;
     if (triangles == 0) return {};
     glm::vec2 lo(INFINITY), hi(-INFINITY);
@@ -91,7 +99,6 @@ std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres) {
         const int cz = std::clamp(static_cast<int>((c.z - lo.y) / cell), 0, rows - 1);
         buckets[static_cast<std::size_t>(cz * columns + cx)].push_back(t);
     }
-    MeshData sorted;
     sorted.positions.reserve(triangles * 3);
     sorted.normals.reserve(triangles * 3);
     sorted.colors.reserve(triangles * 3);
@@ -118,7 +125,6 @@ std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres) {
         chunk.radius = glm::length(cHi - cLo) * 0.5f;
         chunks.push_back(chunk);
     }
-    mesh = std::move(sorted);
     return chunks;
 }
 
@@ -147,22 +153,30 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
     const Model* modelPtr = &source;
     Model chunked;
     if (source.parts.size() == 1 && source.parts[0].mesh.indices.size() / 3 > kChunkedMeshTriangles) {
-        chunked = source;
-        MeshData& mesh = chunked.parts[0].mesh;
+        // The reordered copy is the only one made: the source stays untouched.
+        const ModelPart& part = source.parts[0];
+        chunked.name = source.name;
+        chunked.parts.push_back({part.name, part.parent, part.pivot, MeshData{}});
+        const MeshData& mesh = part.mesh;
         glm::vec2 lo(INFINITY), hi(-INFINITY);
         for (const glm::vec3& p : mesh.positions) lo = glm::min(lo, glm::vec2(p.x, p.z)), hi = glm::max(hi, glm::vec2(p.x, p.z));
         // About 16 × 16 chunks, none smaller than 8 m.
         const float chunkMetres = std::max(std::max(hi.x - lo.x, hi.y - lo.y) / 16.0f, 8.0f);
-        out.chunks = chunkMesh(mesh, chunkMetres);
-        out.chunkIndices = mesh.indices;
+        out.chunks = chunkMesh(mesh, chunkMetres, chunked.parts[0].mesh);
+        out.chunkIndices = chunked.parts[0].mesh.indices;
         modelPtr = &chunked;
     }
     const Model& model = *modelPtr;
     out.name = model.name;
     out.restOffsets = bindPose(model);
 
+    // Sized once: a growing copy of a big mesh would briefly hold it twice over.
+    std::size_t vertexTotal = 0, indexTotal = 0;
+    for (const ModelPart& part : model.parts) vertexTotal += part.mesh.positions.size(), indexTotal += part.mesh.indices.size();
     std::vector<PackedVertex> vertices;
     std::vector<std::uint32_t> indices;
+    vertices.reserve(vertexTotal);
+    indices.reserve(indexTotal);
     glm::vec3 lo(INFINITY), hi(-INFINITY);
     for (std::size_t p = 0; p < model.parts.size(); ++p) {
         const MeshData& mesh = model.parts[p].mesh;

@@ -45,6 +45,8 @@ inline constexpr std::size_t kChunkedMeshTriangles = 4096;
 /// `chunkMetres` across (on the ground plane); returns the chunks, with the
 /// mesh rewritten in chunk order (three vertices per triangle).
 std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres);
+/// The same, writing the reordered mesh to `sorted` and leaving `mesh` as it is.
+std::vector<MeshChunk> chunkMesh(const MeshData& mesh, float chunkMetres, MeshData& sorted);
 
 struct GpuMesh {
     unsigned int vertexArray = 0;
