@@ -184,6 +184,7 @@ Mix_Chunk* MixerDevice::chunkFor(const ClipRef& clip) {
             return nullptr;
         }
         entry.converted.resize(static_cast<std::size_t>(cvt.len_cvt));
+        entry.converted.shrink_to_fit();  // the conversion's working room is not kept
         entry.chunk = Mix_QuickLoad_RAW(entry.converted.data(), static_cast<Uint32>(entry.converted.size()));
     }
     if (!entry.chunk) {
