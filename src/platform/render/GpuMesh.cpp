@@ -147,39 +147,58 @@ void vertexAttribute(unsigned int index, int size, unsigned int type, bool norma
                           reinterpret_cast<const void*>(offset));
 }
 
+namespace {
+
+Status uploadParts(const Model& model, std::vector<const MeshData*> meshes, unsigned int instanceBuffer, GpuMesh& out);
+
+}  // namespace
+
 Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& out) {
     if (Status s = validateModel(source); !s) return s;
+    std::vector<const MeshData*> meshes;
+    for (const ModelPart& part : source.parts) meshes.push_back(&part.mesh);
+    return uploadParts(source, std::move(meshes), instanceBuffer, out);
+}
+
+Status uploadMesh(const MeshData& mesh, std::string_view name, unsigned int instanceBuffer, GpuMesh& out) {
+    if (Status s = validateMesh(mesh); !s) return Status::failure(fmt::format("part 0 '{}': {}", name, s.message));
+    // A one-part model around the mesh, without copying the mesh into it.
+    Model layout;
+    layout.name = std::string(name);
+    layout.parts.push_back({layout.name, -1, glm::vec3(0.0f), MeshData{}});
+    return uploadParts(layout, {&mesh}, instanceBuffer, out);
+}
+
+namespace {
+
+// `model` gives the name and the parts' tree; `meshes` each part's geometry.
+Status uploadParts(const Model& model, std::vector<const MeshData*> meshes, unsigned int instanceBuffer, GpuMesh& out) {
     // Big one-part meshes (the terrain) are split into chunks culled one by one.
-    const Model* modelPtr = &source;
-    Model chunked;
-    if (source.parts.size() == 1 && source.parts[0].mesh.indices.size() / 3 > kChunkedMeshTriangles) {
+    MeshData sorted;
+    if (meshes.size() == 1 && meshes[0]->indices.size() / 3 > kChunkedMeshTriangles) {
         // The reordered copy is the only one made: the source stays untouched.
-        const ModelPart& part = source.parts[0];
-        chunked.name = source.name;
-        chunked.parts.push_back({part.name, part.parent, part.pivot, MeshData{}});
-        const MeshData& mesh = part.mesh;
+        const MeshData& mesh = *meshes[0];
         glm::vec2 lo(INFINITY), hi(-INFINITY);
         for (const glm::vec3& p : mesh.positions) lo = glm::min(lo, glm::vec2(p.x, p.z)), hi = glm::max(hi, glm::vec2(p.x, p.z));
         // About 16 × 16 chunks, none smaller than 8 m.
         const float chunkMetres = std::max(std::max(hi.x - lo.x, hi.y - lo.y) / 16.0f, 8.0f);
-        out.chunks = chunkMesh(mesh, chunkMetres, chunked.parts[0].mesh);
-        out.chunkIndices = chunked.parts[0].mesh.indices;
-        modelPtr = &chunked;
+        out.chunks = chunkMesh(mesh, chunkMetres, sorted);
+        out.chunkIndices = sorted.indices;
+        meshes[0] = &sorted;
     }
-    const Model& model = *modelPtr;
     out.name = model.name;
     out.restOffsets = bindPose(model);
 
     // Sized once: a growing copy of a big mesh would briefly hold it twice over.
     std::size_t vertexTotal = 0, indexTotal = 0;
-    for (const ModelPart& part : model.parts) vertexTotal += part.mesh.positions.size(), indexTotal += part.mesh.indices.size();
+    for (const MeshData* mesh : meshes) vertexTotal += mesh->positions.size(), indexTotal += mesh->indices.size();
     std::vector<PackedVertex> vertices;
     std::vector<std::uint32_t> indices;
     vertices.reserve(vertexTotal);
     indices.reserve(indexTotal);
     glm::vec3 lo(INFINITY), hi(-INFINITY);
     for (std::size_t p = 0; p < model.parts.size(); ++p) {
-        const MeshData& mesh = model.parts[p].mesh;
+        const MeshData& mesh = *meshes[p];
         const auto first = static_cast<std::uint32_t>(vertices.size());
         const glm::vec3 origin = glm::vec3(out.restOffsets[p][3]);
         for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
@@ -201,7 +220,7 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
     out.boundsRadius = 0.0f;
     for (std::size_t p = 0; p < model.parts.size(); ++p) {
         const glm::vec3 origin = glm::vec3(out.restOffsets[p][3]);
-        for (const glm::vec3& pos : model.parts[p].mesh.positions)
+        for (const glm::vec3& pos : meshes[p]->positions)
             out.boundsRadius = std::max(out.boundsRadius, glm::distance(pos + origin, out.boundsCentre));
     }
 
@@ -233,6 +252,8 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return Status::success();
 }
+
+}  // namespace
 
 void releaseMesh(GpuMesh& mesh) {
     if (mesh.indexBuffer) glDeleteBuffers(1, &mesh.indexBuffer);

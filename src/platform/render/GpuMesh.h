@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -65,6 +66,8 @@ struct GpuMesh {
 /// bound to attributes 4 (tint), 5 (palette base) and 6–9 (model matrix
 /// columns) of the new vertex array.
 Status uploadModel(const Model& model, unsigned int instanceBuffer, GpuMesh& out);
+/// The same for a lone mesh (a one-part model named `name`), read in place.
+Status uploadMesh(const MeshData& mesh, std::string_view name, unsigned int instanceBuffer, GpuMesh& out);
 void releaseMesh(GpuMesh& mesh);
 
 /// Points the per-instance attributes at `firstInstance` of the bound instance buffer

@@ -27,6 +27,7 @@
 // (RendererFrame.cpp, its passes in RendererPasses.cpp), [SECTION] read-back
 // (RendererReadback.cpp); start-up and shutdown in Renderer.cpp.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -45,6 +46,8 @@
 #include "platform/render/UiDrawList.h"
 
 namespace sr::render {
+
+struct GpuMesh;
 
 class GlContext;
 
@@ -135,6 +138,8 @@ public:
 private:
     /// Draws and finishes one menu-like frame so its first-use costs are paid at start-up.
     void warmUpMenuFrame();
+    /// A new handle whose GPU mesh `send` fills; a failure is logged under `name`.
+    MeshHandle upload(std::string_view name, const std::function<Status(GpuMesh&)>& send);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

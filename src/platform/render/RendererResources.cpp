@@ -7,13 +7,14 @@
 namespace sr::render {
 
 MeshHandle Renderer::createMesh(const MeshData& mesh, std::string_view name) {
-    Model model;
-    model.name = std::string(name);
-    model.parts.push_back({model.name, -1, glm::vec3(0.0f), mesh});
-    return createModel(model);
+    return upload(name, [&](GpuMesh& gpu) { return uploadMesh(mesh, name, impl_->instanceBuffer, gpu); });
 }
 
 MeshHandle Renderer::createModel(const Model& model) {
+    return upload(model.name, [&](GpuMesh& gpu) { return uploadModel(model, impl_->instanceBuffer, gpu); });
+}
+
+MeshHandle Renderer::upload(std::string_view name, const std::function<Status(GpuMesh&)>& send) {
     Impl& m = *impl_;
     MeshHandle handle = m.meshes.add(GpuMesh{});
     if (handle.isNull()) {
@@ -25,9 +26,9 @@ MeshHandle Renderer::createModel(const Model& model) {
         return handle;
     }
     GpuMesh* gpu = m.meshes.getAny(handle);
-    if (Status s = uploadModel(model, m.instanceBuffer, *gpu); !s) {
+    if (Status s = send(*gpu); !s) {
         releaseMesh(*gpu);
-        sr::Log::write(fmt::format("render: mesh '{}' failed: {}", model.name, s.message));
+        sr::Log::write(fmt::format("render: mesh '{}' failed: {}", name, s.message));
         m.meshes.fail(handle, s.message);
     }
     return handle;
