@@ -144,6 +144,12 @@ void Renderer::Impl::createStaticGeometry() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+void Renderer::prepare() {
+    Impl& m = *impl_;
+    if (m.ready || m.builtinSprites.valid()) return;
+    m.builtinSprites = std::async(std::launch::async, [] { return makeBuiltinSprites(); });
+}
+
 Status Renderer::init(GlContext& context) {
     Impl& m = *impl_;
     if (m.ready) return Status::success();
@@ -169,7 +175,8 @@ Status Renderer::init(GlContext& context) {
         return s;
     }
     // 3. UI: sprites into the atlas (its texture comes with the first UI pass), fonts.
-    for (const NamedSprite& sprite : makeBuiltinSprites()) m.atlas.addSprite(sprite.name, sprite.image);
+    const std::vector<NamedSprite> sprites = m.builtinSprites.valid() ? m.builtinSprites.get() : makeBuiltinSprites();
+    for (const NamedSprite& sprite : sprites) m.atlas.addSprite(sprite.name, sprite.image);
     if (Status s = m.fonts.open(); !s) sr::Log::write(s.message + " (text will not be drawn)");
     else m.fontsOpen = true;
 

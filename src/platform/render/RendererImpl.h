@@ -4,6 +4,7 @@
 // the frame being built. Internal to platform/render (it includes GL).
 
 #include <algorithm>
+#include <future>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -14,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/Sprites.h"
 #include "platform/render/UiAtlas.h"
 
 namespace sr::render {
@@ -128,6 +130,7 @@ struct Renderer::Impl {
     GLuint atlasTexture = 0;
 
     UiAtlas atlas;
+    std::future<std::vector<NamedSprite>> builtinSprites;  ///< from `prepare`, taken by `init`
     FontCache fonts;
     bool fontsOpen = false;
     UiDrawList uiList{atlas, fonts};
