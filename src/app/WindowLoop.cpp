@@ -1,6 +1,7 @@
 #include "app/WindowLoop.h"
 
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -39,11 +40,13 @@ int runWindow(Game& game) {
     desc.width = o.windowWidth;
     desc.height = o.windowHeight;
     desc.fullscreen = o.fullscreen;
+    // The icon is drawn in software: on a worker while the window opens.
+    std::future<art::Image> iconLater = std::async(std::launch::async, [] { return art::appIcon(64); });
     if (auto s = display.open(desc); !s) {
         std::fprintf(stderr, "savanna-rider: cannot open the window: %s\n", s.message.c_str());
         return 1;
     }
-    art::Image icon = art::appIcon(64);
+    art::Image icon = iconLater.get();
     display.setIcon(icon.pixels.data(), icon.width, icon.height);
     window::QuitWatchdog::arm();  // after SDL's signal handlers, which it chains to
     window::Display::keepScreenAwake();  // a hunt is watched, not typed into

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/AtlasPacker.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/UiDrawList.h"
@@ -80,6 +81,56 @@ TEST(UiAtlas, ReplacingASpriteKeepsTheOthers) {
     EXPECT_NE(atlas.sprite("b"), nullptr);
     EXPECT_GT(atlas.glyphEpoch(), epoch);  // glyph caches must forget their places
     EXPECT_FALSE(atlas.addSprite("huge", Rgba8Image::blank(UiAtlas::kSize + 1, 4)));
+}
+
+namespace {
+
+Rgba8Image filled(int w, int h, std::uint8_t value) {
+    Rgba8Image image = Rgba8Image::blank(w, h);
+    std::fill(image.pixels.begin(), image.pixels.end(), value);
+    return image;
+}
+
+// The texel at atlas (x, y) as the pending blocks would leave it (later blocks win); -1 when none covers it.
+int pendingTexel(const UiAtlas& atlas, int x, int y) {
+    int value = -1;
+    for (const AtlasWrite& w : atlas.pendingWrites())
+        if (x >= w.at.x && y >= w.at.y && x < w.at.x + w.size.x && y < w.at.y + w.size.y)
+            value = w.rgba[(static_cast<std::size_t>(y - w.at.y) * static_cast<std::size_t>(w.size.x) + static_cast<std::size_t>(x - w.at.x)) * 4u];
+    return value;
+}
+
+}  // namespace
+
+TEST(UiAtlas, WritesWaitAsBlocksWithAClearBorderUntilUploaded) {
+    UiAtlas atlas;
+    ASSERT_TRUE(atlas.addSprite("a", filled(6, 4, 200)));
+    const SpriteRegion* a = atlas.sprite("a");
+    const glm::ivec2 at = glm::ivec2(a->uvMin * float(UiAtlas::kSize) - 0.5f + 0.01f);
+    constexpr int pad = AtlasPacker::kPadding;
+    struct Case { glm::ivec2 texel; int value; };
+    for (const Case& c : {Case{at, 200}, Case{at + glm::ivec2(5, 3), 200}, Case{at - 1, 0}, Case{at - pad, 0},
+                          Case{at + glm::ivec2(6 + pad - 1, 4 + pad - 1), 0}, Case{at + glm::ivec2(6 + pad, 0), -1}})
+        EXPECT_EQ(pendingTexel(atlas, c.texel.x, c.texel.y), c.value) << c.texel.x << "," << c.texel.y;
+
+    // A glyph written, then the glyphs dropped before any upload: only the sprite is left to send.
+    const std::optional<glm::ivec2> glyph = atlas.allocateGlyph(3, 3);
+    ASSERT_TRUE(glyph);
+    const Rgba8Image g = filled(3, 3, 90);
+    atlas.write(*glyph, 3, 3, g.pixels.data());
+    EXPECT_EQ(pendingTexel(atlas, glyph->x + 1, glyph->y + 1), 90);
+    atlas.requestGlyphReset();
+    ASSERT_TRUE(atlas.applyGlyphReset());
+    EXPECT_EQ(pendingTexel(atlas, glyph->x + 1, glyph->y + 1), -1);
+    ASSERT_EQ(atlas.pendingWrites().size(), 1u);
+
+    // Once uploaded nothing is kept; replacing a sprite sends every sprite again, once.
+    atlas.clearPendingWrites();
+    ASSERT_TRUE(atlas.addSprite("b", filled(2, 2, 50)));
+    ASSERT_TRUE(atlas.addSprite("a", filled(8, 8, 120)));
+    EXPECT_EQ(atlas.pendingWrites().size(), 2u);
+    const glm::ivec2 b = glm::ivec2(atlas.sprite("b")->uvMin * float(UiAtlas::kSize) - 0.5f + 0.01f);
+    EXPECT_EQ(pendingTexel(atlas, b.x, b.y), 50);
 }
 
 TEST(FontCache, GlyphsSitOnOneBaseline) {

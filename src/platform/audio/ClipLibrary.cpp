@@ -1,5 +1,7 @@
 #include "platform/audio/ClipLibrary.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "platform/audio/ClipRecipes.h"
@@ -78,6 +80,9 @@ void ClipLibrary::startWarming() {
     for (auto& plan : plans)
         warmers_.emplace_back([plan = std::move(plan)] {
             for (const auto& c : plan) c->pcm();
+            // The float canvases of mastering were freed, but the allocator
+            // keeps such big blocks of a worker's arena resident: hand them back.
+            ::malloc_trim(0);
         });
 }
 

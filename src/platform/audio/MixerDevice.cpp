@@ -66,7 +66,15 @@ std::unique_ptr<MixerDevice> MixerDevice::open(std::string* error) {
     return device;
 }
 
+void MixerDevice::makeElsewhere(const ClipRef& clip) {
+    for (const ClipRef& c : handedOff_)
+        if (c == clip) return;
+    handedOff_.push_back(clip);
+    makers_.emplace_back([clip] { clip->pcm(); });
+}
+
 MixerDevice::~MixerDevice() {
+    for (auto& t : makers_) t.join();
     // Reverse order of opening: silence, unhook, free chunks, close.
     Mix_HaltChannel(-1);
     Mix_SetPostMix(nullptr, nullptr);
@@ -120,8 +128,11 @@ void MixerDevice::resetOutputStats() {
 bool MixerDevice::play(VoiceId id, const VoiceRequest& request) {
     const ClipRef& clip = request.clip;
     if (clip->frameCount() == 0) return false;
-    if (!clip->synthesized() && clip->synthesizing()) {
-        // The warm-up thread is making it: start when it is done (update()).
+    if (!clip->synthesized()) {
+        // Never made on this thread (the menu's music would hold the first
+        // frame back): a warm-up worker or one of ours makes it, and the voice
+        // starts on the update() after it is done.
+        if (!clip->synthesizing()) makeElsewhere(clip);
         pending_.push_back({id, clip, request.gain, request.loop, false, request.pan});
         return true;
     }
@@ -184,6 +195,7 @@ Mix_Chunk* MixerDevice::chunkFor(const ClipRef& clip) {
             return nullptr;
         }
         entry.converted.resize(static_cast<std::size_t>(cvt.len_cvt));
+        entry.converted.shrink_to_fit();  // the conversion's working room is not kept
         entry.chunk = Mix_QuickLoad_RAW(entry.converted.data(), static_cast<Uint32>(entry.converted.size()));
     }
     if (!entry.chunk) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -90,6 +91,8 @@ private:
     MixerDevice() = default;
     bool startNow(VoiceId id, const ClipRef& clip, float gain, bool loop, bool paused, float pan);
     Mix_Chunk* chunkFor(const ClipRef& clip);
+    /// Starts making the clip's samples on a thread of its own (once per clip).
+    void makeElsewhere(const ClipRef& clip);
     int channelOf(VoiceId voice) const;
     PendingVoice* pendingOf(VoiceId voice);
     static void probe(void* self, std::uint8_t* stream, int bytes);
@@ -98,6 +101,8 @@ private:
     std::vector<ClipChunk> chunks_;
     VoiceId channelVoice_[kChannels] = {};
     std::vector<PendingVoice> pending_;
+    std::vector<ClipRef> handedOff_;    ///< clips makeElsewhere was asked for
+    std::vector<std::thread> makers_;   ///< joined when the device closes
     std::atomic<std::uint64_t> probeFrames_{0};
     std::atomic<std::uint32_t> probePeak_{0};  ///< in 1/32768ths of full scale
 };

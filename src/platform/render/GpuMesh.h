@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -45,6 +46,8 @@ inline constexpr std::size_t kChunkedMeshTriangles = 4096;
 /// `chunkMetres` across (on the ground plane); returns the chunks, with the
 /// mesh rewritten in chunk order (three vertices per triangle).
 std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres);
+/// The same, writing the reordered mesh to `sorted` and leaving `mesh` as it is.
+std::vector<MeshChunk> chunkMesh(const MeshData& mesh, float chunkMetres, MeshData& sorted);
 
 struct GpuMesh {
     unsigned int vertexArray = 0;
@@ -69,6 +72,8 @@ struct GpuMesh {
 /// bound to attributes 4 (tint), 5 (palette base) and 6–9 (model matrix
 /// columns) of the new vertex array.
 Status uploadModel(const Model& model, unsigned int instanceBuffer, GpuMesh& out);
+/// The same for a lone mesh (a one-part model named `name`), read in place.
+Status uploadMesh(const MeshData& mesh, std::string_view name, unsigned int instanceBuffer, GpuMesh& out);
 void releaseMesh(GpuMesh& mesh);
 
 /// Points the per-instance attributes at `firstInstance` of the bound instance buffer

@@ -149,6 +149,12 @@ void Renderer::Impl::createStaticGeometry() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+void Renderer::prepare() {
+    Impl& m = *impl_;
+    if (m.ready || m.builtinSprites.valid()) return;
+    m.builtinSprites = std::async(std::launch::async, [] { return makeBuiltinSprites(); });
+}
+
 Status Renderer::init(GlContext& context) {
     Impl& m = *impl_;
     if (m.ready) return Status::success();
@@ -173,17 +179,9 @@ Status Renderer::init(GlContext& context) {
         shutdown();
         return s;
     }
-    // 3. UI: sprites into the atlas, fonts.
-    for (const NamedSprite& sprite : makeBuiltinSprites()) m.atlas.addSprite(sprite.name, sprite.image);
-    glGenTextures(1, &m.atlasTexture);
-    glActiveTexture(GL_TEXTURE0 + kAtlasUnit);
-    glBindTexture(GL_TEXTURE_2D, m.atlasTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glActiveTexture(GL_TEXTURE0);
+    // 3. UI: sprites into the atlas (its texture comes with the first UI pass), fonts.
+    const std::vector<NamedSprite> sprites = m.builtinSprites.valid() ? m.builtinSprites.get() : makeBuiltinSprites();
+    for (const NamedSprite& sprite : sprites) m.atlas.addSprite(sprite.name, sprite.image);
     if (Status s = m.fonts.open(); !s) sr::Log::write(s.message + " (text will not be drawn)");
     else m.fontsOpen = true;
 

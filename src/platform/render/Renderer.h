@@ -76,6 +76,9 @@ public:
     Renderer();
     ~Renderer();
 
+    /// Starts drawing the built-in sprites on a worker thread, so `init`
+    /// finds them made while the window and its context were opening. Optional.
+    void prepare();
     /// Builds shaders and GPU state on `context` (which must be open and
     /// current, and outlive the renderer's use). Fails with the first problem.
     Status init(GlContext& context);

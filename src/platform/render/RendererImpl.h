@@ -4,6 +4,7 @@
 // the frame being built. Internal to platform/render (it includes GL).
 
 #include <algorithm>
+#include <future>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -15,6 +16,7 @@
 #include "platform/render/SceneTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/Sprites.h"
 #include "platform/render/UiAtlas.h"
 
 namespace sr::render {
@@ -131,6 +133,7 @@ struct Renderer::Impl {
     GLuint atlasTexture = 0;
 
     UiAtlas atlas;
+    std::future<std::vector<NamedSprite>> builtinSprites;  ///< from `prepare`, taken by `init`
     FontCache fonts;
     bool fontsOpen = false;
     UiDrawList uiList{atlas, fonts};
@@ -162,6 +165,7 @@ struct Renderer::Impl {
     void skyPass(const glm::mat4& view, const glm::mat4& projection);
     void waterPass(const glm::mat4& shadowMatrix, bool shadows);
     void effectsPass();
+    void uploadAtlas();  // creates the texture on first use, then sends the pending blocks
     void uiPass();
     /// The mesh a draw names, or null when no frame is open or it cannot be
     /// drawn (`drawable` false: nothing to draw); the latter counts as skipped.

@@ -248,19 +248,32 @@ void Renderer::Impl::effectsPass() {
     glDisable(GL_BLEND);
 }
 
-void Renderer::Impl::uiPass() {
-    if (uiList.empty()) return;
+void Renderer::Impl::uploadAtlas() {
     glActiveTexture(GL_TEXTURE0 + kAtlasUnit);
+    if (!atlasTexture) {
+        // Made at its first use: texels nobody wrote are never sampled (each
+        // block brings its own clear border), so it is never filled here.
+        glGenTextures(1, &atlasTexture);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    if (atlas.isDirty()) {
-        // Whole rows from the first to the last touched: one copy, no row-length state.
-        const glm::ivec4 d = atlas.dirty();
-        const std::uint8_t* rows = atlas.image().pixels.data() + static_cast<std::size_t>(d.y) * UiAtlas::kSize * 4u;
+    if (!atlas.pendingWrites().empty()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, d.y, UiAtlas::kSize, d.w - d.y + 1, GL_RGBA, GL_UNSIGNED_BYTE, rows);
-        atlas.clearDirty();
+        for (const AtlasWrite& w : atlas.pendingWrites())
+            glTexSubImage2D(GL_TEXTURE_2D, 0, w.at.x, w.at.y, w.size.x, w.size.y, GL_RGBA, GL_UNSIGNED_BYTE, w.rgba.data());
+        atlas.clearPendingWrites();
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::Impl::uiPass() {
+    if (uiList.empty()) return;
+    uploadAtlas();
     uiProgram.use();
     glUniform2f(uiProgram.uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
     uiGeometry.upload(uiList.vertices(), uiList.indices());

@@ -1,14 +1,17 @@
 #include "platform/render/UiAtlas.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sr::render {
 
-UiAtlas::UiAtlas() : image_(Rgba8Image::blank(kSize, kSize)), packer_(kSize, kSize) {}
+UiAtlas::UiAtlas() : packer_(kSize, kSize) {}
 
 void UiAtlas::dropGlyphs() {
     packer_.resetToMark();
     ++glyphEpoch_;
+    // Glyphs not uploaded yet are never drawn now: their place is free again.
+    std::erase_if(pending_, [](const AtlasWrite& w) { return w.glyph; });
 }
 
 bool UiAtlas::addSprite(std::string_view name, const Rgba8Image& image) {
@@ -20,6 +23,7 @@ bool UiAtlas::addSprite(std::string_view name, const Rgba8Image& image) {
         spriteSources_[key] = image;
         packer_.reset();
         sprites_.clear();
+        pending_.clear();  // every sprite is written again below
         auto sources = std::move(spriteSources_);
         spriteSources_.clear();
         bool all = true;
@@ -31,7 +35,7 @@ bool UiAtlas::addSprite(std::string_view name, const Rgba8Image& image) {
         packer_.mark();
         return false;
     }
-    write(*at, image.width, image.height, image.pixels.data());
+    queueWrite(*at, image.width, image.height, image.pixels.data(), false);
     // Sample half a texel inside so linear filtering never reaches a neighbour.
     const glm::vec2 inv(1.0f / static_cast<float>(kSize));
     SpriteRegion region;
@@ -51,13 +55,30 @@ const SpriteRegion* UiAtlas::sprite(std::string_view name) const {
 
 std::optional<glm::ivec2> UiAtlas::allocateGlyph(int w, int h) { return packer_.allocate(w, h); }
 
-void UiAtlas::write(glm::ivec2 at, int w, int h, const std::uint8_t* rgba) {
+void UiAtlas::write(glm::ivec2 at, int w, int h, const std::uint8_t* rgba) { queueWrite(at, w, h, rgba, true); }
+
+void UiAtlas::queueWrite(glm::ivec2 at, int w, int h, const std::uint8_t* rgba, bool glyph) {
     if (w <= 0 || h <= 0) return;
-    for (int row = 0; row < h; ++row) {
-        std::uint8_t* dst = &image_.pixels[(static_cast<std::size_t>(at.y + row) * kSize + static_cast<std::size_t>(at.x)) * 4u];
-        std::memcpy(dst, rgba + static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4u, static_cast<std::size_t>(w) * 4u);
+    constexpr int border = AtlasPacker::kPadding;
+    const glm::ivec2 lo = glm::max(at - border, glm::ivec2(0));
+    const glm::ivec2 hi = glm::min(at + glm::ivec2(w, h) + border, glm::ivec2(kSize));
+    if (lo.x >= hi.x || lo.y >= hi.y) return;
+    AtlasWrite block;
+    block.at = lo;
+    block.size = hi - lo;
+    block.glyph = glyph;
+    block.rgba.assign(static_cast<std::size_t>(block.size.x) * static_cast<std::size_t>(block.size.y) * 4u, 0);
+    // The part of the source inside the atlas, copied row by row into the cleared block.
+    const int x0 = std::max(at.x, 0), x1 = std::min(at.x + w, kSize);
+    const int y0 = std::max(at.y, 0), y1 = std::min(at.y + h, kSize);
+    for (int y = y0; y < y1 && x0 < x1; ++y) {
+        const std::uint8_t* src = rgba + (static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(w) +
+                                          static_cast<std::size_t>(x0 - at.x)) * 4u;
+        std::uint8_t* dst = block.rgba.data() + (static_cast<std::size_t>(y - lo.y) * static_cast<std::size_t>(block.size.x) +
+                                                 static_cast<std::size_t>(x0 - lo.x)) * 4u;
+        std::memcpy(dst, src, static_cast<std::size_t>(x1 - x0) * 4u);
     }
-    markDirty(at, w, h);
+    pending_.push_back(std::move(block));
 }
 
 bool UiAtlas::applyGlyphReset() {
@@ -67,11 +88,5 @@ bool UiAtlas::applyGlyphReset() {
     return true;
 }
 
-void UiAtlas::markDirty(glm::ivec2 at, int w, int h) {
-    dirty_.x = std::min(dirty_.x, at.x);
-    dirty_.y = std::min(dirty_.y, at.y);
-    dirty_.z = std::max(dirty_.z, at.x + w - 1);
-    dirty_.w = std::max(dirty_.w, at.y + h - 1);
-}
 
 }  // namespace sr::render

@@ -1,14 +1,21 @@
 #pragma once
-// UiAtlas: one RGBA texture (kept on the CPU as well) holding every UI
-// sprite and every rasterised glyph, so a whole UI layer draws in one call.
-// Sprites are packed first; glyphs fill the rest and are dropped together
-// when the atlas runs out (the glyph epoch tells caches to forget them).
+// UiAtlas: the layout of one RGBA texture holding every UI sprite and every
+// rasterised glyph, so a whole UI layer draws in one call. Sprites are packed
+// first; glyphs fill the rest and are dropped together when the atlas runs
+// out (the glyph epoch tells caches to forget them).
+//
+// The texels themselves live only in the texture: what is written waits here
+// as small blocks until the renderer uploads them, then it is freed (a CPU
+// copy of the whole 2048² atlas would be 16 MB nobody reads). Each block
+// carries a clear border as wide as the packer's padding, so filtering at a
+// rect's edge reads transparent texels as it would in a fresh texture.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -16,6 +23,14 @@
 #include "platform/render/Image.h"
 
 namespace sr::render {
+
+/// A block of texels waiting for upload: `size` texels at `at`, RGBA rows.
+struct AtlasWrite {
+    glm::ivec2 at{0};
+    glm::ivec2 size{0};
+    std::vector<std::uint8_t> rgba;
+    bool glyph = false;  ///< dropped, not uploaded, when the glyphs are
+};
 
 struct SpriteRegion {
     glm::vec2 uvMin{0.0f};
@@ -36,7 +51,7 @@ public:
 
     /// Space for a glyph bitmap; nothing when full (see `requestGlyphReset`).
     std::optional<glm::ivec2> allocateGlyph(int w, int h);
-    /// Copies a w×h block of RGBA into the atlas at `at`.
+    /// Copies a w×h block of glyph RGBA into the atlas at `at`.
     void write(glm::ivec2 at, int w, int h, const std::uint8_t* rgba);
     /// Asks for the glyphs to be dropped at the next `beginFrame` (not mid-frame:
     /// quads of this frame still point at them).
@@ -45,21 +60,19 @@ public:
     bool applyGlyphReset();
     std::uint64_t glyphEpoch() const { return glyphEpoch_; }
 
-    const Rgba8Image& image() const { return image_; }
-    /// Texels changed since the last `clearDirty`, as min/max corners (empty when min > max).
-    glm::ivec4 dirty() const { return dirty_; }
-    bool isDirty() const { return dirty_.x <= dirty_.z; }
-    void clearDirty() { dirty_ = {kSize, kSize, -1, -1}; }
+    /// Blocks written since the last `clearPendingWrites`, oldest first
+    /// (later blocks may cover earlier ones: upload in order).
+    const std::vector<AtlasWrite>& pendingWrites() const { return pending_; }
+    void clearPendingWrites() { pending_.clear(); }
 
 private:
-    void markDirty(glm::ivec2 at, int w, int h);
+    void queueWrite(glm::ivec2 at, int w, int h, const std::uint8_t* rgba, bool glyph);
     void dropGlyphs();
 
-    Rgba8Image image_;
+    std::vector<AtlasWrite> pending_;
     AtlasPacker packer_;
     std::unordered_map<std::string, SpriteRegion> sprites_;
     std::unordered_map<std::string, Rgba8Image> spriteSources_;  // to repack on replace
-    glm::ivec4 dirty_{0, 0, kSize - 1, kSize - 1};
     std::uint64_t glyphEpoch_ = 1;
     bool glyphResetWanted_ = false;
 };

@@ -17,6 +17,7 @@ void Display::setSceneDrawer(SceneDrawer drawer) { g_drawer = std::move(drawer);
 Display::~Display() { close(); }
 
 render::Status Display::open(const render::WindowDesc& desc) {
+    renderer_.prepare();  // the sprites are drawn while the window opens
     if (auto s = context_.open(desc); !s) return s;
     if (auto s = renderer_.init(context_); !s) {
         context_.close();

@@ -142,6 +142,28 @@ TEST_F(MixerTest, PendingClipStartsOnceSynthesized) {
     EXPECT_GT(mixFor(kProbeFrames).peak, 0.1f);  // 8000 / 32767 less the headroom
 }
 
+TEST_F(MixerTest, AClipNobodyMakesIsMadeOffTheCallersThread) {
+    // Playing a clip whose samples do not exist yet never blocks the caller
+    // (the main menu's music before the first frame): it is made elsewhere.
+    std::atomic<bool> release{false};
+    std::atomic<std::thread::id> madeOn{};
+    auto clip = std::make_shared<AudioClip>("made-on-demand", 0.5, 1, false, ClipKind::Effect, [&](const AudioClip& c) {
+        madeOn = std::this_thread::get_id();
+        while (!release) std::this_thread::yield();
+        return std::vector<std::int16_t>(c.frameCount(), 8000);
+    });
+    SoundSource* fx = source("effect");
+    fx->playOneShot(clip);
+    fx->playOneShot(clip);  // asked twice while it is made: still made once
+    EXPECT_EQ(mixer->pendingVoices(), 2u);
+    release = true;
+    while (!clip->synthesized()) std::this_thread::yield();
+    EXPECT_NE(madeOn.load(), std::this_thread::get_id());
+    audio->update();
+    EXPECT_EQ(mixer->pendingVoices(), 0u);
+    EXPECT_GT(mixFor(kProbeFrames).peak, 0.1f);
+}
+
 TEST(MixerFallback, NoSoundDeviceMeansTheRecorderAndALogLine) {
     // A machine without a usable driver still runs the game, silently.
     const char* saved = std::getenv("SDL_AUDIODRIVER");

@@ -1,5 +1,7 @@
 #include "platform/render/scene/SceneRenderer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -116,7 +118,14 @@ bool shownNow(const std::vector<std::string>& names) {
 
 void SceneRenderer::collectLateSprites() {
     std::erase_if(late_, [this](LateSprites& late) {
-        if (!late.made.valid()) late.made = std::async(std::launch::async, late.make);
+        if (!late.made.valid())
+            late.made = std::async(std::launch::async, [make = late.make] {
+                std::vector<NamedSprite> sprites = make();
+                // The drawing's big scratch buffers were freed, but this
+                // worker's malloc arena would keep them resident: hand them back.
+                ::malloc_trim(0);
+                return sprites;
+            });
         const bool done = late.made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (!done && !shownNow(late.names)) return false;
         addSprites(late.made.get());
