@@ -87,6 +87,10 @@ function(_sr_web_link_game)
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_FUNCTIONS=_main,_sr_console_line"
     "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS,ENV,addRunDependency,removeRunDependency"
+    # SDL's audio resumes the browser's audio context on the first gesture
+    # with Emscripten's autoResumeAudioContext and calls back through dynCall
+    # (listed in a file: their names start with a '$' no shell must see).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
     "SHELL:--preload-file ${_font_dir}/DejaVuSans.ttf@${_font_dir}/DejaVuSans.ttf"
     "SHELL:--preload-file ${_font_dir}/DejaVuSans-Bold.ttf@${_font_dir}/DejaVuSans-Bold.ttf"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js")

@@ -1,6 +1,7 @@
 // Start-up of the game in the page, before main: the player's files on the
-// browser's persistent storage, the console for the page's script, and the
-// audio that a browser lets start only after the player's first gesture.
+// browser's persistent storage and the console for the page's script. (The
+// audio context, which a browser holds until the player's first gesture, is
+// resumed by SDL on that gesture.)
 
 // --- persistent storage ------------------------------------------------------
 // The progress store (prefs.db) and options.json live under /persist, an
@@ -80,18 +81,3 @@ Module.preRun.push(function () {
 Module.consoleLine = function (line) {
   return Module.ccall('sr_console_line', 'string', ['string'], [String(line)]);
 };
-
-// --- audio -----------------------------------------------------------------------
-// A browser keeps an audio context suspended until the page is clicked,
-// tapped or typed into; the first such gesture resumes the game's.
-(function () {
-  if (typeof window === 'undefined') return;
-  var events = ['pointerdown', 'keydown', 'touchend'];
-  function resume() {
-    var sdl = Module['SDL2'];
-    if (!sdl || !sdl.audioContext) return;  // no sound device yet: try on the next gesture
-    if (sdl.audioContext.state !== 'running') sdl.audioContext.resume();
-    events.forEach(function (e) { window.removeEventListener(e, resume, true); });
-  }
-  events.forEach(function (e) { window.addEventListener(e, resume, true); });
-})();
