@@ -4,6 +4,7 @@ over its DevTools protocol through a pipe (no browser download, no network).
 
     web/browser_test.py DIR                 the checks (scripts/test runs them)
     web/browser_test.py --bench DIR ROOT    the web figures, beside the native ones
+    web/browser_test.py --screenshot DIR FILE   the page's main menu as a PNG
 
 Checks, each printed as one line, then "N passed, N failed":
   - the page loads and draws the main menu (a screenshot in the menu's colours);
@@ -365,7 +366,7 @@ def run_bench(directory, root):
     print("| figure | web | native | ratio |")
     print("|---|---|---|---|")
     for name, (raw, packed) in sizes.items():
-        print(f"| {name} | {raw / 1e6:.2f} MB ({packed / 1e6:.2f} MB gzip) | | |")
+        print(f"| {name} | {raw / 1e3:.0f} kB ({packed / 1e3:.0f} kB gzip) | | |")
     download = sizes["savanna-rider.wasm"][0] + sizes["savanna-rider.data"][0]
     print(f"| .wasm + .data (budget 12 MB) | {download / 1e6:.2f} MB | | |")
     nf = f"{native_first * 1000:.0f} ms" if native_first else "n/a"
@@ -377,7 +378,27 @@ def run_bench(directory, root):
     return 0
 
 
+def take_screenshot(directory, path):
+    """The main menu as the page shows it, for the README."""
+    import base64
+    server, browser = Server(directory), Browser()
+    try:
+        browser.open_page()
+        browser.navigate(server.url + "?seed=1")
+        if not browser.wait_for("window.srFirstFrameMs !== undefined", 90):
+            return 1
+        browser.evaluate("new Promise(r => { let n = 0; (function f() { if (++n > 60) r(); else requestAnimationFrame(f); })(); })")
+        data = browser.send("Page.captureScreenshot", {"format": "png"})["data"]
+        open(path, "wb").write(base64.b64decode(data))
+    finally:
+        browser.close()
+        server.close()
+    return 0
+
+
 if __name__ == "__main__":
+    if len(sys.argv) >= 2 and sys.argv[1] == "--screenshot":
+        sys.exit(take_screenshot(sys.argv[2], sys.argv[3]))
     if len(sys.argv) >= 2 and sys.argv[1] == "--bench":
         sys.exit(run_bench(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else ROOT))
     sys.exit(run_checks(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "web")))
