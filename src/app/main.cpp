@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/BrowserLoop.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/WindowLoop.h"
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     sr::app::Options options = std::get<sr::app::Options>(parsed);
     auto game = sr::app::Game::start(options);
     if (!game) return 2;
+#ifdef __EMSCRIPTEN__
+    return sr::app::runBrowser(std::move(game));
+#endif
     if (options.script) {
         std::ifstream in(*options.script);
         if (!in) {

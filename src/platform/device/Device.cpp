@@ -1,7 +1,11 @@
 #include "platform/device/Device.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <csignal>
@@ -54,6 +58,10 @@ bool Device::openUrl(const std::string& url) {
     g_opened.push_back(url);
     Log::write("Opening URL: " + url);
     if (g_headless) return true;
+#ifdef __EMSCRIPTEN__
+    // In a browser a link opens in a new tab, cut off from the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+#else
     // Started directly with an argument vector: the URL is never seen by a shell.
     std::signal(SIGCHLD, SIG_IGN);  // the opener is not waited for: let the kernel reap it
     pid_t pid = 0;
@@ -61,6 +69,7 @@ bool Device::openUrl(const std::string& url) {
     std::vector<char*> argv{prog, const_cast<char*>(url.c_str()), nullptr};
     if (posix_spawnp(&pid, prog, nullptr, nullptr, argv.data(), environ) != 0)
         Log::write("Could not start xdg-open for the link");
+#endif
     return true;
 }
 
