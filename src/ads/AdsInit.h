@@ -5,10 +5,7 @@
 // AdsHost (the simulated networks, their threads and frame-loop wiring) and
 // hands it here; it shuts the host down before the scenes are torn down.
 
-namespace sr::console {
-class Console;
-class Registry;
-}  // namespace sr::console
+#include "platform/console/ConsoleFwd.h"
 
 namespace sr::game {
 

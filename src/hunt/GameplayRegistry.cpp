@@ -8,6 +8,8 @@
 #include "hunt/Gameplay.h"
 #include "platform/console/Registry.h"
 
+#include <functional>
+
 namespace sr::game {
 namespace {
 
@@ -81,34 +83,35 @@ Gameplay* liveGameplay(Reply& error) {
     return all.front();
 }
 
-/// `call Gameplay.click_Rewarded_Time`: as the watch button calls it, with
-/// the offer's description text.
-void offerOperation(Registry& r, const std::string& name, Ref<SceneObject> Gameplay::*panel,
-                    void (Gameplay::*op)(ui::Text*)) {
-    r.staticOperation("Gameplay." + name, [panel, op](Component*, const Args& args) {
+/// A `call Gameplay.<name>` that takes no arguments and acts on the live
+/// hunt controller, the way one of its buttons does.
+void buttonOperation(Registry& r, const std::string& name, std::function<void(Gameplay&)> press) {
+    r.staticOperation("Gameplay." + name, [press = std::move(press)](Component*, const Args& args) {
         if (!args.empty()) return Reply::failure("expects 0 argument(s)");
         Reply error;
         Gameplay* g = liveGameplay(error);
         if (!g) return error;
-        SceneObject* p = (g->*panel).get();
+        press(*g);
+        return Reply::success(nullptr);
+    });
+}
+
+/// `call Gameplay.click_Rewarded_Time`: as the watch button calls it, with
+/// the offer's description text.
+void offerOperation(Registry& r, const std::string& name, Ref<SceneObject> Gameplay::*panel,
+                    void (Gameplay::*op)(ui::Text*)) {
+    buttonOperation(r, name, [panel, op](Gameplay& g) {
+        SceneObject* p = (g.*panel).get();
         SceneObject* window = p ? p->findChild("window") : nullptr;
         SceneObject* description = window ? window->findChild("description") : nullptr;
-        (g->*op)(description ? description->getComponent<ui::Text>() : nullptr);
-        return Reply::success(nullptr);
+        (g.*op)(description ? description->getComponent<ui::Text>() : nullptr);
     });
 }
 
 /// `call Gameplay.Click_Cross_Time`: as the cross button calls it, with its panel.
 void crossOperation(Registry& r, const std::string& name, Ref<SceneObject> Gameplay::*panel,
                     void (Gameplay::*op)(SceneObject*)) {
-    r.staticOperation("Gameplay." + name, [panel, op](Component*, const Args& args) {
-        if (!args.empty()) return Reply::failure("expects 0 argument(s)");
-        Reply error;
-        Gameplay* g = liveGameplay(error);
-        if (!g) return error;
-        (g->*op)((g->*panel).get());
-        return Reply::success(nullptr);
-    });
+    buttonOperation(r, name, [panel, op](Gameplay& g) { (g.*op)((g.*panel).get()); });
 }
 
 void registerOperations(Registry& r) {

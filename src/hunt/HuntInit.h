@@ -6,10 +6,7 @@
 
 #include <functional>
 
-namespace sr::console {
-class Console;
-class Registry;
-}  // namespace sr::console
+#include "platform/console/ConsoleFwd.h"
 
 namespace sr::game {
 

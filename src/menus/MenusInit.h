@@ -5,9 +5,7 @@
 // level record (`MainScene.levelInfo`) and the loading hand-off
 // (`Loading.SceneName`).
 
-namespace sr::console {
-class Registry;
-}  // namespace sr::console
+#include "platform/console/ConsoleFwd.h"
 
 namespace sr::game {
 

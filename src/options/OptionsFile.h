@@ -5,14 +5,14 @@
 // ~/.config/savanna-rider/options.json when XDG_CONFIG_HOME is unset or not
 // an absolute path.
 //
-// Writing is atomic: the whole file goes to "options.json.tmp-<pid>" beside
-// it (created fresh, never through a link, mode 0600 or the file's own), is
-// fsynced, renamed over options.json, and the directory is fsynced, so a
-// crash at any instant leaves either the old file or the new one. When
-// options.json is a symbolic link the link stays: the file it points at is
-// the one written (its temp file beside it). A temp file left by a save
-// that was cut short is removed at the next start (one game runs per
-// folder, so any such file is a dead save's).
+// Writing is atomic (platform/settings/SafeFile): the whole file goes to
+// "options.json.tmp-<pid>" beside it (created fresh, never through a link,
+// mode 0600 or the file's own), is fsynced, renamed over options.json, and
+// the directory is fsynced, so a crash at any instant leaves either the old
+// file or the new one. When options.json is a symbolic link the link stays:
+// the file it points at is the one written (its temp file beside it). A temp
+// file left by a save that was cut short is removed at the next start (one
+// game runs per folder, so any such file is a dead save's).
 //
 // Reading never fails the game: a missing file gives the defaults; a file
 // that is not JSON, not an object, unreadable or larger than 1 MiB is

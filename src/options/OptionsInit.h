@@ -10,12 +10,10 @@
 
 #include <filesystem>
 
+#include "platform/console/ConsoleFwd.h"
+
 namespace sr {
 class Engine;
-namespace console {
-class Console;
-class Registry;
-}  // namespace console
 namespace render {
 class SceneRenderer;
 }  // namespace render

@@ -4,12 +4,10 @@
 // audio output. The app creates the AudioService (the recorder headless, the
 // sound card in a window) before any scene is built and hands it here.
 
+#include "platform/console/ConsoleFwd.h"
+
 namespace sr {
 class AudioService;
-namespace console {
-class Console;
-class Registry;
-}  // namespace console
 }  // namespace sr
 
 namespace sr::game {

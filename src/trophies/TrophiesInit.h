@@ -4,10 +4,7 @@
 // (it becomes the hunt's record listener); this registers `trophies` and
 // what the console reads and calls on the trophy screen.
 
-namespace sr::console {
-class Console;
-class Registry;
-}  // namespace sr::console
+#include "platform/console/ConsoleFwd.h"
 
 namespace sr::game {
 

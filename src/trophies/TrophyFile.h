@@ -3,10 +3,11 @@
 // file (options.json: the data directory for a headless run, else the
 // player's config directory). Never the progress store.
 //
-// Writing is atomic: the whole text goes to a fresh "trophies.json.tmp-<pid>"
-// (created exclusively, never through a link), is fsynced, renamed over
-// trophies.json, and the directory is fsynced, so a crash at any instant
-// leaves either the old book or the new one.
+// Writing is atomic (platform/settings/SafeFile): the whole text goes to a
+// fresh "trophies.json.tmp-<pid>" (created exclusively, never through a
+// link), is fsynced, renamed over trophies.json, and the directory is
+// fsynced, so a crash at any instant leaves either the old book or the new
+// one.
 //
 // Reading never fails the game: no file is an empty book; a file that is not
 // JSON, not an object, not a regular file, unreadable or larger than 1 MiB is

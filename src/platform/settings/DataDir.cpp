@@ -14,12 +14,9 @@
 #include <vector>
 
 namespace sr::settings {
-namespace {
 
 namespace fs = std::filesystem;
 
-// Makes a change to a directory's entries (a new child, a rename) survive a
-// power cut. Best effort: the change itself already happened.
 bool syncDirectory(const fs::path& dir) {
     const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -27,6 +24,8 @@ bool syncDirectory(const fs::path& dir) {
     ::close(fd);
     return ok;
 }
+
+namespace {
 
 fs::path withSuffix(const fs::path& file, const std::string& suffix) {
     fs::path out = file;

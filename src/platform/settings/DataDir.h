@@ -51,6 +51,11 @@ inline constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"}
 /// ("a symbolic link", "a named pipe", ...), looked at without following links.
 std::string whatIfNotARegularFile(const std::filesystem::path& path);
 
+/// Makes a change to a directory's entries (a new child, a rename) survive a
+/// power cut; "" is the current directory. Best effort: the change itself
+/// already happened.
+bool syncDirectory(const std::filesystem::path& dir);
+
 /// "20250314T092653Z" for now.
 std::string utcStamp();
 
