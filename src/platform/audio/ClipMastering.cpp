@@ -21,13 +21,30 @@ namespace {
 
 bool measuresWholeClip(ClipKind kind) { return kind == ClipKind::Music || kind == ClipKind::Ambience; }
 
+constexpr std::size_t kLanes = 4;
+
+/// Runs the weighting filter over one channel in kLanes lanes side by side,
+/// each lane k > 0 first settled over the end of lane k − 1, and hands every
+/// filtered sample to `take(lane, frame, y)` (the tail after the last full
+/// lane belongs to the last lane). Needs frames / kLanes > settle.
+template <class Take>
+void filterInLanes(const float* ch, std::size_t frames, std::size_t settle, Take take) {
+    const std::size_t lane = frames / kLanes;
+    Biquad w[kLanes];
+    for (std::size_t k = 0; k < kLanes; ++k) w[k] = Biquad::highpass(100.0f, 0.5f);
+    for (std::size_t j = 0; j < settle; ++j)
+        for (std::size_t k = 1; k < kLanes; ++k) w[k].process(ch[k * lane - settle + j]);
+    for (std::size_t j = 0; j < lane; ++j)
+        for (std::size_t k = 0; k < kLanes; ++k) take(k, k * lane + j, w[k].process(ch[k * lane + j]));
+    for (std::size_t i = kLanes * lane; i < frames; ++i) take(kLanes - 1, i, w[kLanes - 1].process(ch[i]));
+}
+
 /// Weighted power of every frame (both channels averaged). The weighting
 /// filter is a chain of dependent operations per sample, so the clip is cut
 /// into four lanes run side by side (independent chains the CPU overlaps);
 /// each lane starts 50 ms early so its filter has settled when its own part
 /// begins.
 std::vector<float> weightedPower(const std::vector<const float*>& channels, std::size_t frames) {
-    constexpr std::size_t kLanes = 4;
     std::vector<float> power(frames, 0.0f);
     const float perChannel = 1.0f / static_cast<float>(channels.size());
     const std::size_t settle = framesFor(0.05);
@@ -41,21 +58,7 @@ std::vector<float> weightedPower(const std::vector<const float*>& channels, std:
             }
             continue;
         }
-        Biquad w[kLanes];
-        for (std::size_t k = 0; k < kLanes; ++k) w[k] = Biquad::highpass(100.0f, 0.5f);
-        // Settle: lane k > 0 first runs over the end of lane k − 1.
-        for (std::size_t j = 0; j < settle; ++j)
-            for (std::size_t k = 1; k < kLanes; ++k) w[k].process(ch[k * lane - settle + j]);
-        for (std::size_t j = 0; j < lane; ++j) {
-            for (std::size_t k = 0; k < kLanes; ++k) {
-                float y = w[k].process(ch[k * lane + j]);
-                power[k * lane + j] += y * y * perChannel;
-            }
-        }
-        for (std::size_t i = kLanes * lane; i < frames; ++i) {
-            float y = w[kLanes - 1].process(ch[i]);
-            power[i] += y * y * perChannel;
-        }
+        filterInLanes(ch, frames, settle, [&](std::size_t, std::size_t i, float y) { power[i] += y * y * perChannel; });
     }
     return power;
 }
@@ -63,7 +66,6 @@ std::vector<float> weightedPower(const std::vector<const float*>& channels, std:
 /// The mean of weightedPower() without storing it (long clips: no extra
 /// pass over memory). Same lanes, summed as they go.
 double meanWeightedPower(const std::vector<const float*>& channels, std::size_t frames) {
-    constexpr std::size_t kLanes = 4;
     const std::size_t settle = framesFor(0.05);
     const std::size_t lane = frames / kLanes;
     if (lane <= settle) {
@@ -74,21 +76,8 @@ double meanWeightedPower(const std::vector<const float*>& channels, std::size_t 
     }
     double total = 0.0;
     for (const float* ch : channels) {
-        Biquad w[kLanes];
         double sums[kLanes] = {};
-        for (std::size_t k = 0; k < kLanes; ++k) w[k] = Biquad::highpass(100.0f, 0.5f);
-        for (std::size_t j = 0; j < settle; ++j)
-            for (std::size_t k = 1; k < kLanes; ++k) w[k].process(ch[k * lane - settle + j]);
-        for (std::size_t j = 0; j < lane; ++j) {
-            for (std::size_t k = 0; k < kLanes; ++k) {
-                float y = w[k].process(ch[k * lane + j]);
-                sums[k] += y * y;
-            }
-        }
-        for (std::size_t i = kLanes * lane; i < frames; ++i) {
-            float y = w[kLanes - 1].process(ch[i]);
-            sums[kLanes - 1] += y * y;
-        }
+        filterInLanes(ch, frames, settle, [&](std::size_t k, std::size_t, float y) { sums[k] += y * y; });
         for (double v : sums) total += v;
     }
     return total / static_cast<double>(frames * channels.size());
