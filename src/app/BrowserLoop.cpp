@@ -73,7 +73,7 @@ int runBrowser(std::unique_ptr<Game> game) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sr_console_line(const char* line) {
     static std::string reply;
     if (!sr::app::g_browser) return "error: the game has not started";
-    auto& console = sr::console::Console::instance();
+    auto& console = sr::app::g_browser->game->console();
     auto answer = console.handleLine(line ? line : "");
     sr::app::g_browser->game->engine().flushDeferred();
     reply = answer ? *answer : std::string();

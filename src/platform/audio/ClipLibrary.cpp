@@ -1,10 +1,9 @@
 #include "platform/audio/ClipLibrary.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 
 #include "platform/audio/ClipRecipes.h"
+#include "platform/core/ReturnFreedMemory.h"
 #include "platform/core/UsableCores.h"
 
 namespace sr {
@@ -82,7 +81,7 @@ void ClipLibrary::startWarming() {
             for (const auto& c : plan) c->pcm();
             // The float canvases of mastering were freed, but the allocator
             // keeps such big blocks of a worker's arena resident: hand them back.
-            ::malloc_trim(0);
+            returnFreedMemory();
         });
 }
 

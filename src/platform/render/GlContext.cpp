@@ -53,6 +53,7 @@ void setFramebufferAttributes(int msaaSamples) {
 // can no longer even name the module. Keeping the driver mapped until exit,
 // as a process that never closed its display would, keeps both right.
 void keepGlDriverLoaded() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     std::vector<std::string> drivers;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* out) {
@@ -65,6 +66,7 @@ void keepGlDriverLoaded() {
     // Outside the iteration: RTLD_NOLOAD finds the loaded module, RTLD_NODELETE pins it.
     for (const std::string& driver : drivers)
         if (void* handle = ::dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) ::dlclose(handle);
+#endif  // a browser's WebGL context has no driver module to keep
 }
 
 }  // namespace

@@ -18,9 +18,10 @@ struct PlaceHash {
     std::size_t operator()(const Place& p) const {
         std::uint32_t bits[4];
         std::memcpy(bits, p.v, sizeof bits);
-        std::size_t h = 1469598103934665603ull;
+        std::uint64_t h = 1469598103934665603ull;   // 64-bit FNV-1a, folded where size_t is 32 bits
         for (std::uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
-        return h;
+        if constexpr (sizeof(std::size_t) >= sizeof h) return static_cast<std::size_t>(h);
+        else return static_cast<std::size_t>(h ^ (h >> 32));
     }
 };
 

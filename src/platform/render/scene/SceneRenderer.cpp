@@ -1,13 +1,12 @@
 #include "platform/render/scene/SceneRenderer.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "platform/anim/ModelView.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ReturnFreedMemory.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/input/TouchControls.h"
 #include "platform/render/scene/Light.h"
@@ -123,7 +122,7 @@ void SceneRenderer::collectLateSprites() {
                 std::vector<NamedSprite> sprites = make();
                 // The drawing's big scratch buffers were freed, but this
                 // worker's malloc arena would keep them resident: hand them back.
-                ::malloc_trim(0);
+                returnFreedMemory();
                 return sprites;
             });
         const bool done = late.made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
