@@ -77,7 +77,8 @@ void TargetCompass::listAnimals(float dt) {
     animalsAge_ += dt;
     if (animalsAge_ < kListEverySeconds) return;
     animals_.clear();
-    for (Quarry* q : Engine::current().findAll<Quarry>()) animals_.emplace_back(&q->quarryObject());
+    for (Quarry* q : Engine::current().findAll<Quarry>())
+        animals_.push_back({Ref<SceneObject>(&q->quarryObject()), Ref<Component>(dynamic_cast<Component*>(q)), q});
     animalsAge_ = 0.0f;
 }
 
@@ -90,9 +91,10 @@ void TargetCompass::locate() {
     std::vector<CompassCandidate> candidates;
     std::vector<SceneObject*> objects;
     candidates.reserve(animals_.size());
-    for (const Ref<SceneObject>& a : animals_) {
-        SceneObject* animal = a.get();
-        auto* quarry = animal && animal->isLive() ? animal->getComponent<Quarry>() : nullptr;
+    for (const ListedAnimal& a : animals_) {
+        SceneObject* animal = a.object.get();
+        Quarry* quarry = nullptr;
+        if (animal && animal->isLive()) quarry = a.owner.alive() ? a.quarry : animal->getComponent<Quarry>();
         if (!quarry) continue;
         candidates.push_back({animal->name(), animal->transform().position(), quarry->isMarked(), quarry->isDown()});
         objects.push_back(animal);
