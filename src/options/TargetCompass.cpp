@@ -88,9 +88,10 @@ void TargetCompass::locate() {
     SceneObject* from = rider.get() ? rider.get() : playCamera.get();
     const glm::vec3 at = from->transform().position();
 
-    std::vector<CompassCandidate> candidates;
-    std::vector<SceneObject*> objects;
-    candidates.reserve(animals_.size());
+    std::vector<CompassCandidate>& candidates = candidates_;
+    std::vector<SceneObject*>& objects = candidateObjects_;
+    candidates.clear();
+    objects.clear();
     for (const ListedAnimal& a : animals_) {
         SceneObject* animal = a.object.get();
         Quarry* quarry = nullptr;
@@ -100,7 +101,8 @@ void TargetCompass::locate() {
         objects.push_back(animal);
     }
     fix_ = nearestTarget(at, candidates, runLevel().Target);
-    target_ = fix_ ? Ref<SceneObject>(objects[std::size_t(fix_->index)]) : Ref<SceneObject>();
+    SceneObject* target = fix_ ? objects[std::size_t(fix_->index)] : nullptr;
+    if (target_.get() != target) target_ = Ref<SceneObject>(target);
 }
 
 float TargetCompass::stripX(float relative) const { return relative / halfSpanDegrees * halfWidth; }

@@ -90,6 +90,8 @@ private:
         Quarry* quarry = nullptr;
     };
     std::vector<ListedAnimal> animals_;
+    std::vector<CompassCandidate> candidates_;     ///< this frame's, kept to reuse their room
+    std::vector<SceneObject*> candidateObjects_;   ///< the object of each candidate
     float animalsAge_ = 1e9f;
     std::optional<CompassFix> fix_;
     Ref<SceneObject> target_;
