@@ -77,7 +77,8 @@ void TargetCompass::listAnimals(float dt) {
     animalsAge_ += dt;
     if (animalsAge_ < kListEverySeconds) return;
     animals_.clear();
-    for (Quarry* q : Engine::current().findAll<Quarry>()) animals_.emplace_back(&q->quarryObject());
+    for (Quarry* q : Engine::current().findAll<Quarry>())
+        animals_.push_back({Ref<SceneObject>(&q->quarryObject()), Ref<Component>(dynamic_cast<Component*>(q)), q});
     animalsAge_ = 0.0f;
 }
 
@@ -87,18 +88,21 @@ void TargetCompass::locate() {
     SceneObject* from = rider.get() ? rider.get() : playCamera.get();
     const glm::vec3 at = from->transform().position();
 
-    std::vector<CompassCandidate> candidates;
-    std::vector<SceneObject*> objects;
-    candidates.reserve(animals_.size());
-    for (const Ref<SceneObject>& a : animals_) {
-        SceneObject* animal = a.get();
-        auto* quarry = animal && animal->isLive() ? animal->getComponent<Quarry>() : nullptr;
+    std::vector<CompassCandidate>& candidates = candidates_;
+    std::vector<SceneObject*>& objects = candidateObjects_;
+    candidates.clear();
+    objects.clear();
+    for (const ListedAnimal& a : animals_) {
+        SceneObject* animal = a.object.get();
+        Quarry* quarry = nullptr;
+        if (animal && animal->isLive()) quarry = a.owner.alive() ? a.quarry : animal->getComponent<Quarry>();
         if (!quarry) continue;
         candidates.push_back({animal->name(), animal->transform().position(), quarry->isMarked(), quarry->isDown()});
         objects.push_back(animal);
     }
     fix_ = nearestTarget(at, candidates, runLevel().Target);
-    target_ = fix_ ? Ref<SceneObject>(objects[std::size_t(fix_->index)]) : Ref<SceneObject>();
+    SceneObject* target = fix_ ? objects[std::size_t(fix_->index)] : nullptr;
+    if (target_.get() != target) target_ = Ref<SceneObject>(target);
 }
 
 float TargetCompass::stripX(float relative) const { return relative / halfSpanDegrees * halfWidth; }

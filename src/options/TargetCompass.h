@@ -25,6 +25,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
+#include "run/Quarry.h"
 
 namespace sr::game {
 
@@ -80,7 +81,17 @@ private:
     void draw();
     float stripX(float relative) const;
 
-    std::vector<Ref<SceneObject>> animals_;
+    // An animal and its Quarry, found once per listing: looking the
+    // component up again each frame (a dynamic_cast over all of the
+    // animal's components) cost more than the rest of the compass.
+    struct ListedAnimal {
+        Ref<SceneObject> object;
+        Ref<Component> owner;   ///< the component that is the Quarry: while alive, `quarry` is too
+        Quarry* quarry = nullptr;
+    };
+    std::vector<ListedAnimal> animals_;
+    std::vector<CompassCandidate> candidates_;     ///< this frame's, kept to reuse their room
+    std::vector<SceneObject*> candidateObjects_;   ///< the object of each candidate
     float animalsAge_ = 1e9f;
     std::optional<CompassFix> fix_;
     Ref<SceneObject> target_;

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
 #include "run/EventManager.h"
-#include "run/Quarry.h"
 #include "run/RunServices.h"
 
 namespace sr::game {
@@ -14,15 +12,6 @@ namespace {
 
 constexpr float kRescanSeconds = 0.5f;
 
-bool isDown(SceneObject& animal) {
-    Quarry* q = animal.getComponent<Quarry>();
-    return !q || q->isDown();
-}
-
-bool isFleeing(SceneObject& animal) {
-    Animation* a = animal.getComponent<Animation>();
-    return a && a->currentClip() == "Run";
-}
 
 void setEnabledIfChanged(SoundSource* s, bool on) {
     if (s && s->enabled() != on) s->setEnabled(on);
@@ -80,6 +69,16 @@ void Soundscape::onUpdate() {
     callNowAndThen(dt);
 }
 
+bool Soundscape::isDown(const Animal& animal, SceneObject& object) {
+    Quarry* q = animal.quarryOwner.alive() ? animal.quarry : object.getComponent<Quarry>();
+    return !q || q->isDown();
+}
+
+bool Soundscape::isFleeing(const Animal& animal, SceneObject& object) {
+    Animation* a = animal.animation.alive() ? animal.animation.get() : object.getComponent<Animation>();
+    return a && a->currentClip() == "Run";
+}
+
 const Soundscape::SpeciesCall* Soundscape::callOf(const SceneObject& animal) const {
     for (const SpeciesCall& c : calls)
         if (c.clip && c.species == animal.name()) return &c;
@@ -94,7 +93,14 @@ void Soundscape::rescanAnimals() {
         if (!c) continue;
         auto known = std::find_if(animals_.begin(), animals_.end(),
                                   [&](const Animal& a) { return a.object.get() == &object; });
-        now.push_back(known != animals_.end() ? *known : Animal{Ref<SceneObject>(&object), c, isFleeing(object)});
+        if (known != animals_.end()) {
+            now.push_back(*known);
+            continue;
+        }
+        Animal fresh{Ref<SceneObject>(&object), Ref<Component>(dynamic_cast<Component*>(q)), q,
+                     Ref<Animation>(object.getComponent<Animation>()), c};
+        fresh.running = isFleeing(fresh, object);
+        now.push_back(std::move(fresh));
     }
     animals_ = std::move(now);
 }
@@ -104,8 +110,8 @@ void Soundscape::callOnFlight(float dt) {
     for (Animal& a : animals_) {
         a.quietSeconds = std::max(0.0f, a.quietSeconds - dt);
         SceneObject* object = a.object.get();
-        if (!object || !object->isLive() || isDown(*object)) continue;
-        const bool running = isFleeing(*object);
+        if (!object || !object->isLive() || isDown(a, *object)) continue;
+        const bool running = isFleeing(a, *object);
         const bool brokeIntoRun = running && !a.running;
         a.running = running;
         if (!brokeIntoRun || a.quietSeconds > 0.0f || fleeGapSeconds_ > 0.0f) continue;
@@ -122,7 +128,7 @@ void Soundscape::callNowAndThen(float dt) {
     std::vector<const Animal*> live, otherSpecies;
     for (const Animal& a : animals_) {
         SceneObject* object = a.object.get();
-        if (!object || !object->isLive() || isDown(*object)) continue;
+        if (!object || !object->isLive() || isDown(a, *object)) continue;
         live.push_back(&a);
         if (a.call->species != lastSpecies_) otherSpecies.push_back(&a);
     }

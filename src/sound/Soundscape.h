@@ -27,12 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/Animation.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RayHit.h"
+#include "run/Quarry.h"
 #include "sound/CallTimer.h"
 
 namespace sr::game {
@@ -69,8 +71,14 @@ public:
     void onUpdate() override;
 
 private:
+    // The animal's components read each frame, found once when it is first
+    // scanned (a lookup is a dynamic_cast over all of its components); each
+    // is looked up again whenever its cached one is gone.
     struct Animal {
         Ref<SceneObject> object;
+        Ref<Component> quarryOwner;   ///< the component that is the Quarry: while alive, `quarry` is too
+        Quarry* quarry = nullptr;
+        Ref<Animation> animation;
         const SpeciesCall* call = nullptr;
         bool running = false;
         float quietSeconds = 0.0f;   ///< until it may call on a flight again
@@ -82,6 +90,8 @@ private:
     void callNowAndThen(float dt);
     void callOnFlight(float dt);
     void call(const Animal& animal);
+    static bool isDown(const Animal& animal, SceneObject& object);
+    static bool isFleeing(const Animal& animal, SceneObject& object);
     void arrowStruck(RayHit hit);
     const SpeciesCall* callOf(const SceneObject& animal) const;
 

@@ -1,7 +1,9 @@
 #include "platform/nav/NavCrowd.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <DetourCommon.h>
@@ -30,6 +32,7 @@ struct AgentSlot {
     Move move = Move::Idle;
     bool stopped = false;
     bool avoiding = false;      // avoidance sampling on this frame
+    bool settled = false;       // stood through a whole crowd update (its corridor is down to where it stands)
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
     glm::vec3 destination{0.0f};
@@ -75,6 +78,11 @@ struct NavCrowd::Impl {
     float maxRadius = 0.0f;
     HandlePool<AgentSlot, AgentTag> slots;
     std::vector<int> enabled;        // slots in the crowd, for the per-frame walk
+    // Standing agents kept out of a crowd update (see parkLoners) and the
+    // scratch grid that finds them; sized with the pool, so update never allocates.
+    std::vector<int> parked;         // crowd indices
+    std::vector<int> lonerCandidates;   // slots
+    std::vector<int> gridHeads, gridNext;
     AreaMask filterMasks[DT_CROWD_MAX_QUERY_FILTER_TYPE] = {};
     int filterCount = 0;
     int maxAgents = 0;
@@ -119,6 +127,7 @@ struct NavCrowd::Impl {
             int ci = bigger->addAgent(old->npos, &p);
             dtVcopy(bigger->getEditableAgent(ci)->vel, old->vel);
             s.crowdIndex = ci;
+            s.settled = false;   // a fresh corridor
             if (s.move == Move::Pending || s.move == Move::Following || s.move == Move::Braking) {
                 dtPolyRef ref = 0;
                 float nearest[3];
@@ -136,7 +145,15 @@ struct NavCrowd::Impl {
         dtFreeCrowd(crowd);
         crowd = bigger;
         poolSize = size;
+        reserveScratch();
         return true;
+    }
+
+    void reserveScratch() {
+        parked.reserve(std::size_t(poolSize));
+        lonerCandidates.reserve(std::size_t(poolSize));
+        gridNext.reserve(std::size_t(poolSize));
+        gridHeads.reserve(std::bit_ceil(std::size_t(2 * poolSize)));
     }
 
     AgentSlot* get(AgentHandle h) { return slots.get(h); }
@@ -202,6 +219,7 @@ struct NavCrowd::Impl {
         s.position = vec(crowd->getAgent(ci)->npos);
         s.velocity = glm::vec3(0.0f);
         s.move = Move::Idle;
+        s.settled = false;
         enabled.push_back(slotIndex);
         return true;
     }
@@ -294,6 +312,93 @@ struct NavCrowd::Impl {
         }
     }
 
+    // [SECTION] Standing agents out of the crowd's work
+    //
+    // An agent that stands (no destination, no velocity, no avoidance) with
+    // nobody near costs DetourCrowd a boundary check, a neighbour query and
+    // a surface move every frame, and comes out exactly where it was. Such
+    // an agent sits out the update (inactive for its duration), with the few
+    // fields DetourCrowd would have written set as it would set them.
+    //
+    // "Nobody near" is decided on the positions the crowd's neighbour search
+    // uses (the ones at the start of the update) and is conservative: no
+    // other agent within the largest query range plus the largest radius
+    // plus one cell of DetourCrowd's proximity grid, on either axis. So the
+    // agent would be in no one's grid query and no one in its own: every
+    // other agent sees the same neighbours, in the same order, as with it
+    // in the update, and a walker that comes near finds it back in the
+    // crowd, to be avoided and nudged as before.
+
+    static bool standsStill(const dtCrowdAgent& ag) {
+        auto zero = [](const float* v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; };
+        return ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
+               !(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && zero(ag.vel) && zero(ag.dvel);
+    }
+
+    static std::int32_t cellOf(float v, float cell) { return std::int32_t(std::floor(v / cell)); }
+
+    std::size_t gridBucket(std::int32_t cx, std::int32_t cz) const {
+        std::uint32_t h = std::uint32_t(cx) * 73856093u ^ std::uint32_t(cz) * 19349663u;
+        return std::size_t(h) & (gridHeads.size() - 1);
+    }
+
+    // True when another agent is within `reach` of agent `self` on both axes.
+    bool hasCompany(int self, float reach) const {
+        const float* p = crowd->getAgent(slots.at(std::uint32_t(enabled[std::size_t(self)])).crowdIndex)->npos;
+        std::int32_t cx = cellOf(p[0], reach), cz = cellOf(p[2], reach);
+        for (std::int32_t dz = -1; dz <= 1; ++dz)
+            for (std::int32_t dx = -1; dx <= 1; ++dx)
+                for (int j = gridHeads[gridBucket(cx + dx, cz + dz)]; j >= 0; j = gridNext[std::size_t(j)]) {
+                    if (j == self) continue;
+                    const float* q = crowd->getAgent(slots.at(std::uint32_t(enabled[std::size_t(j)])).crowdIndex)->npos;
+                    if (std::fabs(q[0] - p[0]) < reach && std::fabs(q[2] - p[2]) < reach) return true;
+                }
+        return false;
+    }
+
+    // Takes the lone standing agents out of this update (wakeParked puts them back).
+    void parkLoners(float dt) {
+        parked.clear();
+        lonerCandidates.clear();
+        float largestRadius = 0.0f;
+        for (std::size_t k = 0; k < enabled.size(); ++k) {
+            AgentSlot& s = slots.at(std::uint32_t(enabled[k]));
+            bool still = standsStill(*crowd->getAgent(s.crowdIndex));
+            if (still && s.settled) lonerCandidates.push_back(int(k));
+            s.settled = still;   // after this update its corridor is cut to where it stands
+            largestRadius = std::max(largestRadius, s.params.radius);
+        }
+        if (lonerCandidates.empty()) return;
+        // Query range 12 radii (crowdParams), the other's radius, a grid cell
+        // (DetourCrowd's is 3 × the crowd's largest radius), and a hair for rounding.
+        const float reach = 13.0f * largestRadius + 3.0f * maxRadius + 0.01f;
+        gridHeads.assign(std::bit_ceil(2 * enabled.size()), -1);
+        gridNext.assign(enabled.size(), -1);
+        for (std::size_t k = 0; k < enabled.size(); ++k) {
+            const float* p = crowd->getAgent(slots.at(std::uint32_t(enabled[k])).crowdIndex)->npos;
+            int& head = gridHeads[gridBucket(cellOf(p[0], reach), cellOf(p[2], reach))];
+            gridNext[k] = head;
+            head = int(k);
+        }
+        for (int k : lonerCandidates) {
+            if (hasCompany(k, reach)) continue;
+            int ci = slots.at(std::uint32_t(enabled[std::size_t(k)])).crowdIndex;
+            dtCrowdAgent* ag = crowd->getEditableAgent(ci);
+            // What the update would have written for it.
+            ag->targetReplanTime += dt;
+            ag->nneis = 0;
+            dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
+            dtVset(ag->disp, 0.0f, 0.0f, 0.0f);
+            ag->active = false;
+            parked.push_back(ci);
+        }
+    }
+
+    void wakeParked() {
+        for (int ci : parked) crowd->getEditableAgent(ci)->active = true;
+        parked.clear();
+    }
+
     static void turn(AgentSlot& s, float dt) {
         float flat = s.velocity.x * s.velocity.x + s.velocity.z * s.velocity.z;
         if (flat < 0.01f) return;   // standing: keep facing
@@ -339,6 +444,7 @@ Status NavCrowd::init(std::shared_ptr<const NavMesh> mesh, int maxAgents, float 
     fresh->slots.setCapacity(std::uint32_t(maxAgents));
     fresh->slots.reserve(std::size_t(maxAgents));
     fresh->enabled.reserve(std::size_t(maxAgents));
+    fresh->reserveScratch();
     impl_ = std::move(fresh);
     return Status::Ok;
 }
@@ -557,7 +663,9 @@ void NavCrowd::update(float seconds) {
         if (((m.frame + std::uint32_t(i)) & 3u) == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
         else flags &= (unsigned char)~DT_CROWD_OPTIMIZE_VIS;
     }
+    m.parkLoners(seconds);
     m.crowd->update(seconds, nullptr);
+    m.wakeParked();
     for (int i : m.enabled) m.afterMove(m.slots.at(std::uint32_t(i)), seconds);
 }
 

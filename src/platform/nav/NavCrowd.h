@@ -26,6 +26,9 @@
 //   - Avoidance: each agent has a quality; an agent with no neighbour within
 //     12 radii is steered without avoidance sampling that frame, so animals
 //     far apart cost no more than path following.
+//   - An agent standing with nobody near (no destination, no velocity)
+//     sits out the update: no one could have seen it, so every agent moves
+//     as if it had taken part, and it is back as soon as someone comes near.
 //
 // [SECTION] Budgets (bench/nav, measured side by side with a bare dtCrowd)
 //   update             <= 1.2x a bare DetourCrowd update of the same agents

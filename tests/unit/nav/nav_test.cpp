@@ -438,3 +438,34 @@ TEST_F(NavTest, PoolGrowsOnDemandAndWalkersKeepWalking) {
     EXPECT_LT(herd.remainingDistance(walker), before);
     EXPECT_LT(flatDistance(herd.position(walker), {55, 0, 60}), 0.1f);
 }
+
+
+// A standing animal alone costs the crowd nothing, yet a walker that comes
+// by must still find it there and keep clear of it, whether the standing one
+// was alone for a long while first or not.
+TEST_F(NavTest, WalkersStillKeepClearOfAgentsStandingAlone) {
+    for (float aloneFor : {0.0f, 5.0f}) {
+        SCOPED_TRACE(aloneFor);
+        NavCrowd herd;
+        ASSERT_EQ(herd.init(mesh, 8, 2.0f), Status::Ok);
+        AgentParams p;
+        p.speed = 3.0f;
+        p.avoidance = AvoidanceQuality::Low;
+        const glm::vec3 spot{20, 0, 45};
+        AgentHandle stander, walker;
+        ASSERT_EQ(herd.addAgent(spot, p, &stander), Status::Ok);
+        for (float t = 0.0f; t < aloneFor; t += kFrame) herd.update(kFrame);
+        glm::vec3 stood = herd.position(stander);
+        EXPECT_LT(flatDistance(stood, spot), 0.1f);
+        ASSERT_EQ(herd.addAgent({4, 0, 45.2f}, p, &walker), Status::Ok);   // its straight line grazes the stander
+        herd.setDestination(walker, {36, 0, 45.2f});
+        float closest = 100.0f;
+        for (int i = 0; i < 60 * 20 && !(herd.remainingDistance(walker) == 0.0f && !herd.pathPending(walker)); ++i) {
+            herd.update(kFrame);
+            closest = std::min(closest, flatDistance(herd.position(walker), herd.position(stander)));
+        }
+        EXPECT_LT(flatDistance(herd.position(walker), {36, 0, 45.2f}), 0.1f);
+        EXPECT_GT(closest, 0.8f);   // two 0.5 m radii, and room to spare
+        EXPECT_LT(flatDistance(herd.position(stander), stood), 0.5f);
+    }
+}
