@@ -71,21 +71,16 @@ void OptionsScreen::Click_OptionsTab(int pageIndex) {
     refresh();
 }
 
-void OptionsScreen::Click_OptionPrev(int option) {
-    click();
-    const OptionSpec* spec = specAt(option);
-    OptionsStore* store = OptionsStore::current();
-    if (!spec || !store) return;
-    store->step(*spec, -1);
-    refresh();
-}
+void OptionsScreen::Click_OptionPrev(int option) { stepOption(option, -1); }
 
-void OptionsScreen::Click_OptionNext(int option) {
+void OptionsScreen::Click_OptionNext(int option) { stepOption(option, +1); }
+
+void OptionsScreen::stepOption(int option, int direction) {
     click();
     const OptionSpec* spec = specAt(option);
     OptionsStore* store = OptionsStore::current();
     if (!spec || !store) return;
-    store->step(*spec, +1);
+    store->step(*spec, direction);
     refresh();
 }
 

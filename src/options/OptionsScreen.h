@@ -62,6 +62,8 @@ public:
     void onDestroy() override;
 
 private:
+    /// < and > of option row `option`: one step down (-1) or up (+1).
+    void stepOption(int option, int direction);
     void click() const;
     void showPage(int pageIndex);
     void endCapture();

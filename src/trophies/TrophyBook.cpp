@@ -96,50 +96,52 @@ std::optional<std::int32_t> levelNumber(const std::string& key) {
     return n;
 }
 
-void readSpecies(const TrophyJson& all, TrophyBook& book, std::vector<std::string>& problems) {
+/// Hands each entry of the section `all` (named `section` in problems) to
+/// `readEntry(key, value, where)`; a section that is no object is one problem.
+template <class ReadEntry>
+void forEachEntry(const TrophyJson& all, const char* section, std::vector<std::string>& problems, ReadEntry readEntry) {
     if (!all.is_object()) {
-        problems.push_back(std::string(kSpecies) + " wants an object");
+        problems.push_back(std::string(section) + " wants an object");
         return;
     }
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        const std::string where = std::string(kSpecies) + "." + it.key();
-        if (it.key().empty() || !it.value().is_object()) {
+    for (auto it = all.begin(); it != all.end(); ++it)
+        readEntry(it.key(), it.value(), std::string(section) + "." + it.key());
+}
+
+void readSpecies(const TrophyJson& all, TrophyBook& book, std::vector<std::string>& problems) {
+    forEachEntry(all, kSpecies, problems, [&](const std::string& name, const TrophyJson& value, const std::string& where) {
+        if (name.empty() || !value.is_object()) {
             problems.push_back(where + " wants an object named by its species");
-            continue;
+            return;
         }
         SpeciesTrophies s;
-        EntryReader read(it.value(), where, problems);
+        EntryReader read(value, where, problems);
         read.count("kills", s.kills, 0, kMaxCount);
         read.zone("bestPlacement", s.bestZone);
         read.count("bestScore", s.bestScore, 0, kMaxCount);
         read.number("longestShotMetres", s.longestShotMetres, kMaxMetres, false);
-        book.species[it.key()] = s;  // a species this version lacks is kept for the version that has it
-    }
+        book.species[name] = s;  // a species this version lacks is kept for the version that has it
+    });
 }
 
 void readLevels(const TrophyJson& all, TrophyBook& book, std::vector<std::string>& problems) {
-    if (!all.is_object()) {
-        problems.push_back(std::string(kLevels) + " wants an object");
-        return;
-    }
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        const std::string where = std::string(kLevels) + "." + it.key();
-        const auto level = levelNumber(it.key());
-        if (!level || !it.value().is_object()) {
+    forEachEntry(all, kLevels, problems, [&](const std::string& name, const TrophyJson& value, const std::string& where) {
+        const auto level = levelNumber(name);
+        if (!level || !value.is_object()) {
             problems.push_back(where + " wants an object named by a level from 1 to " + std::to_string(kLevelCount));
-            continue;
+            return;
         }
         LevelTrophies l;
-        EntryReader read(it.value(), where, problems);
+        EntryReader read(value, where, problems);
         read.count("completions", l.completions, 1, kMaxCount);
         read.number("fastestSeconds", l.fastestSeconds, kMaxSeconds, true);
         read.count("stars", l.stars, 0, kMaxStars);
         if (l.completions == 0 || l.fastestSeconds <= 0.0f) {
             problems.push_back(where + " is no completed level");
-            continue;
+            return;
         }
         book.levels[*level] = l;
-    }
+    });
 }
 
 TrophyJson speciesJson(const SpeciesTrophies& s) {
