@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "BareCrowd.h"
+#include "common/BareCrowd.h"
 #include "app/Game.h"
 #include "driver/GameProcess.h"
 #include "platform/console/Console.h"

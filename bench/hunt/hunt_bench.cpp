@@ -17,10 +17,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <vector>
 
-#include <DetourCrowd.h>
-
+#include "common/BareCrowd.h"
 #include "content/Scenes.h"
 #include "content/scenes/HuntScene.h"
 #include "hunt/AnimalSenses.h"
@@ -47,11 +47,7 @@ const std::vector<std::string> kAllSpecies(game::kSpeciesNames.begin(), game::kS
 struct Hunt {
     Engine engine;
     content::HuntWorld world;
-    dtCrowd* bare = nullptr;
-    std::vector<NavAgent*> agents;
-    std::vector<int> bareAgents;
-    std::vector<glm::vec3> bareTargets;
-    dtQueryFilter filter;
+    std::unique_ptr<bench::BareCrowd> bare;
 
     explicit Hunt(int animals) {
         Random::seed(1);
@@ -68,11 +64,9 @@ struct Hunt {
         addHerds(animals - int(kAllSpecies.size()));
         Input::setHeadlessRide({0.35f, 0.75f});   // a canter in a wide circle
         for (int i = 0; i < 240; ++i) engine.frame(kFrame);
-        agents = engine.findAll<NavAgent>();
-        startBareCrowd();
+        bare = std::make_unique<bench::BareCrowd>(engine);
     }
     ~Hunt() {
-        dtFreeCrowd(bare);
         Input::reset();
     }
 
@@ -89,50 +83,6 @@ struct Hunt {
             ++i;
         }
     }
-
-    void startBareCrowd() {
-        NavSystem& nav = Navigation::system();
-        bare = dtAllocCrowd();
-        bare->init(int(agents.size()), 2.0f, nav.mesh()->detour());
-        dtObstacleAvoidanceParams low = *bare->getObstacleAvoidanceParams(0);
-        low.adaptiveDivs = 5;
-        low.adaptiveRings = 2;
-        low.adaptiveDepth = 1;
-        bare->setObstacleAvoidanceParams(0, &low);
-        nav.mesh()->fillFilter(nav::kAllAreas, &filter);
-        for (NavAgent* a : agents) {
-            dtCrowdAgentParams p{};
-            p.radius = a->radius;
-            p.height = a->height;
-            p.maxAcceleration = a->acceleration;
-            p.maxSpeed = a->speed;
-            p.collisionQueryRange = 12.0f * a->radius;
-            p.pathOptimizationRange = 30.0f * a->radius;
-            p.separationWeight = 2.0f;
-            p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                            DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
-            glm::vec3 at = a->transform().position();
-            bareAgents.push_back(bare->addAgent(&at.x, &p));
-            bareTargets.push_back(glm::vec3(1e9f));
-        }
-        mirrorTargets();
-    }
-    // The bare agents go where ours go (outside the timed part).
-    void mirrorTargets() {
-        for (std::size_t i = 0; i < agents.size(); ++i) {
-            glm::vec3 to = agents[i]->destination();
-            if (to == bareTargets[i] || !agents[i]->hasPath()) continue;
-            const float ext[3] = {2, 4, 2};
-            dtPolyRef ref = 0;
-            float nearest[3];
-            bare->getNavMeshQuery()->findNearestPoly(&to.x, ext, &filter, &ref, nearest);
-            bare->requestMoveTarget(bareAgents[i], ref, nearest);
-            bareTargets[i] = to;
-            dtCrowdAgentParams p = bare->getAgent(bareAgents[i])->params;
-            p.maxSpeed = agents[i]->speed;
-            bare->updateAgentParameters(bareAgents[i], &p);
-        }
-    }
 };
 
 void BM_HuntFrame(benchmark::State& state) {
@@ -142,19 +92,19 @@ void BM_HuntFrame(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         hunt.engine.frame(kFrame);
         auto t1 = std::chrono::steady_clock::now();
-        hunt.bare->update(float(kFrame), nullptr);
+        hunt.bare->update(float(kFrame));
         auto t2 = std::chrono::steady_clock::now();
         frameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
         bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
         state.PauseTiming();
-        hunt.mirrorTargets();
+        hunt.bare->mirrorTargets();
         state.ResumeTiming();
     }
     double n = double(state.iterations());
     state.counters["frame_us"] = frameNs / n / 1000.0;
     state.counters["bare_crowd_us"] = bareNs / n / 1000.0;
     state.counters["ratio"] = frameNs / bareNs;
-    state.counters["animals"] = double(hunt.agents.size());
+    state.counters["animals"] = double(hunt.bare->size());
 }
 BENCHMARK(BM_HuntFrame)->Arg(14)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -190,7 +140,7 @@ void BM_HuntFrameHunterVsClassic(benchmark::State& state) {
             auto t1 = std::chrono::steady_clock::now();
             (mode == GameMode::Hunter ? hunter : classic).push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
             state.PauseTiming();
-            hunt.mirrorTargets();
+            hunt.bare->mirrorTargets();
             state.ResumeTiming();
         }
     }
@@ -199,7 +149,7 @@ void BM_HuntFrameHunterVsClassic(benchmark::State& state) {
     state.counters["classic_us"] = c;
     state.counters["hunter_us"] = h;
     state.counters["hunter_over_classic"] = c > 0.0 ? h / c : 0.0;
-    state.counters["animals"] = double(hunt.agents.size());
+    state.counters["animals"] = double(hunt.bare->size());
 }
 BENCHMARK(BM_HuntFrameHunterVsClassic)->Arg(14)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
