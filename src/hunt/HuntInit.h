@@ -14,7 +14,7 @@ namespace sr::game {
 /// that take time (`mount`, `draw`, `ride`) run frames as holding a control would.
 void initHunt(console::Console& console, console::Registry& registry, std::function<void()> headlessFrame);
 
-// The parts, one file each.
+// The registrations, one file each.
 void registerHuntCommands(console::Console& console, std::function<void()> headlessFrame);  // HuntCommands.cpp
 void registerHuntMembers(console::Registry& registry);      // HuntRegistry.cpp: hub, animals, riding
 void registerGameplayMembers(console::Registry& registry);  // GameplayRegistry.cpp

@@ -14,8 +14,8 @@ using window::GameAction;
 
 constexpr int kFileVersion = 1;
 
-// Where each option lives in GameOptions (one of these per spec, same order).
-// A choice is read and written as the index of its value in the spec's choices.
+// Where each option lives in GameOptions (one of these per option row, same order).
+// A choice is read and written as the index of its value in the option's list of choices.
 struct Field {
     float GameOptions::*number = nullptr;
     bool GameOptions::*toggle = nullptr;
