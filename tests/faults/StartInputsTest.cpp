@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 
 #include "FaultSupport.h"
 
@@ -44,6 +45,12 @@ TEST(StartInputs, UnwritableDataDirIsRefusedWithTheCause) {
     ::chmod(root.c_str(), 0755);
     ::chmod((root / "locked").c_str(), 0555);
     auto user = unprivilegedUser();  // root may write anywhere: the permission case runs as a player
+    // ...from a copy of the game that player can reach, wherever this checkout is.
+    std::optional<ReachableGameCopy> reachable;
+    if (user) {
+        reachable.emplace();
+        ASSERT_FALSE(reachable->binary().empty()) << reachable->error();
+    }
     struct Case {
         fs::path dataDir;
         std::string cause;
@@ -60,6 +67,7 @@ TEST(StartInputs, UnwritableDataDirIsRefusedWithTheCause) {
         LaunchOptions o;
         o.stderrPath = root / "stderr.txt";
         if (c.asPlayer) o.runAs = user;
+        if (c.asPlayer && reachable) o.binary = reachable->binary();
         if (c.asPlayer && ::geteuid() == 0 && !user) continue;
         auto game = startGame(c.dataDir, o);
         ASSERT_TRUE(game);
