@@ -1,5 +1,7 @@
 #include "platform/nav/NavCrowd.h"
 
+#include "platform/nav/StandingAgents.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -78,11 +80,12 @@ struct NavCrowd::Impl {
     float maxRadius = 0.0f;
     HandlePool<AgentSlot, AgentTag> slots;
     std::vector<int> enabled;        // slots in the crowd, for the per-frame walk
-    // Standing agents kept out of a crowd update (see parkLoners) and the
-    // scratch grid that finds them; sized with the pool, so update never allocates.
-    std::vector<int> parked;         // crowd indices
-    std::vector<int> lonerCandidates;   // slots
-    std::vector<int> gridHeads, gridNext;
+    // Standing agents kept out of a crowd update and their scratch, sized
+    // with the pool, so update never allocates.
+    StandingAgents standing;
+    std::vector<int> standerIndices;      // crowd indices, in `enabled` order
+    std::vector<char> standerCandidates;
+    bool standersSitOut = true;
     AreaMask filterMasks[DT_CROWD_MAX_QUERY_FILTER_TYPE] = {};
     int filterCount = 0;
     int maxAgents = 0;
@@ -150,10 +153,9 @@ struct NavCrowd::Impl {
     }
 
     void reserveScratch() {
-        parked.reserve(std::size_t(poolSize));
-        lonerCandidates.reserve(std::size_t(poolSize));
-        gridNext.reserve(std::size_t(poolSize));
-        gridHeads.reserve(std::bit_ceil(std::size_t(2 * poolSize)));
+        standing.reserve(std::size_t(poolSize));
+        standerIndices.reserve(std::size_t(poolSize));
+        standerCandidates.reserve(std::size_t(poolSize));
     }
 
     AgentSlot* get(AgentHandle h) { return slots.get(h); }
@@ -312,91 +314,20 @@ struct NavCrowd::Impl {
         }
     }
 
-    // [SECTION] Standing agents out of the crowd's work
-    //
-    // An agent that stands (no destination, no velocity, no avoidance) with
-    // nobody near costs DetourCrowd a boundary check, a neighbour query and
-    // a surface move every frame, and comes out exactly where it was. Such
-    // an agent sits out the update (inactive for its duration), with the few
-    // fields DetourCrowd would have written set as it would set them.
-    //
-    // "Nobody near" is decided on the positions the crowd's neighbour search
-    // uses (the ones at the start of the update) and is conservative: no
-    // other agent within the largest query range plus the largest radius
-    // plus one cell of DetourCrowd's proximity grid, on either axis. So the
-    // agent would be in no one's grid query and no one in its own: every
-    // other agent sees the same neighbours, in the same order, as with it
-    // in the update, and a walker that comes near finds it back in the
-    // crowd, to be avoided and nudged as before.
-
-    static bool standsStill(const dtCrowdAgent& ag) {
-        auto zero = [](const float* v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; };
-        return ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
-               !(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && zero(ag.vel) && zero(ag.dvel);
-    }
-
-    static std::int32_t cellOf(float v, float cell) { return std::int32_t(std::floor(v / cell)); }
-
-    std::size_t gridBucket(std::int32_t cx, std::int32_t cz) const {
-        std::uint32_t h = std::uint32_t(cx) * 73856093u ^ std::uint32_t(cz) * 19349663u;
-        return std::size_t(h) & (gridHeads.size() - 1);
-    }
-
-    // True when another agent is within `reach` of agent `self` on both axes.
-    bool hasCompany(int self, float reach) const {
-        const float* p = crowd->getAgent(slots.at(std::uint32_t(enabled[std::size_t(self)])).crowdIndex)->npos;
-        std::int32_t cx = cellOf(p[0], reach), cz = cellOf(p[2], reach);
-        for (std::int32_t dz = -1; dz <= 1; ++dz)
-            for (std::int32_t dx = -1; dx <= 1; ++dx)
-                for (int j = gridHeads[gridBucket(cx + dx, cz + dz)]; j >= 0; j = gridNext[std::size_t(j)]) {
-                    if (j == self) continue;
-                    const float* q = crowd->getAgent(slots.at(std::uint32_t(enabled[std::size_t(j)])).crowdIndex)->npos;
-                    if (std::fabs(q[0] - p[0]) < reach && std::fabs(q[2] - p[2]) < reach) return true;
-                }
-        return false;
-    }
-
-    // Takes the lone standing agents out of this update (wakeParked puts them back).
-    void parkLoners(float dt) {
-        parked.clear();
-        lonerCandidates.clear();
-        float largestRadius = 0.0f;
-        for (std::size_t k = 0; k < enabled.size(); ++k) {
-            AgentSlot& s = slots.at(std::uint32_t(enabled[k]));
-            bool still = standsStill(*crowd->getAgent(s.crowdIndex));
-            if (still && s.settled) lonerCandidates.push_back(int(k));
-            s.settled = still;   // after this update its corridor is cut to where it stands
-            largestRadius = std::max(largestRadius, s.params.radius);
+    // Standing agents out of the crowd's work (StandingAgents.h): those
+    // that stood at the start of the previous update too, so their corridor
+    // and boundary are already where they stand.
+    void takeOutStanders(float dt) {
+        standerIndices.clear();
+        standerCandidates.clear();
+        for (int i : enabled) {
+            AgentSlot& s = slots.at(std::uint32_t(i));
+            const bool still = StandingAgents::standsStill(*crowd->getAgent(s.crowdIndex));
+            standerIndices.push_back(s.crowdIndex);
+            standerCandidates.push_back(char(still && s.settled && standersSitOut));
+            s.settled = still;
         }
-        if (lonerCandidates.empty()) return;
-        // Query range 12 radii (crowdParams), the other's radius, a grid cell
-        // (DetourCrowd's is 3 × the crowd's largest radius), and a hair for rounding.
-        const float reach = 13.0f * largestRadius + 3.0f * maxRadius + 0.01f;
-        gridHeads.assign(std::bit_ceil(2 * enabled.size()), -1);
-        gridNext.assign(enabled.size(), -1);
-        for (std::size_t k = 0; k < enabled.size(); ++k) {
-            const float* p = crowd->getAgent(slots.at(std::uint32_t(enabled[k])).crowdIndex)->npos;
-            int& head = gridHeads[gridBucket(cellOf(p[0], reach), cellOf(p[2], reach))];
-            gridNext[k] = head;
-            head = int(k);
-        }
-        for (int k : lonerCandidates) {
-            if (hasCompany(k, reach)) continue;
-            int ci = slots.at(std::uint32_t(enabled[std::size_t(k)])).crowdIndex;
-            dtCrowdAgent* ag = crowd->getEditableAgent(ci);
-            // What the update would have written for it.
-            ag->targetReplanTime += dt;
-            ag->nneis = 0;
-            dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
-            dtVset(ag->disp, 0.0f, 0.0f, 0.0f);
-            ag->active = false;
-            parked.push_back(ci);
-        }
-    }
-
-    void wakeParked() {
-        for (int ci : parked) crowd->getEditableAgent(ci)->active = true;
-        parked.clear();
+        standing.takeOut(*crowd, standerIndices, standerCandidates, maxRadius, dt);
     }
 
     static void turn(AgentSlot& s, float dt) {
@@ -493,6 +424,7 @@ Status NavCrowd::setParams(AgentHandle h, const AgentParams& params) {
     if (!paramsValid(params, impl_->maxRadius)) return Status::InvalidParam;
     s->params = params;
     s->filter = impl_->filterFor(params.areaMask);
+    s->settled = false;   // a new filter may make the crowd rebuild its boundary
     impl_->pushParams(*s);
     return Status::Ok;
 }
@@ -649,6 +581,12 @@ float NavCrowd::headingDegrees(AgentHandle h) const {
     return s ? s->heading : 0.0f;
 }
 
+void NavCrowd::letStandersSitOut(bool on) { impl_->standersSitOut = on; }
+
+NavCrowd::SatOut NavCrowd::standersSatOut() const {
+    return {impl_->standing.parkedCount(), impl_->standing.heldCount()};
+}
+
 void NavCrowd::update(float seconds) {
     Impl& m = *impl_;
     if (!m.crowd || !std::isfinite(seconds) || seconds <= 0.0f) return;
@@ -663,9 +601,9 @@ void NavCrowd::update(float seconds) {
         if (((m.frame + std::uint32_t(i)) & 3u) == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
         else flags &= (unsigned char)~DT_CROWD_OPTIMIZE_VIS;
     }
-    m.parkLoners(seconds);
+    m.takeOutStanders(seconds);
     m.crowd->update(seconds, nullptr);
-    m.wakeParked();
+    m.standing.putBack(*m.crowd);
     for (int i : m.enabled) m.afterMove(m.slots.at(std::uint32_t(i)), seconds);
 }
 

@@ -26,9 +26,12 @@
 //   - Avoidance: each agent has a quality; an agent with no neighbour within
 //     12 radii is steered without avoidance sampling that frame, so animals
 //     far apart cost no more than path following.
-//   - An agent standing with nobody near (no destination, no velocity)
-//     sits out the update: no one could have seen it, so every agent moves
-//     as if it had taken part, and it is back as soon as someone comes near.
+//   - A standing agent (no destination, no velocity) sits out the update
+//     when the update would provably leave it where it is: with nobody
+//     near it is out of the crowd's walk altogether; inside a herd it stays
+//     a neighbour for the others but does no work of its own while none of
+//     its neighbours can push it and, when it avoids, none of them moves.
+//     Every agent moves exactly as if it had taken part.
 //
 // [SECTION] Budgets (bench/nav, measured side by side with a bare dtCrowd)
 //   update             <= 1.2x a bare DetourCrowd update of the same agents
@@ -101,6 +104,15 @@ public:
     // --- simulation ------------------------------------------------------------------
     /// Moves every enabled agent by `seconds` (the frame's scaled delta).
     void update(float seconds);
+    /// On by default: standing agents the update would leave where they
+    /// are sit it out (see Contracts). Off, every agent takes part in every
+    /// update; the agents move the same either way.
+    void letStandersSitOut(bool on);
+    struct SatOut {
+        int alone = 0;     ///< out of the crowd's walk: nobody near
+        int inHerd = 0;    ///< a neighbour for others, no work of its own
+    };
+    SatOut standersSatOut() const;   ///< in the last update
 
 private:
     struct Impl;

@@ -469,3 +469,88 @@ TEST_F(NavTest, WalkersStillKeepClearOfAgentsStandingAlone) {
         EXPECT_LT(flatDistance(herd.position(stander), stood), 0.5f);
     }
 }
+
+// Standing agents sit out updates only where the update would have left
+// them as they are: a herd grazing and ambling around a spot, walkers
+// crossing it and loners apart, played twice from the same orders, once
+// with standers sitting out and once with every agent in every update,
+// must come out the same, bit for bit, every frame.
+// A herd of 12 and one of 52: a small crowd's neighbours are found by a
+// walk over all agents, a large one's through a grid.
+TEST_F(NavTest, StandersSittingOutChangeNothing) {
+    for (int herdSize : {12, 52}) {
+    SCOPED_TRACE(herdSize);
+    NavCrowd with, without;
+    ASSERT_EQ(with.init(mesh, 64, 2.0f), Status::Ok);
+    ASSERT_EQ(without.init(mesh, 64, 2.0f), Status::Ok);
+    without.letStandersSitOut(false);
+    std::uint32_t seed = 12345;
+    auto random = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    };
+    struct Animal {
+        AgentHandle in[2];
+        glm::vec3 home;
+        float roam;       // metres around home its walks go
+        float restLeft;   // seconds before its next walk
+        bool charges;     // walks straight at a herd member
+    };
+    std::vector<Animal> animals;
+    auto addAnimal = [&](glm::vec3 at, float roam, AvoidanceQuality quality, float radius, bool charges = false) {
+        AgentParams p;
+        p.speed = charges ? 5.0f : 1.5f;
+        p.radius = radius;
+        p.avoidance = quality;
+        Animal a{{}, at, roam, random(0.0f, 3.0f), charges};
+        ASSERT_EQ(with.addAgent(at, p, &a.in[0]), Status::Ok);
+        ASSERT_EQ(without.addAgent(at, p, &a.in[1]), Status::Ok);
+        animals.push_back(a);
+    };
+    const glm::vec3 herd{22, 0, 40};
+    const float spread = herdSize > 12 ? 10.0f : 5.0f;   // metres either way of the herd's centre
+    for (int i = 0; i < herdSize; ++i) {
+        glm::vec3 at = herd + glm::vec3(random(-spread, spread), 0.0f, random(-spread, spread));
+        addAnimal(at, spread, i % 4 == 0 ? AvoidanceQuality::None : AvoidanceQuality::Low, i % 3 == 0 ? 0.7f : 0.5f);
+    }
+    // Crossing the herd: one steering round the standers, one barging into them.
+    addAnimal({4, 0, 34}, 30.0f, AvoidanceQuality::Medium, 0.5f, true);
+    for (float z : {40.0f, 46.0f}) addAnimal({4, 0, z}, 30.0f, AvoidanceQuality::None, 0.5f, true);
+    addAnimal({56, 0, 56}, 1.0f, AvoidanceQuality::Low, 0.5f);                                     // loners
+    addAnimal({8, 0, 8}, 1.0f, AvoidanceQuality::Low, 0.5f);
+
+    NavCrowd::SatOut total;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        for (Animal& a : animals) {
+            const bool idle = !with.hasDestination(a.in[0]) || (!with.pathPending(a.in[0]) && with.remainingDistance(a.in[0]) == 0.0f);
+            if (!idle || (a.restLeft -= kFrame) > 0.0f) continue;
+            glm::vec3 to = a.home + glm::vec3(random(-a.roam, a.roam), 0.0f, random(-a.roam, a.roam));
+            if (a.charges && random(0.0f, 1.0f) < 0.7f) {   // through a herd member, out the other side
+                glm::vec3 at = with.position(a.in[0]);
+                glm::vec3 target = with.position(animals[std::size_t(random(0.0f, float(herdSize) - 0.01f))].in[0]);
+                to = target + 4.0f * glm::normalize(target - at);
+            }
+            for (NavCrowd* c : {&with, &without}) c->setDestination(a.in[c == &without], to);
+            a.restLeft = a.charges ? 0.0f : random(0.5f, 10.0f);
+            if (random(0.0f, 1.0f) < 0.3f)   // now and then one stops where it is
+                for (NavCrowd* c : {&with, &without}) c->resetPath(a.in[c == &without]);
+        }
+        with.update(kFrame);
+        without.update(kFrame);
+        total.alone += with.standersSatOut().alone;
+        total.inHerd += with.standersSatOut().inHerd;
+        for (const Animal& a : animals) {
+            ASSERT_EQ(with.position(a.in[0]), without.position(a.in[1])) << "frame " << frame;
+            ASSERT_EQ(with.velocity(a.in[0]), without.velocity(a.in[1])) << "frame " << frame;
+            ASSERT_EQ(with.headingDegrees(a.in[0]), without.headingDegrees(a.in[1])) << "frame " << frame;
+            ASSERT_EQ(with.remainingDistance(a.in[0]), without.remainingDistance(a.in[1])) << "frame " << frame;
+            ASSERT_EQ(with.pathPending(a.in[0]), without.pathPending(a.in[1])) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(without.standersSatOut().alone + without.standersSatOut().inHerd, 0);
+    // Both ways of sitting out were taken, often: the two loners stand
+    // most of the time, and the herd's standers stood among walkers.
+    EXPECT_GT(total.alone, 60 * 60);
+    EXPECT_GT(total.inHerd, 60 * 60 * int(animals.size()) / 40);
+    }
+}
