@@ -141,6 +141,7 @@ void Engine::registerObject(std::shared_ptr<SceneObject> object, SceneObject* pa
 
 void Engine::componentAttached(Component& c) {
     components_.push_back(&c);
+    ++componentsVersion_;
     physicsList_.push_back(&c);
     updateList_.push_back(&c);
     afterUpdateList_.push_back(&c);
@@ -276,7 +277,7 @@ void Engine::removeDestroyedComponents() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
     auto dead = [](Component* c) { return c->pendingDestroy(); };
-    std::erase_if(components_, dead);
+    if (std::erase_if(components_, dead) > 0) ++componentsVersion_;
     std::erase_if(physicsList_, dead);
     std::erase_if(updateList_, dead);
     std::erase_if(afterUpdateList_, dead);
@@ -288,6 +289,25 @@ void Engine::flushDeferred() {
     applyDestroys();
     applySceneLoad();
     applyDestroys();
+}
+
+// [SECTION] finding components by type ------------------------------------------------------
+
+std::size_t Engine::nextTypeSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+const std::vector<Engine::TypedComponent>& Engine::componentsOfType(std::size_t slot, void* (*cast)(Component*)) const {
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    TypeList& list = typeLists_[slot];
+    if (list.madeAt != componentsVersion_) {
+        list.entries.clear();
+        for (Component* c : components_)
+            if (void* typed = cast(c)) list.entries.push_back({c, typed});
+        list.madeAt = componentsVersion_;
+    }
+    return list.entries;
 }
 
 // [SECTION] frame -------------------------------------------------------------------------

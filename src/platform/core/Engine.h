@@ -94,10 +94,12 @@ public:
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_) {
-            if (c->pendingDestroy()) continue;
-            if (!includeInactive && !c->isActiveAndEnabled()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const TypedComponent& e : componentsOfType(typeSlot<T>(), [](Component* c) -> void* {
+                 return dynamic_cast<T*>(c);
+             })) {
+            if (e.component->pendingDestroy()) continue;
+            if (!includeInactive && !e.component->isActiveAndEnabled()) continue;
+            out.push_back(static_cast<T*>(e.typed));
         }
         return out;
     }
@@ -118,6 +120,28 @@ public:
     void keepAcrossScenes(SceneObject& object);
 
 private:
+    // findAll's lists: for each type asked for, the components that are of
+    // it (a cast is settled by the component's class, which never changes),
+    // made again when a component joins or leaves. A hunt frame asks for
+    // the same few types while its components stay the same.
+    struct TypedComponent {
+        Component* component;
+        void* typed;   // the same object as the asked-for type
+    };
+    struct TypeList {
+        std::uint64_t madeAt = ~std::uint64_t(0);   // componentsVersion_ it was made at
+        std::vector<TypedComponent> entries;
+    };
+    static std::size_t nextTypeSlot();
+    template <class T>
+    static std::size_t typeSlot() {
+        static const std::size_t slot = nextTypeSlot();
+        return slot;
+    }
+    const std::vector<TypedComponent>& componentsOfType(std::size_t slot, void* (*cast)(Component*)) const;
+    mutable std::vector<TypeList> typeLists_;
+    std::uint64_t componentsVersion_ = 0;   // moves on whenever components_ changes
+
     struct SequenceEntry {
         SequenceId id;
         Component* owner;

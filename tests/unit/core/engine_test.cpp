@@ -221,3 +221,43 @@ TEST(RandomTest, IntegerRangeIsHalfOpenAndDegenerateGivesMin) {
 }
 
 }  // namespace
+
+// findAll keeps its answer per type between calls: it must follow every
+// component that joins, leaves, is disabled or is being destroyed, and hand
+// back a second base's own address.
+struct Prey {
+    virtual ~Prey() = default;
+    int legs = 4;
+};
+struct Grazer : ComponentOf<Grazer>, Prey {};
+
+TEST_F(EngineTest, FindAllFollowsComponentsComingAndGoing) {
+    engine.registerScene("A", [](Scene&) {});
+    engine.loadSceneNow("A");
+    auto a = SceneObject::create("a");
+    Grazer* first = a->addComponent<Grazer>();
+    EXPECT_EQ(engine.findAll<Prey>(), (std::vector<Prey*>{static_cast<Prey*>(first)}));
+    EXPECT_TRUE(engine.findAll<Recorder>().empty());
+
+    auto b = SceneObject::create("b");
+    Grazer* second = b->addComponent<Grazer>();
+    b->addComponent<Recorder>("r");
+    EXPECT_EQ(engine.findAll<Prey>(), (std::vector<Prey*>{first, second}));
+    EXPECT_EQ(engine.findAll<Grazer>(), (std::vector<Grazer*>{first, second}));
+    EXPECT_EQ(engine.findAll<Recorder>().size(), 1u);
+
+    first->setEnabled(false);
+    EXPECT_EQ(engine.findAll<Prey>(), (std::vector<Prey*>{second}));
+    EXPECT_EQ(engine.findAll<Prey>(true).size(), 2u);
+    first->setEnabled(true);
+
+    SceneObject::destroy(b.get());   // gone from the answers at once, freed at the frame's end
+    EXPECT_EQ(engine.findAll<Prey>(), (std::vector<Prey*>{first}));
+    b.reset();
+    engine.frame(kFrame);
+    EXPECT_EQ(engine.findAll<Prey>(true), (std::vector<Prey*>{first}));
+    EXPECT_TRUE(engine.findAll<Recorder>(true).empty());
+    Grazer* third = SceneObject::create("c")->addComponent<Grazer>();
+    EXPECT_EQ(engine.findAll<Prey>(), (std::vector<Prey*>{first, third}));
+    EXPECT_EQ(engine.findAll<Prey>().back()->legs, 4);
+}
