@@ -17,6 +17,7 @@
 // by copy construction; a component holding Refs to objects inside its own
 // hierarchy lists them in `visitRefs` so a clone points at its own copies.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -101,6 +102,7 @@ private:
     friend class Engine;
     static constexpr unsigned char kPhysicsHook = 1, kUpdateHook = 2, kAfterUpdateHook = 4;
     unsigned char frameHooks_ = kPhysicsHook | kUpdateHook | kAfterUpdateHook;
+    std::uint64_t attachOrder_ = 0;   // the engine's count of attached components when this one joined
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

@@ -142,9 +142,7 @@ void Engine::registerObject(std::shared_ptr<SceneObject> object, SceneObject* pa
 void Engine::componentAttached(Component& c) {
     components_.push_back(&c);
     ++componentsVersion_;
-    physicsList_.push_back(&c);
-    updateList_.push_back(&c);
-    afterUpdateList_.push_back(&c);
+    c.attachOrder_ = ++attachCount_;   // it joins the hook lists when it starts (startPending)
     if (building_ && c.owner_->scene_ == building_) {
         c.awaitingSceneCreate_ = true;
         pendingCreate_.push_back(&c);
@@ -193,13 +191,31 @@ void Engine::updateComponentState(Component& c) {
 }
 
 void Engine::startPending() {
+    if (pendingStart_.empty()) return;
+    justStarted_.clear();
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (c->started_ || c->pendingDestroy() || !c->enabledCalled_) continue;
         c->started_ = true;
+        justStarted_.push_back(c);
         c->onStart();
     }
     pendingStart_.clear();
+    joinHookLists(justStarted_);
+}
+
+// The hook lists hold started components only, in the order they were
+// attached: a walk skips an unstarted one anyway, and a hunt keeps hundreds
+// that never start (templates, hidden panels). Merging by attach order
+// keeps every walk's calls in the order of a list that held them all.
+void Engine::joinHookLists(std::vector<Component*>& started) {
+    auto earlier = [](const Component* a, const Component* b) { return a->attachOrder_ < b->attachOrder_; };
+    std::sort(started.begin(), started.end(), earlier);
+    for (std::vector<Component*>* list : {&physicsList_, &updateList_, &afterUpdateList_}) {
+        const auto middle = std::ptrdiff_t(list->size());
+        list->insert(list->end(), started.begin(), started.end());
+        std::inplace_merge(list->begin(), list->begin() + middle, list->end(), earlier);
+    }
 }
 
 // [SECTION] destroy --------------------------------------------------------------------

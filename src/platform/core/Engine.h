@@ -182,6 +182,9 @@ private:
     // Components still using each per-frame hook (creation order); one that
     // turns out not to override a hook leaves its list after its first call.
     std::vector<Component*> physicsList_, updateList_, afterUpdateList_;
+    std::uint64_t attachCount_ = 0;
+    std::vector<Component*> justStarted_;   // startPending's scratch
+    void joinHookLists(std::vector<Component*>& started);
     template <class Call>
     void runHook(std::vector<Component*>& list, unsigned char hook, Call call);
     std::vector<Component*> pendingStart_;

@@ -261,3 +261,21 @@ TEST_F(EngineTest, FindAllFollowsComponentsComingAndGoing) {
     EXPECT_EQ(engine.findAll<Prey>(), (std::vector<Prey*>{first, third}));
     EXPECT_EQ(engine.findAll<Prey>().back()->legs, 4);
 }
+
+// Per-frame calls go in the order components were attached, whenever each
+// one started: one on an object switched on later still comes first.
+TEST_F(EngineTest, ComponentsStartedLaterKeepTheirAttachOrder) {
+    engine.registerScene("A", [](Scene&) {});
+    engine.loadSceneNow("A");
+    auto early = SceneObject::create("early");
+    early->setActive(false);
+    early->addComponent<Recorder>("early");
+    SceneObject::create("late")->addComponent<Recorder>("late");
+    engine.frame(kFrame);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.create", "late.enable", "late.start", "late.update"}));
+    g_calls.clear();
+    early->setActive(true);
+    engine.frame(kFrame);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"early.create", "early.enable", "early.start", "early.update",
+                                                 "late.update"}));
+}
