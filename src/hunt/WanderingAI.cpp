@@ -73,7 +73,8 @@ void WanderingAI::onUpdate() {
     SceneObject* player = Player.get();
     const glm::vec3 here = transform().position();
     assert(std::isfinite(here.x) && std::isfinite(here.y) && std::isfinite(here.z));
-    if (a && !a->pathPending() && a->remainingDistance() <= a->stoppingDistance && !isCoroutainRunning) {
+    // The flag first: once the wander cycle runs, the path queries are not needed.
+    if (!isCoroutainRunning && a && !a->pathPending() && a->remainingDistance() <= a->stoppingDistance) {
         play("Idle");
         isCoroutainRunning = true;
         SetNewDestination();
