@@ -50,6 +50,8 @@ bool StandingAgents::standsStill(const dtCrowdAgent& ag) {
 
 void StandingAgents::reserve(std::size_t agents) {
     near_.reserve(agents);
+    flatX_.reserve(agents);
+    flatZ_.reserve(agents);
     nearCandidates_.reserve(agents);
     holding_.reserve(agents);
     neighbourCount_.reserve(agents);
@@ -62,11 +64,15 @@ void StandingAgents::reserve(std::size_t agents) {
 
 void StandingAgents::gather(dtCrowd& crowd, const std::vector<int>& crowdIndices, float dt) {
     near_.clear();
+    flatX_.clear();
+    flatZ_.clear();
     largestRadius_ = 0.0f;
     for (int ci : crowdIndices) {
         const dtCrowdAgent& ag = *crowd.getAgent(ci);
         near_.push_back({ci, ag.npos[0], ag.npos[1], ag.npos[2], ag.params.radius, ag.params.height,
                          ag.params.collisionQueryRange, speedBound(ag)});
+        flatX_.push_back(ag.npos[0]);
+        flatZ_.push_back(ag.npos[2]);
         largestRadius_ = std::max(largestRadius_, ag.params.radius);
     }
     for (Near& n : near_) {
@@ -102,7 +108,12 @@ void StandingAgents::listNear(std::size_t self, float reach) {
         if (std::fabs(q.x - p.x) < reach && std::fabs(q.z - p.z) < reach) nearby_.push_back(std::uint32_t(j));
     };
     if (gridHeads_.empty()) {
-        for (std::size_t j = 0; j < near_.size(); ++j) consider(j);
+        // A tight walk over the flat positions: the common case, a hunt's few dozen agents.
+        const float px = p.x, pz = p.z;
+        const std::size_t n = flatX_.size();
+        for (std::size_t j = 0; j < n; ++j)
+            if (std::fabs(flatX_[j] - px) < reach && std::fabs(flatZ_[j] - pz) < reach && j != self)
+                nearby_.push_back(std::uint32_t(j));
         return;
     }
     // The 3 × 3 cells around it; two cells hashed to one bucket are walked once.

@@ -85,6 +85,7 @@ private:
     bool clearOfPushes(const Candidate& c) const;
 
     std::vector<Near> near_;
+    std::vector<float> flatX_, flatZ_;   // near_'s positions again, for the walk over all of them
     std::vector<Candidate> nearCandidates_;   // being considered for holding
     std::vector<std::uint32_t> nearby_;
     std::vector<char> holding_;                    // per near_ entry
