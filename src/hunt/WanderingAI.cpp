@@ -30,7 +30,7 @@ void WanderingAI::Custom_StopCoroutain() { stopAllSequences(); }
 bool WanderingAI::arrived() const {
     NavAgent* a = agent.get();
     // A remaining distance that is not a number never compares as arrived.
-    return a && !a->pathPending() && a->remainingDistance() <= a->stoppingDistance;
+    return a && a->reachedStoppingDistance();
 }
 
 bool WanderingAI::stalled(WalkWatch& walk) const {
@@ -74,7 +74,7 @@ void WanderingAI::onUpdate() {
     const glm::vec3 here = transform().position();
     assert(std::isfinite(here.x) && std::isfinite(here.y) && std::isfinite(here.z));
     // The flag first: once the wander cycle runs, the path queries are not needed.
-    if (!isCoroutainRunning && a && !a->pathPending() && a->remainingDistance() <= a->stoppingDistance) {
+    if (!isCoroutainRunning && a && a->reachedStoppingDistance()) {
         play("Idle");
         isCoroutainRunning = true;
         SetNewDestination();

@@ -35,6 +35,11 @@ float NavAgent::remainingDistance() const {
     return live_->system ? live_->system->crowd().remainingDistance(live_->handle) : 0.0f;
 }
 
+bool NavAgent::reachedStoppingDistance() const {
+    if (!live_->system) return 0.0f <= stoppingDistance;
+    return live_->system->crowd().reachedWithin(live_->handle, stoppingDistance);
+}
+
 bool NavAgent::hasPath() const { return live_->system && live_->system->crowd().hasDestination(live_->handle); }
 
 glm::vec3 NavAgent::velocity() const {

@@ -43,6 +43,9 @@ public:
     bool pathPending() const;
     /// Metres of path left; 0 without a destination (see nav::NavCrowd).
     float remainingDistance() const;
+    /// !pathPending() && remainingDistance() <= stoppingDistance, asked of the
+    /// crowd once (the wandering asks it of every animal every frame).
+    bool reachedStoppingDistance() const;
     bool hasPath() const;
     glm::vec3 velocity() const;       ///< m/s
     bool isOnNavMesh() const;

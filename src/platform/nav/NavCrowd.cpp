@@ -561,6 +561,12 @@ float NavCrowd::remainingDistance(AgentHandle h) const {
     return s ? impl_->remaining(*s) : 0.0f;
 }
 
+bool NavCrowd::reachedWithin(AgentHandle h, float metres) const {
+    const AgentSlot* s = impl_->get(h);
+    if (!s) return 0.0f <= metres;
+    return s->move != Move::Pending && impl_->remaining(*s) <= metres;
+}
+
 glm::vec3 NavCrowd::position(AgentHandle h) const {
     const AgentSlot* s = impl_->get(h);
     return s ? s->position : glm::vec3(0.0f);

@@ -94,6 +94,8 @@ public:
     bool isEnabled(AgentHandle agent) const;
     /// Metres of path left to the destination (see Contracts); 0 when invalid.
     float remainingDistance(AgentHandle agent) const;
+    /// !pathPending(agent) && remainingDistance(agent) <= metres, in one look-up.
+    bool reachedWithin(AgentHandle agent, float metres) const;
     glm::vec3 position(AgentHandle agent) const;       ///< on the mesh, metres
     glm::vec3 velocity(AgentHandle agent) const;       ///< m/s
     glm::vec3 destination(AgentHandle agent) const;    ///< the projected target

@@ -554,3 +554,22 @@ TEST_F(NavTest, StandersSittingOutChangeNothing) {
     EXPECT_GT(total.inHerd, 60 * 60 * int(animals.size()) / 40);
     }
 }
+
+// The one-look-up arrival check answers as the two queries it stands for,
+// through a whole walk (pending, following, braking, arrived) and for a
+// handle that is gone.
+TEST_F(NavTest, ReachedWithinAnswersAsPathPendingAndRemainingDistance) {
+    AgentHandle a = add({10, 0, 10});
+    auto both = [&](float within) { return !crowd.pathPending(a) && crowd.remainingDistance(a) <= within; };
+    crowd.setDestination(a, {30, 0, 14});
+    int reached = 0;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        for (float within : {0.0f, 0.3f, 2.0f})
+            ASSERT_EQ(crowd.reachedWithin(a, within), both(within)) << "frame " << frame << " within " << within;
+        reached += crowd.reachedWithin(a, 0.3f);
+        crowd.update(kFrame);
+    }
+    EXPECT_GT(reached, 0);
+    crowd.removeAgent(a);
+    EXPECT_EQ(crowd.reachedWithin(a, 0.3f), both(0.3f));
+}
