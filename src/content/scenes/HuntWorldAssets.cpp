@@ -98,7 +98,7 @@ std::unique_ptr<HuntAssets> build() {
     const art::Terrain& t = a->terrain;
     a->ground = physicsGround(t);
     for (int z = 0; z < 4; ++z)
-        for (int x = 0; x < 4; ++x) a->groundTiles.push_back(std::make_shared<render::MeshData>(t.mesh(2.0f, x, z, 4)));
+        for (int x = 0; x < 4; ++x) a->groundTiles.push_back(std::make_shared<render::MeshData>(t.mesh(2.0f, x, z, 4, art::GroundLevels::hunt())));
     a->water = std::make_shared<render::MeshData>(art::buildWaterSurface(t));
     a->animalSpots = spots();
     for (glm::vec3& s : a->animalSpots) s.y = a->ground->heightAt(s.x, s.z);

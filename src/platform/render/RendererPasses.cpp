@@ -76,8 +76,14 @@ void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const Shad
         if (group.posed) uploadPartMatrices(range, gpu->restOffsets.size());
         glBindVertexArray(gpu->vertexArray);
         bindInstanceRange(instanceBuffer, range.first);
-        if (!gpu->chunks.empty() && range.count == 1) {
-            if (!drawVisibleChunks(*gpu, instances[static_cast<std::size_t>(range.first)], group.options, shadowPass)) continue;
+        if (!gpu->chunks.empty() && (range.count == 1 || !gpu->levelFromMetres.empty())) {
+            // Copies of a levelled mesh each pick their own levels: a call each.
+            bool drawn = false;
+            for (int k = 0; k < range.count; ++k) {
+                if (k > 0) bindInstanceRange(instanceBuffer, range.first + k);
+                drawn |= drawVisibleChunks(*gpu, instances[static_cast<std::size_t>(range.first + k)], group.options, shadowPass);
+            }
+            if (!drawn) continue;
         } else {
             // The shadow pass reads positions only: its copy of the triangles shares a vertex per place.
             const std::int32_t first = shadowPass && gpu->shadowIndexFirst >= 0 ? gpu->shadowIndexFirst : 0;
@@ -96,8 +102,15 @@ bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& in
     const Frustum& frustum = shadowPass ? lightFrustum : viewFrustum;
     const float scale = maxAxisScale(instance.model);
     const float reach = options.maxDistanceMetres;
+    // A narrower lens shows far ground bigger: judge levels as the 60° view would.
+    const float lensScale = std::tan(glm::radians(frame.camera.fovYDegrees) * 0.5f) / std::tan(glm::radians(30.0f));
     visibleIndices.clear();
     for (const MeshChunk& chunk : gpu.chunks) {
+        if (chunk.level != kEveryLevel) {
+            const glm::vec3 site = glm::vec3(instance.model * glm::vec4(chunk.site, 1.0f));
+            const float distance = glm::distance(site, frame.camera.position) * lensScale / scale;
+            if (detailLevelAt(gpu.levelFromMetres, distance) != chunk.level) continue;
+        }
         const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(chunk.centre, 1.0f));
         const float radius = chunk.radius * scale;
         if (!frustum.intersectsSphere(centre, radius)) {
