@@ -111,7 +111,11 @@ std::unique_ptr<HuntAssets> build() {
     trees.keepClear = rocks.keepClear = clear;
     a->trees = art::scatter(t, trees);
     a->rocks = art::scatter(t, rocks);
-    for (int v = 0; v < art::kAcaciaVariants; ++v) a->acacias.push_back(prop(art::buildAcacia(v), a->trees, v));
+    for (int v = 0; v < art::kAcaciaVariants; ++v) {
+        a->acacias.push_back(prop(art::buildAcacia(v), a->trees, v));
+        a->acacias.back().distantMesh =
+            std::make_shared<render::MeshData>(art::flattenModel(art::buildAcacia(v, 1, art::ArtDetail::Distant)));
+    }
     for (int v = 0; v < art::kRockVariants; ++v) a->boulders.push_back(prop(art::buildRock(v), a->rocks, v));
     a->grass.mesh = std::make_shared<render::MeshData>(art::buildGrassClump());
     a->grass.placements = placementMatrices(art::scatter(t, grass), -1);

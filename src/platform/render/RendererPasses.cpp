@@ -102,13 +102,11 @@ bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& in
     const Frustum& frustum = shadowPass ? lightFrustum : viewFrustum;
     const float scale = maxAxisScale(instance.model);
     const float reach = options.maxDistanceMetres;
-    // A narrower lens shows far ground bigger: judge levels as the 60° view would.
-    const float lensScale = std::tan(glm::radians(frame.camera.fovYDegrees) * 0.5f) / std::tan(glm::radians(30.0f));
     visibleIndices.clear();
     for (const MeshChunk& chunk : gpu.chunks) {
         if (chunk.level != kEveryLevel) {
             const glm::vec3 site = glm::vec3(instance.model * glm::vec4(chunk.site, 1.0f));
-            const float distance = glm::distance(site, frame.camera.position) * lensScale / scale;
+            const float distance = frame.camera.detailDistance(glm::distance(site, frame.camera.position)) / scale;
             if (detailLevelAt(gpu.levelFromMetres, distance) != chunk.level) continue;
         }
         const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(chunk.centre, 1.0f));
