@@ -172,7 +172,13 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
             // Push receivers out along their normal by about a texel of the map.
             glUniform1f(program.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
             drawGroups(mainRanges, program, posed == 1, false, faceted == 1, false);
-            if (posed == 0 && faceted == 0) drawGroups(mainRanges, program, false, false, false, true);
+            if (posed == 0 && faceted == 0) {
+                // Hand what is binned to llvmpipe's raster threads before the
+                // ground: they fill the models' pixels while this thread
+                // shades the ground's vertices, instead of idling until the swap.
+                glFlush();
+                drawGroups(mainRanges, program, false, false, false, true);
+            }
         }
     }
 }
