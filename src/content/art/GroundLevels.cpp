@@ -9,7 +9,9 @@
 namespace sr::art {
 
 GroundLevels GroundLevels::hunt() {
-    return {.patchCells = 8, .cellsPerFacet = {1, 2, 8}, .fromMetres = {40.0f, 80.0f}};
+    // A middle level (4 m facets) drew about as many triangles in a hunt
+    // frame and held 3 MB more (every patch once more): two levels.
+    return {.patchCells = 8, .cellsPerFacet = {1, 8}, .fromMetres = {50.0f}};
 }
 
 namespace {

@@ -24,7 +24,7 @@ struct GroundLevels {
     std::vector<int> cellsPerFacet{1};
     std::vector<float> fromMetres;      ///< level k + 1 from this far off (one fewer than the levels)
 
-    /// The hunt's ground: 2 m facets near, 4 m from 40 m, a patch-wide fan from 80 m.
+    /// The hunt's ground: 2 m facets near, a patch-wide fan from 50 m.
     static GroundLevels hunt();
 };
 

@@ -15,9 +15,12 @@ const Terrain& savanna() {
     return terrain;
 }
 
-// The hunt's levels on 8 m cells: 32 × 32 cells, 4 × 4 patches of 64 m.
+// Three levels (the plain grid, 2 × 2-cell facets, one fan) on 8 m cells:
+// 32 × 32 cells, 4 × 4 patches of 64 m.
+const GroundLevels kThreeLevels{.patchCells = 8, .cellsPerFacet = {1, 2, 8}, .fromMetres = {40.0f, 80.0f}};
+
 const render::MeshData& levelledGround() {
-    static const render::MeshData mesh = savanna().mesh(8.0f, 0, 0, 1, GroundLevels::hunt());
+    static const render::MeshData mesh = savanna().mesh(8.0f, 0, 0, 1, kThreeLevels);
     return mesh;
 }
 
@@ -63,7 +66,7 @@ TEST(GroundLevels, EveryLevelOfAPatchCoversItWithinTheSameOutline) {
     const render::MeshData& mesh = levelledGround();
     testing::expectSoundMesh(mesh, "levelled ground");
     ASSERT_EQ(mesh.detail.triangleLevels.size(), mesh.indices.size() / 3);
-    EXPECT_EQ(mesh.detail.fromMetres, GroundLevels::hunt().fromMetres);
+    EXPECT_EQ(mesh.detail.fromMetres, kThreeLevels.fromMetres);
     EXPECT_FLOAT_EQ(mesh.detail.patchMetres, 64.0f);
     for (const glm::vec3& n : mesh.normals) ASSERT_GT(n.y, 0.0f);
     const auto patches = byPatchAndLevel(mesh);
@@ -96,6 +99,14 @@ TEST(GroundLevels, EveryLevelOfAPatchCoversItWithinTheSameOutline) {
     }
     EXPECT_GE(keptFine, 1);
     EXPECT_LE(keptFine, 4);
+    // The hunt's own levels: the plain grid, then the fan.
+    const render::MeshData hunt = savanna().mesh(8.0f, 0, 0, 1, GroundLevels::hunt());
+    for (const auto& [patch, levels] : byPatchAndLevel(hunt)) {
+        if (levels.size() == 1) continue;  // the water's
+        ASSERT_EQ(levels.size(), 2u);
+        EXPECT_EQ(levels.at(1).faces.size(), 32u);
+        EXPECT_EQ(levels.at(1).outline(), levels.at(0).outline());
+    }
 }
 
 TEST(GroundLevels, TheFinestLevelIsThePlainGround) {
@@ -120,13 +131,13 @@ TEST(GroundLevels, TilesCutShortKeepTheirFinestLevelAtEveryDistance) {
     std::size_t everyLevel = 0, levelled = 0;
     for (int tz = 0; tz < 3; ++tz)
         for (int tx = 0; tx < 3; ++tx) {
-            const render::MeshData tile = savanna().mesh(8.0f, tx, tz, 3, GroundLevels::hunt());
+            const render::MeshData tile = savanna().mesh(8.0f, tx, tz, 3, kThreeLevels);
             for (std::uint8_t level : tile.detail.triangleLevels) (level == render::kEveryLevel ? everyLevel : levelled)++;
         }
     EXPECT_GT(everyLevel, 0u);
     EXPECT_GT(levelled, 0u);
     // Levels the patch cannot be made in fall back to the plain ground.
-    GroundLevels odd = GroundLevels::hunt();
+    GroundLevels odd = kThreeLevels;
     odd.cellsPerFacet = {1, 3};
     odd.fromMetres = {40.0f};
     EXPECT_TRUE(savanna().mesh(8.0f, 0, 0, 1, odd).detail.empty());
