@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -136,6 +137,14 @@ ChunkGrid chunkGridFor(const MeshData& mesh, float chunkMetres) {
 }  // namespace
 
 std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres) {
+    MeshData sorted;
+    std::vector<MeshChunk> chunks = chunkMesh(std::as_const(mesh), chunkMetres, sorted);
+    if (!chunks.empty()) mesh = std::move(sorted);
+    return chunks;
+}
+
+std::vector<MeshChunk> chunkMesh(const MeshData& mesh, float chunkMetres, MeshData& sorted) {
+    sorted = {};
     const std::size_t triangles = mesh.indices.size() / 3;
     if (triangles == 0) return {};
     const bool levelled = !mesh.detail.empty();
@@ -159,7 +168,6 @@ std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres) {
         cellLo[cell] = glm::min(cellLo[cell], glm::min(a, glm::min(b, c)));
         cellHi[cell] = glm::max(cellHi[cell], glm::max(a, glm::max(b, c)));
     }
-    MeshData sorted;
     sorted.positions.reserve(triangles * 3);
     sorted.normals.reserve(triangles * 3);
     sorted.colors.reserve(triangles * 3);
@@ -198,7 +206,6 @@ std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres) {
         }
         chunks.push_back(chunk);
     }
-    mesh = std::move(sorted);
     return chunks;
 }
 
@@ -229,13 +236,17 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
     // A mesh with levels is always chunked: drawn whole it would show them all.
     if (source.parts.size() == 1 && (source.parts[0].mesh.indices.size() / 3 > kChunkedMeshTriangles ||
                                      !source.parts[0].mesh.detail.empty())) {
-        chunked = source;
-        MeshData& mesh = chunked.parts[0].mesh;
+        const ModelPart& part = source.parts[0];
         glm::vec2 lo(INFINITY), hi(-INFINITY);
-        for (const glm::vec3& p : mesh.positions) lo = glm::min(lo, glm::vec2(p.x, p.z)), hi = glm::max(hi, glm::vec2(p.x, p.z));
-        // About 16 × 16 chunks, none smaller than 8 m.
+        for (const glm::vec3& p : part.mesh.positions) lo = glm::min(lo, glm::vec2(p.x, p.z)), hi = glm::max(hi, glm::vec2(p.x, p.z));
+        // About 16 × 16 chunks, none smaller than 8 m. The reordered copy
+        // is written straight into the part uploaded: the ground is the
+        // biggest mesh there is, and a copy of it first would only be dropped.
         const float chunkMetres = std::max(std::max(hi.x - lo.x, hi.y - lo.y) / 16.0f, 8.0f);
-        out.chunks = chunkMesh(mesh, chunkMetres);
+        chunked.name = source.name;
+        chunked.parts.push_back({part.name, part.parent, part.pivot, {}});
+        MeshData& mesh = chunked.parts[0].mesh;
+        out.chunks = chunkMesh(part.mesh, chunkMetres, mesh);
         out.chunkIndices = mesh.indices;
         out.levelFromMetres = mesh.detail.fromMetres;
         modelPtr = &chunked;
