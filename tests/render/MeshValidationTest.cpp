@@ -30,7 +30,14 @@ TEST(MeshValidation, RejectsMalformedMeshesWithAReason) {
         {"partial triangle", [](MeshData& m) { m.indices.push_back(0); }, "whole triangles"},
         {"index past the end", [](MeshData& m) { m.indices[2] = 3; }, "out of range"},
         {"not a number", [](MeshData& m) { m.positions[1].y = NAN; }, "finite"},
+        {"levels short of the triangles", [](MeshData& m) { m.detail = {{0, 0}, {30.0f}, 16.0f}; }, "triangle levels"},
+        {"a level past the distances", [](MeshData& m) { m.detail = {{2}, {30.0f}, 16.0f}; }, "switch distances"},
+        {"levels without patches", [](MeshData& m) { m.detail = {{0}, {30.0f}, 0.0f}; }, "patches"},
+        {"switch distances falling", [](MeshData& m) { m.detail = {{0}, {30.0f, 20.0f}, 16.0f}; }, "rise"},
     };
+    MeshData levelled = triangle();
+    levelled.detail = {{kEveryLevel}, {30.0f}, 16.0f};
+    EXPECT_TRUE(validateMesh(levelled).ok);
     EXPECT_TRUE(validateMesh(triangle()).ok);
     for (const Case& c : cases) {
         MeshData m = triangle();
@@ -96,4 +103,53 @@ TEST(MeshChunks, EveryTriangleLandsInExactlyOneChunkThatBoundsIt) {
     for (const glm::vec4& c : original.colors) before += c.r * 3 + c.g;
     for (const glm::vec4& c : ground.colors) after += c.r * 3 + c.g;
     EXPECT_NEAR(before, after, 1e-2f);
+}
+
+TEST(MeshChunks, ALevelledMeshIsCutAlongItsPatchesAChunkPerLevel) {
+    // Two 10 m patches side by side (origin x = −5), each once fine (two
+    // faces) and once coarse (one face), and one face drawn at every level.
+    MeshData ground;
+    auto face = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, std::uint8_t level) {
+        for (const glm::vec3& p : {a, b, c}) {
+            ground.indices.push_back(static_cast<std::uint32_t>(ground.positions.size()));
+            ground.positions.push_back(p);
+            ground.normals.emplace_back(0, 1, 0);
+            ground.colors.emplace_back(1.0f);
+        }
+        ground.detail.triangleLevels.push_back(level);
+    };
+    for (float x0 : {-5.0f, 5.0f}) {
+        const float h = x0 > 0.0f ? 2.0f : 0.0f;  // the second patch stands higher
+        face({x0, h, 0}, {x0, h, 10}, {x0 + 10, h, 0}, 0);
+        face({x0 + 10, h, 0}, {x0, h, 10}, {x0 + 10, h, 10}, 0);
+        face({x0 + 1, h, 1}, {x0 + 1, h, 9}, {x0 + 9, h, 5}, 1);
+    }
+    face({6, 2, 2}, {6, 2, 3}, {7, 2, 2}, kEveryLevel);
+    ground.detail.fromMetres = {25.0f};
+    ground.detail.patchMetres = 10.0f;
+    ground.detail.patchOrigin = {-5.0f, 0.0f};
+    ASSERT_TRUE(validateMesh(ground).ok);
+
+    const std::vector<MeshChunk> chunks = chunkMesh(ground, 1.0f);  // the patches, not 1 m cells
+    ASSERT_EQ(chunks.size(), 5u);
+    ASSERT_TRUE(validateMesh(ground).ok) << "levels travel with their triangles";
+    struct Expected { std::uint8_t level; std::uint32_t triangles; float siteX; };
+    const Expected expected[] = {{0, 2, 0.0f}, {1, 1, 0.0f}, {0, 2, 10.0f}, {1, 1, 10.0f}, {kEveryLevel, 1, 10.0f}};
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        EXPECT_EQ(chunks[i].level, expected[i].level) << i;
+        EXPECT_EQ(chunks[i].indexCount, expected[i].triangles * 3) << i;
+        // One site per patch, whichever level: exactly one level is drawn.
+        EXPECT_EQ(chunks[i].site, chunks[i < 2 ? 0 : 2].site) << i;
+        EXPECT_FLOAT_EQ(chunks[i].site.x, expected[i].siteX) << i;
+        for (std::uint32_t k = chunks[i].firstIndex; k < chunks[i].firstIndex + chunks[i].indexCount; k += 3)
+            EXPECT_EQ(ground.detail.triangleLevels[k / 3], expected[i].level) << i;
+    }
+}
+
+TEST(MeshChunks, APatchShowsTheLevelItsDistanceIsPast) {
+    const std::vector<float> from = {40.0f, 80.0f};
+    struct Case { float metres; std::uint8_t level; } cases[] = {
+        {0.0f, 0}, {39.9f, 0}, {40.0f, 1}, {79.0f, 1}, {80.0f, 2}, {1e6f, 2}};
+    for (const Case& c : cases) EXPECT_EQ(detailLevelAt(from, c.metres), c.level) << c.metres;
+    EXPECT_EQ(detailLevelAt({}, 500.0f), 0);
 }

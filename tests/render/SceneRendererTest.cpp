@@ -286,6 +286,71 @@ TEST_F(SceneRendering, StaticViewsMergeIntoOneDrawAndRebuildOnlyWhenTheSetChange
     EXPECT_EQ(scene.staticRebuilds(), 2);
 }
 
+TEST_F(SceneRendering, FarCopiesOfAPropDrawItsDistantMeshUnlessTheLensZoomsIn) {
+    auto full = box({0.5f, 0.5f, 0.5f, 1}, 0.5f);   // 12 faces
+    auto distant = std::make_shared<MeshData>(*full);
+    distant->indices.resize(6);                      // 2 faces
+    auto copies = std::make_shared<std::vector<glm::mat4>>();
+    for (int i = 0; i < 3; ++i) copies->push_back(glm::translate(glm::mat4(1.0f), {0, 0.5f, 2.0f + 2.0f * i}));
+    for (int i = 0; i < 4; ++i) copies->push_back(glm::translate(glm::mat4(1.0f), {0, 0.5f, 100.0f + 10.0f * i}));
+    SceneObject* eye = nullptr;
+    load([&](Scene&) {
+        eye = camera("Main Camera", {0, 3, -8}, {0, 0, 50});
+        auto* view = SceneObject::create("Props")->addComponent<InstancedView>();
+        view->mesh = full;
+        view->placements = copies;
+        view->distantMesh = distant;
+        view->distantFromMetres = 60.0f;
+    });
+    const FrameStats& wide = draw();
+    EXPECT_EQ(wide.glErrors, 0);
+    EXPECT_EQ(wide.meshDrawCalls, 2);
+    EXPECT_EQ(wide.instancesDrawn, 7);
+    EXPECT_EQ(wide.triangles, 3 * 12 + 4 * 2);
+    EXPECT_EQ(scene.uploadedMeshes(), 2u);
+    // A 10° lens shows the far copies as a 60° lens would at a sixth of the
+    // distance: every copy still in view draws the full mesh.
+    eye->getComponent<CameraLens>()->fovYDegrees = 10.0f;
+    const FrameStats& zoomed = draw();
+    EXPECT_EQ(zoomed.meshDrawCalls, 1);
+    EXPECT_GE(zoomed.instancesDrawn, 4);
+    EXPECT_EQ(zoomed.triangles, zoomed.instancesDrawn * 12);
+}
+
+TEST_F(SceneRendering, ALevelledGroundDrawsOneLevelAPatchByItsDistance) {
+    // Two tiles of one 20 m patch each, a fine level (two faces) and a
+    // coarse one (one face), merged as the hunt's ground is.
+    auto patch = std::make_shared<MeshData>();
+    auto face = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, std::uint8_t level) {
+        for (glm::vec2 p : {a, b, c}) {
+            patch->indices.push_back(static_cast<std::uint32_t>(patch->positions.size()));
+            patch->positions.emplace_back(p.x, 0.0f, p.y);
+            patch->normals.emplace_back(0, 1, 0);
+            patch->colors.emplace_back(0.6f, 0.5f, 0.3f, 1.0f);
+        }
+        patch->detail.triangleLevels.push_back(level);
+    };
+    face({0, 0}, {20, 0}, {0, 20}, 0);
+    face({20, 0}, {20, 20}, {0, 20}, 0);
+    face({0, 0}, {20, 0}, {10, 20}, 1);
+    patch->detail = {patch->detail.triangleLevels, {50.0f}, 20.0f, {0.0f, 0.0f}};
+    load([&](Scene&) {
+        camera("Main Camera", {0, 5, -5}, {0, 0, 100});
+        for (float z : {0.0f, 200.0f}) {
+            SceneObject* tile = SceneObject::create("Ground").get();
+            tile->transform().setPosition({-10.0f, 0.0f, z});
+            auto* view = tile->addComponent<MeshView>();
+            view->mesh = patch;
+            view->options.staticBatch = true;
+            view->options.castShadow = false;
+        }
+    });
+    const FrameStats& stats = draw();
+    EXPECT_EQ(stats.glErrors, 0);
+    EXPECT_EQ(stats.meshDrawCalls, 1);
+    EXPECT_EQ(stats.triangles, 2 + 1) << "the near patch fine, the far one coarse";
+}
+
 // Pictures made on a worker thread: a frame that does not show them never
 // waits for them; the first frame that shows one waits and draws it.
 TEST_F(SceneRendering, SpritesMadeLaterAreWaitedForOnlyWhenShown) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/art/Color.h"
 #include "content/art/ModelBuilder.h"
@@ -38,10 +40,45 @@ render::MeshData flattenModel(const render::Model& model) {
     return out;
 }
 
-render::Model buildAcacia(int variant, std::uint64_t seed) {
+namespace {
+
+/// The acacia's shape draws (branch angles, reaches, cluster sizes). The
+/// full tree takes them from its builder's stream, between the faces that
+/// stream also feeds; the distant tree replays the full tree's, so both are
+/// the same tree however few faces the distant one has.
+class ShapeDraws {
+public:
+    explicit ShapeDraws(ArtRandom& random) : random_(&random) {}
+    explicit ShapeDraws(std::vector<float> recorded) : replay_(std::move(recorded)) {}
+
+    float range(float lo, float hi) {
+        if (!random_) return next_ < replay_.size() ? replay_[next_++] : lo;
+        recorded_.push_back(random_->range(lo, hi));
+        return recorded_.back();
+    }
+    std::vector<float> recorded() && { return std::move(recorded_); }
+
+private:
+    ArtRandom* random_ = nullptr;
+    std::vector<float> replay_, recorded_;
+    std::size_t next_ = 0;
+};
+
+/// Facets of one acacia build: the full tree's, or fewer for the distance.
+struct AcaciaFacets {
+    int woodSides, crownSides, clusterSides, blobRings;
+    float trunkStepMetres, limbStepMetres;
+};
+constexpr AcaciaFacets kFullAcacia{6, 10, 8, 3, 0.8f, 1.2f};
+constexpr AcaciaFacets kDistantAcacia{4, 7, 5, 3, 3.0f, 4.0f};
+
+/// One build: drawing its shape from its own stream and keeping the draws
+/// in `record`, or replaying `replay`.
+render::Model acacia(int variant, std::uint64_t seed, const AcaciaFacets& facets, const std::vector<float>* replay,
+                     std::vector<float>* record) {
     const AcaciaShape& shape = kAcacias[static_cast<std::size_t>(std::clamp(variant, 0, kAcaciaVariants - 1))];
     ModelBuilder b("Acacia" + std::to_string(std::clamp(variant, 0, kAcaciaVariants - 1)), seed);
-    ArtRandom& random = b.random();
+    ShapeDraws draws = replay ? ShapeDraws(*replay) : ShapeDraws(b.random());
     const glm::vec3 bark = rgb(0x5A4030);
     const glm::vec3 leavesTop = rgb(0x7C8A3A);
     const glm::vec3 leavesMid = rgb(0x66752F);
@@ -52,24 +89,24 @@ render::Model buildAcacia(int variant, std::uint64_t seed) {
     const float forkY = shape.height * 0.42f;
     const glm::vec3 fork{shape.lean, forkY, shape.lean * 0.3f};
     LoftStyle wood;
-    wood.sides = 6;
+    wood.sides = facets.woodSides;
     const std::vector<Ring> trunk = roundRings({{0.0f, -0.2f, 0.0f, 0.26f},
                                                 {0.0f, 0.3f, 0.0f, 0.22f},
                                                 {fork.x * 0.5f, forkY * 0.55f, fork.z * 0.5f, 0.17f},
                                                 {fork.x, fork.y, fork.z, 0.15f}});
-    b.loft(smoothRings(trunk, 0.8f), wood, solid(bark));
+    b.loft(smoothRings(trunk, facets.trunkStepMetres), wood, solid(bark));
     const float crownBase = shape.height - 0.9f;
     std::vector<glm::vec3> tips;
     for (int i = 0; i < shape.branches; ++i) {
-        const float angle = 6.2831853f * (static_cast<float>(i) + random.range(-0.15f, 0.15f)) /
+        const float angle = 6.2831853f * (static_cast<float>(i) + draws.range(-0.15f, 0.15f)) /
                             static_cast<float>(shape.branches);
-        const float reach = shape.crownRadius * random.range(0.45f, 0.6f);
-        const glm::vec3 tip{std::cos(angle) * reach, crownBase + random.range(-0.3f, 0.1f), std::sin(angle) * reach};
+        const float reach = shape.crownRadius * draws.range(0.45f, 0.6f);
+        const glm::vec3 tip{std::cos(angle) * reach, crownBase + draws.range(-0.3f, 0.1f), std::sin(angle) * reach};
         const glm::vec3 bend = glm::mix(fork, tip, 0.5f) + glm::vec3(0.0f, -0.25f, 0.0f);
         const std::vector<Ring> limb = roundRings({{fork.x, fork.y - 0.2f, fork.z, 0.12f},
                                                    {bend.x, bend.y, bend.z, 0.09f},
                                                    {tip.x, tip.y, tip.z, 0.05f}});
-        b.loft(smoothRings(limb, 1.2f), wood, solid(bark));
+        b.loft(smoothRings(limb, facets.limbStepMetres), wood, solid(bark));
         tips.push_back(tip);
     }
 
@@ -80,14 +117,25 @@ render::Model buildAcacia(int variant, std::uint64_t seed) {
         return n.y < -0.3f ? leavesUnder : leavesMid;
     };
     const glm::vec3 centre{fork.x * 0.6f, shape.height - 0.45f, fork.z * 0.6f};
-    b.blob(centre, {0.0f, 1.0f, 0.0f}, {shape.crownRadius * 0.7f, shape.crownRadius * 0.65f, 0.42f}, 10, 3, canopy);
+    b.blob(centre, {0.0f, 1.0f, 0.0f}, {shape.crownRadius * 0.7f, shape.crownRadius * 0.65f, 0.42f}, facets.crownSides,
+           facets.blobRings, canopy);
     for (const glm::vec3& tip : tips) {
         const glm::vec3 cluster = glm::mix(centre, tip, 0.9f) + glm::vec3(0.0f, 0.35f, 0.0f);
-        const float r = shape.crownRadius * random.range(0.45f, 0.58f);
-        b.blob({cluster.x, cluster.y, cluster.z}, {0.0f, 1.0f, 0.0f}, {r, r * random.range(0.8f, 1.0f), 0.36f}, 8, 3,
-               canopy);
+        const float r = shape.crownRadius * draws.range(0.45f, 0.58f);
+        b.blob({cluster.x, cluster.y, cluster.z}, {0.0f, 1.0f, 0.0f}, {r, r * draws.range(0.8f, 1.0f), 0.36f},
+               facets.clusterSides, facets.blobRings, canopy);
     }
+    if (record) *record = std::move(draws).recorded();
     return b.finish();
+}
+
+}  // namespace
+
+render::Model buildAcacia(int variant, std::uint64_t seed, ArtDetail detail) {
+    std::vector<float> shape;
+    render::Model tree = acacia(variant, seed, kFullAcacia, nullptr, &shape);
+    if (detail == ArtDetail::Full) return tree;
+    return acacia(variant, seed, kDistantAcacia, &shape, nullptr);
 }
 
 render::Model buildRock(int variant, std::uint64_t seed) {

@@ -14,8 +14,14 @@ namespace sr::art {
 inline constexpr int kAcaciaVariants = 3;
 inline constexpr int kRockVariants = 4;
 
-/// Acacia `variant` (0..2, clamped): about 4.5–6.5 m tall, crowns 5.5–8.5 m across.
-render::Model buildAcacia(int variant, std::uint64_t seed = 1);
+/// How finely a prop is made: Distant is the same prop in fewer faces, for
+/// copies far from the camera.
+enum class ArtDetail { Full, Distant };
+
+/// Acacia `variant` (0..2, clamped): about 4.5–6.5 m tall, crowns 5.5–8.5 m
+/// across. The distant one is the same tree (same limbs, same crown) in
+/// about a third of the faces.
+render::Model buildAcacia(int variant, std::uint64_t seed = 1, ArtDetail detail = ArtDetail::Full);
 /// Rock `variant` (0..3, clamped): from a 0.5 m stone to a 2.5 m boulder.
 render::Model buildRock(int variant, std::uint64_t seed = 1);
 /// A tiny clump of dry grass (a dozen or so triangles, 0.3–0.5 m tall).

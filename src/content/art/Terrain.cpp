@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "content/art/Color.h"
-#include "content/art/ModelBuilder.h"
 #include "content/art/Noise.h"
 
 namespace sr::art {
@@ -172,64 +171,8 @@ Heightfield Terrain::heightfield(float cellSize) const {
     return field;
 }
 
-render::MeshData Terrain::mesh(float cellSize, int tileX, int tileZ, int tilesPerSide) const {
-    render::MeshData mesh;
-    if (!(cellSize > 0.0f)) return mesh;
-    tilesPerSide = std::max(1, tilesPerSide);
-    tileX = std::clamp(tileX, 0, tilesPerSide - 1);
-    tileZ = std::clamp(tileZ, 0, tilesPerSide - 1);
-    const int cells = std::max(tilesPerSide, static_cast<int>(std::lround(settings_.sizeMetres / cellSize)));
-    const float cell = settings_.sizeMetres / static_cast<float>(cells);
-    const int c0 = cells * tileX / tilesPerSide, c1 = cells * (tileX + 1) / tilesPerSide;
-    const int r0 = cells * tileZ / tilesPerSide, r1 = cells * (tileZ + 1) / tilesPerSide;
-    const int width = c1 - c0 + 1;
-
-    // Heights and colours at the tile's grid points, then two faces a cell.
-    std::vector<glm::vec3> points;
-    std::vector<glm::vec4> colors;
-    for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            const float x = -halfSize() + static_cast<float>(c) * cell;
-            const float z = -halfSize() + static_cast<float>(r) * cell;
-            points.emplace_back(x, height(x, z), z);
-            colors.push_back(color(x, z));
-        }
-    }
-    const std::size_t faces = static_cast<std::size_t>(c1 - c0) * static_cast<std::size_t>(r1 - r0) * 2u;
-    mesh.positions.reserve(faces * 3);
-    mesh.normals.reserve(faces * 3);
-    mesh.colors.reserve(faces * 3);
-    mesh.indices.reserve(faces * 3);
-    auto emit = [&](std::size_t a, std::size_t b, std::size_t c) {
-        glm::vec3 n = faceNormal(points[a], points[b], points[c]);
-        if (n.y < 0.0f) {  // keep every face looking up
-            std::swap(b, c);
-            n = -n;
-        }
-        for (std::size_t i : {a, b, c}) {
-            mesh.indices.push_back(static_cast<std::uint32_t>(mesh.positions.size()));
-            mesh.positions.push_back(points[i]);
-            mesh.normals.push_back(n);
-            mesh.colors.push_back(colors[i]);
-        }
-    };
-    for (int r = 0; r < r1 - r0; ++r) {
-        for (int c = 0; c < c1 - c0; ++c) {
-            const std::size_t p00 = static_cast<std::size_t>(r * width + c);
-            const std::size_t p10 = p00 + 1;
-            const std::size_t p01 = p00 + static_cast<std::size_t>(width);
-            const std::size_t p11 = p01 + 1;
-            // Alternate the diagonal so the facets do not all lean one way.
-            if (((c + c0) + (r + r0)) % 2 == 0) {
-                emit(p00, p10, p11);
-                emit(p00, p11, p01);
-            } else {
-                emit(p00, p10, p01);
-                emit(p10, p11, p01);
-            }
-        }
-    }
-    return mesh;
+render::MeshData Terrain::mesh(float cellSize, int tileX, int tileZ, int tilesPerSide, const GroundLevels& levels) const {
+    return groundMesh(*this, cellSize, tileX, tileZ, tilesPerSide, levels);
 }
 
 }  // namespace sr::art

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/art/GroundLevels.h"
 #include "platform/render/MeshData.h"
 
 namespace sr::art {
@@ -72,8 +73,10 @@ public:
 
     /// Flat-shaded ground mesh at `cellSize` metres with per-vertex colours,
     /// optionally one tile of a `tilesPerSide` × `tilesPerSide` split (for
-    /// culling). Tile indices are clamped into range.
-    render::MeshData mesh(float cellSize, int tileX = 0, int tileZ = 0, int tilesPerSide = 1) const;
+    /// culling). Tile indices are clamped into range. With `levels` of more
+    /// than one level, coarser patches for the distance (GroundLevels.h).
+    render::MeshData mesh(float cellSize, int tileX = 0, int tileZ = 0, int tilesPerSide = 1,
+                          const GroundLevels& levels = {}) const;
 
     static constexpr float kShoreFraction = 0.63f;  ///< shoreline as a fraction of the bowl radius
     static constexpr float kShoreWobble = 0.12f;    ///< ± relative wobble of the shore with angle

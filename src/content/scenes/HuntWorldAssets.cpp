@@ -98,7 +98,7 @@ std::unique_ptr<HuntAssets> build() {
     const art::Terrain& t = a->terrain;
     a->ground = physicsGround(t);
     for (int z = 0; z < 4; ++z)
-        for (int x = 0; x < 4; ++x) a->groundTiles.push_back(std::make_shared<render::MeshData>(t.mesh(2.0f, x, z, 4)));
+        for (int x = 0; x < 4; ++x) a->groundTiles.push_back(std::make_shared<render::MeshData>(t.mesh(2.0f, x, z, 4, art::GroundLevels::hunt())));
     a->water = std::make_shared<render::MeshData>(art::buildWaterSurface(t));
     a->animalSpots = spots();
     for (glm::vec3& s : a->animalSpots) s.y = a->ground->heightAt(s.x, s.z);
@@ -111,7 +111,11 @@ std::unique_ptr<HuntAssets> build() {
     trees.keepClear = rocks.keepClear = clear;
     a->trees = art::scatter(t, trees);
     a->rocks = art::scatter(t, rocks);
-    for (int v = 0; v < art::kAcaciaVariants; ++v) a->acacias.push_back(prop(art::buildAcacia(v), a->trees, v));
+    for (int v = 0; v < art::kAcaciaVariants; ++v) {
+        a->acacias.push_back(prop(art::buildAcacia(v), a->trees, v));
+        a->acacias.back().distantMesh =
+            std::make_shared<render::MeshData>(art::flattenModel(art::buildAcacia(v, 1, art::ArtDetail::Distant)));
+    }
     for (int v = 0; v < art::kRockVariants; ++v) a->boulders.push_back(prop(art::buildRock(v), a->rocks, v));
     a->grass.mesh = std::make_shared<render::MeshData>(art::buildGrassClump());
     a->grass.placements = placementMatrices(art::scatter(t, grass), -1);

@@ -47,6 +47,7 @@ struct SpeciesAsset {
 
 struct PropKind {
     std::shared_ptr<const render::MeshData> mesh;          ///< flattened model
+    std::shared_ptr<const render::MeshData> distantMesh;   ///< the same in fewer faces, for far copies (or none)
     std::shared_ptr<const std::vector<glm::mat4>> placements;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
 };

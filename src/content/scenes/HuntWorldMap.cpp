@@ -52,6 +52,9 @@ void buildWater(const HuntAssets& a) {
     carve->height = 8.0f;
 }
 
+/// From how far off (as a 60° lens sees it) a prop with a distant model draws that model.
+constexpr float kDistantPropMetres = 60.0f;
+
 void buildProps(const std::vector<PropKind>& kinds, const std::vector<art::Placement>& places, const char* name,
                 bool trunkOnly, float viewDistance) {
     auto group = SceneObject::create(std::string(name) + "s");
@@ -61,6 +64,9 @@ void buildProps(const std::vector<PropKind>& kinds, const std::vector<art::Place
         view->mesh = kinds[v].mesh;
         view->placements = kinds[v].placements;
         view->options.maxDistanceMetres = viewDistance;
+        // Past the shadows' reach and a hundred pixels tall at most: fewer faces show the same tree.
+        view->distantMesh = kinds[v].distantMesh;
+        view->distantFromMetres = kDistantPropMetres;
     }
     for (const art::Placement& p : places) {
         const PropKind& k = kinds[std::size_t(std::clamp(p.variant, 0, int(kinds.size()) - 1))];

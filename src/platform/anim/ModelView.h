@@ -63,6 +63,10 @@ public:
     std::shared_ptr<const std::vector<glm::mat4>> placements;   ///< world matrices
     glm::vec4 tint{1.0f};
     render::DrawOptions options;
+    /// The same prop in fewer faces, drawn for the copies at least
+    /// `distantFromMetres` from the camera (as a 60° lens sees them); none: `mesh` everywhere.
+    std::shared_ptr<const render::MeshData> distantMesh;
+    float distantFromMetres = 0.0f;
 };
 
 class CameraLens : public ComponentOf<CameraLens> {

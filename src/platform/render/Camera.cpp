@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -54,6 +55,11 @@ bool Frustum::intersectsSphere(const glm::vec3& centre, float radius) const {
     for (const glm::vec4& p : planes)
         if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
     return true;
+}
+
+float CameraView::detailDistance(float metres) const {
+    static const float kReference = std::tan(glm::radians(30.0f));
+    return metres * std::tan(glm::radians(std::clamp(fovYDegrees, 1.0f, 179.0f)) * 0.5f) / kReference;
 }
 
 }  // namespace sr::render

@@ -26,6 +26,10 @@ struct CameraView {
     glm::mat4 view() const;
     /// GL clip space (depth −1..1); `aspect` = width / height.
     glm::mat4 projection(float aspect) const;
+    /// A distance seen through this lens as the one a 60° lens would show
+    /// at the same size: a zoomed lens brings far things near. For choosing
+    /// levels of detail.
+    float detailDistance(float metres) const;
 };
 
 /// Six planes (inward normals) of a view-projection volume, for culling.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -28,6 +29,23 @@ std::uint16_t unorm16(float v) {
     return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
 }
 
+/// Levels, when a mesh has them: one per triangle, each a level the switch
+/// distances name (or every level), on patches of a real size.
+Status validateDetail(const MeshData& mesh) {
+    const MeshDetail& detail = mesh.detail;
+    if (detail.empty()) return Status::success();
+    if (detail.triangleLevels.size() != mesh.indices.size() / 3)
+        return Status::failure(fmt::format("{} triangle levels for {} triangles", detail.triangleLevels.size(), mesh.indices.size() / 3));
+    if (!(detail.patchMetres > 0.0f) || !std::isfinite(detail.patchMetres))
+        return Status::failure("levels need patches of a positive size");
+    if (!std::is_sorted(detail.fromMetres.begin(), detail.fromMetres.end()))
+        return Status::failure("level switch distances do not rise");
+    for (std::uint8_t level : detail.triangleLevels)
+        if (level != kEveryLevel && level > detail.fromMetres.size())
+            return Status::failure(fmt::format("level {} but only {} switch distances", level, detail.fromMetres.size()));
+    return Status::success();
+}
+
 }  // namespace
 
 Status validateMesh(const MeshData& mesh) {
@@ -44,7 +62,7 @@ Status validateMesh(const MeshData& mesh) {
     for (const glm::vec3& p : mesh.positions)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
             return Status::failure("a position is not finite");
-    return Status::success();
+    return validateDetail(mesh);
 }
 
 Status validateModel(const Model& model) {
@@ -57,6 +75,8 @@ Status validateModel(const Model& model) {
             return Status::failure(fmt::format("part {} '{}' has parent {} (parents come first)", i, part.name, part.parent));
         if (Status s = validateMesh(part.mesh); !s)
             return Status::failure(fmt::format("part {} '{}': {}", i, part.name, s.message));
+        if (model.parts.size() > 1 && !part.mesh.detail.empty())
+            return Status::failure(fmt::format("part {} '{}' has levels of detail (only lone meshes may)", i, part.name));
     }
     return Status::success();
 }
@@ -72,33 +92,94 @@ std::vector<glm::mat4> bindPose(const Model& model) {
     return pose;
 }
 
-std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres) {
-    const std::size_t triangles = mesh.indices.size() / 3;
-    if (triangles == 0) return {};
+std::uint8_t detailLevelAt(const std::vector<float>& fromMetres, float distanceMetres) {
+    std::uint8_t level = 0;
+    while (level < fromMetres.size() && distanceMetres >= fromMetres[level]) ++level;
+    return level;
+}
+
+namespace {
+
+/// A square grid on the ground plane that buckets triangles by centroid.
+struct ChunkGrid {
+    glm::vec2 origin{0.0f};
+    float cell = 1.0f;
+    int columns = 1, rows = 1;
+
+    int cellOf(const glm::vec3& p) const {
+        const int cx = std::clamp(static_cast<int>(std::floor((p.x - origin.x) / cell)), 0, columns - 1);
+        const int cz = std::clamp(static_cast<int>(std::floor((p.z - origin.y) / cell)), 0, rows - 1);
+        return cz * columns + cx;
+    }
+};
+
+/// Plain meshes: cells of about `chunkMetres` from the mesh's minimum
+/// corner. Levelled meshes: their own patches, so no patch is cut in two.
+ChunkGrid chunkGridFor(const MeshData& mesh, float chunkMetres) {
     glm::vec2 lo(INFINITY), hi(-INFINITY);
     for (const glm::vec3& p : mesh.positions) {
         lo = glm::min(lo, glm::vec2(p.x, p.z));
         hi = glm::max(hi, glm::vec2(p.x, p.z));
     }
-    const float cell = std::max(chunkMetres, 0.01f);
-    const int columns = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / cell)));
-    const int rows = std::max(1, static_cast<int>(std::ceil((hi.y - lo.y) / cell)));
-    // Bucket triangles by the cell of their centroid.
-    std::vector<std::vector<std::uint32_t>> buckets(static_cast<std::size_t>(columns * rows));
-    for (std::uint32_t t = 0; t < triangles; ++t) {
-        const glm::vec3 c = (mesh.positions[mesh.indices[t * 3]] + mesh.positions[mesh.indices[t * 3 + 1]] +
-                             mesh.positions[mesh.indices[t * 3 + 2]]) / 3.0f;
-        const int cx = std::clamp(static_cast<int>((c.x - lo.x) / cell), 0, columns - 1);
-        const int cz = std::clamp(static_cast<int>((c.z - lo.y) / cell), 0, rows - 1);
-        buckets[static_cast<std::size_t>(cz * columns + cx)].push_back(t);
+    ChunkGrid grid;
+    grid.cell = std::max(chunkMetres, 0.01f);
+    grid.origin = lo;
+    if (!mesh.detail.empty()) {
+        grid.cell = mesh.detail.patchMetres;
+        // The patch corner at or below the mesh's minimum corner.
+        grid.origin = mesh.detail.patchOrigin + glm::floor((lo - mesh.detail.patchOrigin) / grid.cell) * grid.cell;
     }
+    grid.columns = std::max(1, static_cast<int>(std::ceil((hi.x - grid.origin.x) / grid.cell)));
+    grid.rows = std::max(1, static_cast<int>(std::ceil((hi.y - grid.origin.y) / grid.cell)));
+    return grid;
+}
+
+}  // namespace
+
+std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres) {
     MeshData sorted;
+    std::vector<MeshChunk> chunks = chunkMesh(std::as_const(mesh), chunkMetres, sorted);
+    if (!chunks.empty()) mesh = std::move(sorted);
+    return chunks;
+}
+
+std::vector<MeshChunk> chunkMesh(const MeshData& mesh, float chunkMetres, MeshData& sorted) {
+    sorted = {};
+    const std::size_t triangles = mesh.indices.size() / 3;
+    if (triangles == 0) return {};
+    const bool levelled = !mesh.detail.empty();
+    const ChunkGrid grid = chunkGridFor(mesh, chunkMetres);
+    const std::size_t cells = static_cast<std::size_t>(grid.columns) * static_cast<std::size_t>(grid.rows);
+    // A bucket per cell, or per cell and level slot (the last slot: every level).
+    const std::size_t slots = levelled ? mesh.detail.fromMetres.size() + 2 : 1;
+    auto slotOf = [&](std::uint32_t t) -> std::size_t {
+        if (!levelled) return 0;
+        const std::uint8_t level = mesh.detail.triangleLevels[t];
+        return level == kEveryLevel ? slots - 1 : std::min<std::size_t>(level, slots - 2);
+    };
+    std::vector<std::vector<std::uint32_t>> buckets(cells * slots);
+    std::vector<glm::vec3> cellLo(cells, glm::vec3(INFINITY)), cellHi(cells, glm::vec3(-INFINITY));
+    for (std::uint32_t t = 0; t < triangles; ++t) {
+        const glm::vec3& a = mesh.positions[mesh.indices[t * 3]];
+        const glm::vec3& b = mesh.positions[mesh.indices[t * 3 + 1]];
+        const glm::vec3& c = mesh.positions[mesh.indices[t * 3 + 2]];
+        const auto cell = static_cast<std::size_t>(grid.cellOf((a + b + c) / 3.0f));
+        buckets[cell * slots + slotOf(t)].push_back(t);
+        cellLo[cell] = glm::min(cellLo[cell], glm::min(a, glm::min(b, c)));
+        cellHi[cell] = glm::max(cellHi[cell], glm::max(a, glm::max(b, c)));
+    }
     sorted.positions.reserve(triangles * 3);
     sorted.normals.reserve(triangles * 3);
     sorted.colors.reserve(triangles * 3);
     sorted.indices.reserve(triangles * 3);
+    if (levelled) {
+        sorted.detail = mesh.detail;
+        sorted.detail.triangleLevels.clear();
+        sorted.detail.triangleLevels.reserve(triangles);
+    }
     std::vector<MeshChunk> chunks;
-    for (const auto& bucket : buckets) {
+    for (std::size_t b = 0; b < buckets.size(); ++b) {
+        const auto& bucket = buckets[b];
         if (bucket.empty()) continue;
         MeshChunk chunk;
         chunk.firstIndex = static_cast<std::uint32_t>(sorted.indices.size());
@@ -113,13 +194,18 @@ std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres) {
                 cLo = glm::min(cLo, mesh.positions[v]);
                 cHi = glm::max(cHi, mesh.positions[v]);
             }
+            if (levelled) sorted.detail.triangleLevels.push_back(mesh.detail.triangleLevels[t]);
         }
         chunk.indexCount = static_cast<std::uint32_t>(sorted.indices.size()) - chunk.firstIndex;
         chunk.centre = (cLo + cHi) * 0.5f;
         chunk.radius = glm::length(cHi - cLo) * 0.5f;
+        if (levelled) {
+            const std::size_t cell = b / slots;
+            chunk.level = mesh.detail.triangleLevels[bucket.front()];
+            chunk.site = (cellLo[cell] + cellHi[cell]) * 0.5f;
+        }
         chunks.push_back(chunk);
     }
-    mesh = std::move(sorted);
     return chunks;
 }
 
@@ -147,15 +233,22 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
     // Big one-part meshes (the terrain) are split into chunks culled one by one.
     const Model* modelPtr = &source;
     Model chunked;
-    if (source.parts.size() == 1 && source.parts[0].mesh.indices.size() / 3 > kChunkedMeshTriangles) {
-        chunked = source;
-        MeshData& mesh = chunked.parts[0].mesh;
+    // A mesh with levels is always chunked: drawn whole it would show them all.
+    if (source.parts.size() == 1 && (source.parts[0].mesh.indices.size() / 3 > kChunkedMeshTriangles ||
+                                     !source.parts[0].mesh.detail.empty())) {
+        const ModelPart& part = source.parts[0];
         glm::vec2 lo(INFINITY), hi(-INFINITY);
-        for (const glm::vec3& p : mesh.positions) lo = glm::min(lo, glm::vec2(p.x, p.z)), hi = glm::max(hi, glm::vec2(p.x, p.z));
-        // About 16 × 16 chunks, none smaller than 8 m.
+        for (const glm::vec3& p : part.mesh.positions) lo = glm::min(lo, glm::vec2(p.x, p.z)), hi = glm::max(hi, glm::vec2(p.x, p.z));
+        // About 16 × 16 chunks, none smaller than 8 m. The reordered copy
+        // is written straight into the part uploaded: the ground is the
+        // biggest mesh there is, and a copy of it first would only be dropped.
         const float chunkMetres = std::max(std::max(hi.x - lo.x, hi.y - lo.y) / 16.0f, 8.0f);
-        out.chunks = chunkMesh(mesh, chunkMetres);
+        chunked.name = source.name;
+        chunked.parts.push_back({part.name, part.parent, part.pivot, {}});
+        MeshData& mesh = chunked.parts[0].mesh;
+        out.chunks = chunkMesh(part.mesh, chunkMetres, mesh);
         out.chunkIndices = mesh.indices;
+        out.levelFromMetres = mesh.detail.fromMetres;
         modelPtr = &chunked;
     }
     const Model& model = *modelPtr;

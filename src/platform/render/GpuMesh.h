@@ -31,12 +31,21 @@ Status validateModel(const Model& model);
 std::vector<glm::mat4> bindPose(const Model& model);
 
 /// A spatial piece of a big mesh: its triangles are contiguous in the buffers.
+/// A mesh with levels (MeshDetail) has a chunk per patch and level.
 struct MeshChunk {
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     glm::vec3 centre{0.0f};  ///< model space, metres
     float radius = 0.0f;
+    std::uint8_t level = kEveryLevel;  ///< the level it belongs to
+    /// Where its patch's level is judged from: the same for all the
+    /// patch's chunks, so exactly one of its levels is drawn.
+    glm::vec3 site{0.0f};
 };
+
+/// The level a patch shows at `distanceMetres` from the camera under
+/// `fromMetres` (MeshDetail): the count of switch distances it is past.
+std::uint8_t detailLevelAt(const std::vector<float>& fromMetres, float distanceMetres);
 
 /// Meshes of one part with more triangles than this are split into chunks
 /// culled one by one (the terrain), so only what is in view is shaded.
@@ -44,7 +53,8 @@ inline constexpr std::size_t kChunkedMeshTriangles = 4096;
 
 /// Reorders a one-part mesh's triangles into spatial chunks about
 /// `chunkMetres` across (on the ground plane); returns the chunks, with the
-/// mesh rewritten in chunk order (three vertices per triangle).
+/// mesh rewritten in chunk order (three vertices per triangle). A mesh with
+/// levels is cut along its patches instead, a chunk per patch and level.
 std::vector<MeshChunk> chunkMesh(MeshData& mesh, float chunkMetres);
 /// The same, writing the reordered mesh to `sorted` and leaving `mesh` as it is.
 std::vector<MeshChunk> chunkMesh(const MeshData& mesh, float chunkMetres, MeshData& sorted);
@@ -62,6 +72,7 @@ struct GpuMesh {
     std::int32_t shadowIndexFirst = -1;
     std::vector<MeshChunk> chunks;           ///< empty unless the mesh is big
     std::vector<std::uint32_t> chunkIndices; ///< CPU copy of the index buffer, for building visible lists
+    std::vector<float> levelFromMetres;      ///< a levelled big mesh's switch distances (MeshDetail)
     std::vector<glm::mat4> restOffsets;  ///< one per part; a plain mesh has one identity
     glm::vec3 boundsCentre{0.0f};
     float boundsRadius = 0.0f;

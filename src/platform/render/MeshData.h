@@ -13,11 +13,30 @@
 
 namespace sr::render {
 
+/// A triangle of a mesh with levels that every level draws (a piece merged
+/// in beside the levelled ground, say).
+inline constexpr std::uint8_t kEveryLevel = 0xFF;
+
+/// Levels of detail of a big mesh (the ground); empty for every other mesh.
+/// The mesh is made in square patches, each holding its ground once per
+/// level; the renderer draws one level a patch, coarser with distance. A
+/// patch's levels cover the same ground and keep the same outline, so any
+/// two neighbours meet without a crack whatever levels they show.
+struct MeshDetail {
+    std::vector<std::uint8_t> triangleLevels;  ///< one per triangle, 0 the finest; empty: no levels
+    std::vector<float> fromMetres;             ///< level k + 1 takes over from fromMetres[k] m off (rising)
+    float patchMetres = 0.0f;                  ///< side of a patch, in the mesh's units
+    glm::vec2 patchOrigin{0.0f};               ///< (x, z) of a patch corner
+
+    bool empty() const { return triangleLevels.empty(); }
+};
+
 struct MeshData {
     std::vector<glm::vec3> positions;  ///< metres, in the part's local space
     std::vector<glm::vec3> normals;    ///< unit length, one per vertex
     std::vector<glm::vec4> colors;     ///< linear RGBA 0..1, one per vertex
     std::vector<std::uint32_t> indices;  ///< triangles, counter-clockwise seen from outside in a left-handed frame
+    MeshDetail detail;                   ///< levels of detail (the ground only)
 
     bool empty() const { return indices.empty(); }
 };

@@ -76,8 +76,14 @@ void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const Shad
         if (group.posed) uploadPartMatrices(range, gpu->restOffsets.size());
         glBindVertexArray(gpu->vertexArray);
         bindInstanceRange(instanceBuffer, range.first);
-        if (!gpu->chunks.empty() && range.count == 1) {
-            if (!drawVisibleChunks(*gpu, instances[static_cast<std::size_t>(range.first)], group.options, shadowPass)) continue;
+        if (!gpu->chunks.empty() && (range.count == 1 || !gpu->levelFromMetres.empty())) {
+            // Copies of a levelled mesh each pick their own levels: a call each.
+            bool drawn = false;
+            for (int k = 0; k < range.count; ++k) {
+                if (k > 0) bindInstanceRange(instanceBuffer, range.first + k);
+                drawn |= drawVisibleChunks(*gpu, instances[static_cast<std::size_t>(range.first + k)], group.options, shadowPass);
+            }
+            if (!drawn) continue;
         } else {
             // The shadow pass reads positions only: its copy of the triangles shares a vertex per place.
             const std::int32_t first = shadowPass && gpu->shadowIndexFirst >= 0 ? gpu->shadowIndexFirst : 0;
@@ -98,6 +104,11 @@ bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& in
     const float reach = options.maxDistanceMetres;
     visibleIndices.clear();
     for (const MeshChunk& chunk : gpu.chunks) {
+        if (chunk.level != kEveryLevel) {
+            const glm::vec3 site = glm::vec3(instance.model * glm::vec4(chunk.site, 1.0f));
+            const float distance = frame.camera.detailDistance(glm::distance(site, frame.camera.position)) / scale;
+            if (detailLevelAt(gpu.levelFromMetres, distance) != chunk.level) continue;
+        }
         const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(chunk.centre, 1.0f));
         const float radius = chunk.radius * scale;
         if (!frustum.intersectsSphere(centre, radius)) {
@@ -161,7 +172,13 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
             // Push receivers out along their normal by about a texel of the map.
             glUniform1f(program.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
             drawGroups(mainRanges, program, posed == 1, false, faceted == 1, false);
-            if (posed == 0 && faceted == 0) drawGroups(mainRanges, program, false, false, false, true);
+            if (posed == 0 && faceted == 0) {
+                // Hand what is binned to llvmpipe's raster threads before the
+                // ground: they fill the models' pixels while this thread
+                // shades the ground's vertices, instead of idling until the swap.
+                glFlush();
+                drawGroups(mainRanges, program, false, false, false, true);
+            }
         }
     }
 }

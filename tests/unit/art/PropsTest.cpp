@@ -45,7 +45,24 @@ TEST(Props, AcaciasHaveFlatUmbrellaCrowns) {
         EXPECT_LE(triangleCount(m), 700);
     }
     EXPECT_TRUE(testing::sameMeshes(buildAcacia(-3), buildAcacia(0))) << "variants clamp";
+    EXPECT_TRUE(testing::sameMeshes(buildAcacia(1, 5), buildAcacia(1, 5, ArtDetail::Full)));
     EXPECT_TRUE(testing::sameMeshes(buildAcacia(9), buildAcacia(kAcaciaVariants - 1)));
+}
+
+TEST(Props, ADistantAcaciaIsTheSameTreeInFewerFaces) {
+    for (int v = 0; v < kAcaciaVariants; ++v) {
+        for (std::uint64_t seed : {1u, 9u}) {
+            const render::Model full = buildAcacia(v, seed), distant = buildAcacia(v, seed, ArtDetail::Distant);
+            testing::expectSoundModel(distant);
+            EXPECT_LT(triangleCount(distant), triangleCount(full) * 6 / 10) << v;
+            // Same limbs and crown: the outline within half a metre on a crown of 6–9 m.
+            const Bounds a = modelBounds(full), b = modelBounds(distant);
+            EXPECT_LT(glm::distance(a.max, b.max), 0.5f) << v << " seed " << seed;
+            EXPECT_LT(glm::distance(a.min, b.min), 0.5f) << v << " seed " << seed;
+        }
+    }
+    EXPECT_FALSE(testing::sameMeshes(buildAcacia(0, 1, ArtDetail::Distant), buildAcacia(0, 2, ArtDetail::Distant)))
+        << "the seed still shapes the distant tree";
 }
 
 TEST(Props, RocksSitInTheGroundAndGrowWithTheVariant) {

@@ -9,6 +9,7 @@
 #include "platform/core/ReturnFreedMemory.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/input/TouchControls.h"
+#include "platform/render/scene/DistantCopies.h"
 #include "platform/render/scene/Light.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -166,6 +167,7 @@ void SceneRenderer::draw(Renderer& renderer, Engine& engine, glm::ivec2 framebuf
     if (lens) {
         lens->aspect = framebuffer.y > 0 ? static_cast<float>(framebuffer.x) / static_cast<float>(framebuffer.y) : lens->aspect;
         frame.camera = lens->view();
+        camera_ = frame.camera;
         stats_.camera = true;
         const std::vector<Light*> lights = engine.findAll<Light>();
         if (!lights.empty()) {
@@ -219,8 +221,17 @@ void SceneRenderer::drawWorld(Renderer& renderer, Engine& engine) {
     for (InstancedView* view : engine.findAll<InstancedView>()) {
         if (!view->mesh || !view->placements) continue;
         const MeshHandle mesh = cache_.mesh(renderer, view->mesh, view->objectName());
-        renderer.drawInstanced(mesh, *view->placements, view->tint, view->options);
         ++stats_.instanced;
+        if (!view->distantMesh) {
+            renderer.drawInstanced(mesh, *view->placements, view->tint, view->options);
+            continue;
+        }
+        splitCopiesByDistance(*view->placements, camera_, view->distantFromMetres, scratch_, farCopies_);
+        renderer.drawInstanced(mesh, scratch_, view->tint, view->options);
+        if (!farCopies_.empty()) {
+            const MeshHandle distant = cache_.mesh(renderer, view->distantMesh, view->objectName() + " (distant)");
+            renderer.drawInstanced(distant, farCopies_, view->tint, view->options);
+        }
     }
     for (BulletStreak* bullet : engine.findAll<BulletStreak>()) {
         const glm::vec3 at = bullet->transform().position(), along = bullet->transform().forward();

@@ -113,6 +113,8 @@ private:
     std::vector<LateSprites> late_;
     std::vector<Ref<CameraLens>> cameraStack_;  // live lenses, most recently activated last
     std::vector<glm::mat4> scratch_;
+    std::vector<glm::mat4> farCopies_;    // an instanced view's copies that draw its distant mesh
+    CameraView camera_;                   // this frame's
     std::uint64_t frames_ = 0;
     SceneDrawStats stats_;
 };

@@ -5,6 +5,26 @@
 #include "platform/render/Renderer.h"
 
 namespace sr::render {
+namespace {
+
+/// Carries a levelled piece's levels into the merge (the first levelled
+/// piece sets the patches and switch distances); triangles without levels
+/// beside levelled ones are drawn at every level.
+void appendDetail(MeshDetail& into, std::size_t trianglesBefore, const MeshData& mesh, const glm::mat4& model) {
+    const std::size_t triangles = mesh.indices.size() / 3;
+    if (mesh.detail.empty() && into.empty()) return;
+    if (into.empty()) {
+        into.triangleLevels.assign(trianglesBefore, kEveryLevel);
+        into.fromMetres = mesh.detail.fromMetres;
+        into.patchMetres = mesh.detail.patchMetres;
+        const glm::vec4 corner = model * glm::vec4(mesh.detail.patchOrigin.x, 0.0f, mesh.detail.patchOrigin.y, 1.0f);
+        into.patchOrigin = {corner.x, corner.z};
+    }
+    if (mesh.detail.empty()) into.triangleLevels.insert(into.triangleLevels.end(), triangles, kEveryLevel);
+    else into.triangleLevels.insert(into.triangleLevels.end(), mesh.detail.triangleLevels.begin(), mesh.detail.triangleLevels.end());
+}
+
+}  // namespace
 
 void appendTransformed(MeshData& into, const MeshData& mesh, const glm::mat4& model, const glm::vec4& tint) {
     const auto first = static_cast<std::uint32_t>(into.positions.size());
@@ -16,7 +36,9 @@ void appendTransformed(MeshData& into, const MeshData& mesh, const glm::mat4& mo
         into.normals.push_back(glm::dot(n, n) > 0.0f ? glm::normalize(n) : glm::vec3(0, 1, 0));
         into.colors.push_back((v < mesh.colors.size() ? mesh.colors[v] : glm::vec4(1.0f)) * tint);
     }
+    const std::size_t trianglesBefore = into.indices.size() / 3;
     for (std::uint32_t index : mesh.indices) into.indices.push_back(first + index);
+    appendDetail(into.detail, trianglesBefore, mesh, model);
 }
 
 void StaticBatches::begin() {

@@ -21,7 +21,8 @@ namespace sr::render {
 
 class Renderer;
 
-/// Appends `mesh` placed by `model` and tinted by `tint` to `into` (world space).
+/// Appends `mesh` placed by `model` and tinted by `tint` to `into` (world
+/// space), with its levels of detail if it has them (placed, not scaled).
 void appendTransformed(MeshData& into, const MeshData& mesh, const glm::mat4& model, const glm::vec4& tint);
 
 class StaticBatches {
