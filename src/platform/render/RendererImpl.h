@@ -131,6 +131,7 @@ struct Renderer::Impl {
     MeshHandle waterDisc;
     StreamGeometry effectsGeometry, uiGeometry;
     GLuint atlasTexture = 0;
+    std::uint64_t atlasTextureGeneration = 0;  // the atlas size it was made at (UiAtlas::sizeGeneration)
 
     UiAtlas atlas;
     std::future<std::vector<NamedSprite>> builtinSprites;  ///< from `prepare`, taken by `init`
