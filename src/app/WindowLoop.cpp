@@ -11,7 +11,6 @@
 #include "hunt/Gameplay.h"
 #include "platform/console/Console.h"
 #include "platform/console/LineReader.h"
-#include "platform/core/BackgroundPriority.h"
 #include "platform/core/Log.h"
 #include "platform/input/SdlInput.h"
 #include "platform/window/Display.h"
@@ -42,10 +41,7 @@ int runWindow(Game& game) {
     desc.height = o.windowHeight;
     desc.fullscreen = o.fullscreen;
     // The icon is drawn in software: on a worker while the window opens.
-    std::future<art::Image> iconLater = std::async(std::launch::async, [] {
-        runBehindForeground();
-        return art::appIcon(64);
-    });
+    std::future<art::Image> iconLater = std::async(std::launch::async, [] { return art::appIcon(64); });
     if (auto s = display.open(desc); !s) {
         std::fprintf(stderr, "savanna-rider: cannot open the window: %s\n", s.message.c_str());
         return 1;

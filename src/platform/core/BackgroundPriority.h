@@ -1,11 +1,13 @@
 #pragma once
 // runBehindForeground: the calling thread yields the CPU to the game's
-// foreground work. Start-up's art and audio workers (the built-in sprites,
-// the icon, the horse pictures, the clips) are made early so they are ready
-// when wanted, but none of them is on the path to the first menu frame,
-// which is the main thread and the GL driver's raster threads: on a machine
-// with few free cores a worker at the same priority takes a third of the
-// time those need. A niced worker still gets every idle cycle.
+// foreground work. Some workers make things well ahead of need (the clips'
+// warm-up, the horse pictures of the mount selection) and are not on the
+// path to the first menu frame, which is the main thread and the GL
+// driver's raster threads: on a machine with few free cores a worker at the
+// same priority takes a share of the time those need. A niced worker still
+// gets every idle cycle. Never for a worker that something soon waits for
+// (the built-in sprites, the icon): behind a loaded machine's other work it
+// would make the waiting thread wait longer.
 //
 // Linux gives each thread its own nice value (setpriority on the thread's
 // id); elsewhere this does nothing.

@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/BackgroundPriority.h"
 #include "platform/core/Log.h"
 #include "platform/render/BulletModel.h"
 #include "platform/render/GlCheck.h"
@@ -172,10 +171,7 @@ void Renderer::Impl::createStaticGeometry() {
 void Renderer::prepare() {
     Impl& m = *impl_;
     if (m.ready || m.builtinSprites.valid()) return;
-    m.builtinSprites = std::async(std::launch::async, [] {
-        runBehindForeground();  // the window and context being opened come first
-        return makeBuiltinSprites();
-    });
+    m.builtinSprites = std::async(std::launch::async, [] { return makeBuiltinSprites(); });
 }
 
 Status Renderer::init(GlContext& context) {
