@@ -77,10 +77,9 @@ void preloadGlDriver() {
     // The same flags as Mesa's own loader, so its later load is a lookup.
     // The handle is never closed: the driver stays for the process's life
     // anyway (GlContext keeps it mapped until exit).
-    p.worker = std::thread([] {
-        const std::string module = driverModule();
-        if (!module.empty()) ::dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    });
+    const std::string module = driverModule();  // looked up here, on the caller's thread
+    if (module.empty()) return;
+    p.worker = std::thread([module] { ::dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL); });
 #endif
 }
 

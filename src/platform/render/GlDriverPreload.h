@@ -8,6 +8,13 @@
 // waits for that worker before it makes the context, so the driver's own
 // loading finds the module already there and nothing is done twice.
 //
+// While the worker loads, no other thread can start: the dynamic loader
+// holds the lock a new thread's set-up needs for the whole load, so the
+// first thread the game starts meanwhile (the clips' warm-up) waits for the
+// rest of it. What the main thread does before that (the progress store's
+// opening) is what the worker gains; starting it before video instead gains
+// nothing, as video's start waits for the loader too.
+//
 // Only a display run wants it (headless runs open GL only for a screenshot).
 // Nothing is preloaded when the user points Mesa at other drivers
 // (LIBGL_DRIVERS_PATH) or when the NVIDIA GL library is installed (Mesa's
