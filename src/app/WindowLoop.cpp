@@ -85,7 +85,11 @@ int runWindow(Game& game) {
         SdlInput::setMouseCaptured(huntWantsMouse(game.engine()));
         display.draw(game.engine());
         display.present();
-        if (frame == 1) window::Display::startControllers();
+        if (frame == 1) {
+            // The first menu frame is on screen: now what it did not need.
+            window::Display::startControllers();
+            display.renderer().prepareWorld();
+        }
         frameLog.record((window::Display::seconds() - frameStart) * 1000.0, game.engine().scene().name());
         if (!display.context().vsync()) {
             // No vsync: cap at 120 frames a second rather than spin a core.

@@ -10,13 +10,20 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/WindowLoop.h"
+#include "platform/render/GlDriverPreload.h"
 #include "platform/render/RasterThreads.h"
+#include "platform/window/EarlyVideo.h"
 
 int main(int argc, char** argv) {
     sr::render::capRasterThreads();  // first: setenv before any thread could read the environment
     auto parsed = sr::app::parseOptions(argc, argv);
     if (auto* code = std::get_if<int>(&parsed)) return *code;
     sr::app::Options options = std::get<sr::app::Options>(parsed);
+    const bool windowed = !options.headless && !options.script;
+    // A window is coming: video starts while this is the only thread
+    // (EarlyVideo.h), then the GL driver loads on a worker meanwhile.
+    sr::window::EarlyVideo video(windowed);
+    if (windowed) sr::render::preloadGlDriver();
     auto game = sr::app::Game::start(options);
     if (!game) return 2;
 #ifdef __EMSCRIPTEN__

@@ -80,7 +80,8 @@ TEST(UiAtlas, ReplacingASpriteKeepsTheOthers) {
     EXPECT_EQ(atlas.sprite("a")->sizePx, glm::ivec2(40, 40));
     EXPECT_NE(atlas.sprite("b"), nullptr);
     EXPECT_GT(atlas.glyphEpoch(), epoch);  // glyph caches must forget their places
-    EXPECT_FALSE(atlas.addSprite("huge", Rgba8Image::blank(UiAtlas::kSize + 1, 4)));
+    EXPECT_FALSE(atlas.addSprite("huge", Rgba8Image::blank(UiAtlas::kMaxSide + 1, 4)));
+    EXPECT_EQ(atlas.size(), UiAtlas::kFirstSize);  // refused without growing for it
 }
 
 namespace {
@@ -106,7 +107,7 @@ TEST(UiAtlas, WritesWaitAsBlocksWithAClearBorderUntilUploaded) {
     UiAtlas atlas;
     ASSERT_TRUE(atlas.addSprite("a", filled(6, 4, 200)));
     const SpriteRegion* a = atlas.sprite("a");
-    const glm::ivec2 at = glm::ivec2(a->uvMin * float(UiAtlas::kSize) - 0.5f + 0.01f);
+    const glm::ivec2 at = glm::ivec2(a->uvMin * glm::vec2(atlas.size()) - 0.5f + 0.01f);
     constexpr int pad = AtlasPacker::kPadding;
     struct Case { glm::ivec2 texel; int value; };
     for (const Case& c : {Case{at, 200}, Case{at + glm::ivec2(5, 3), 200}, Case{at - 1, 0}, Case{at - pad, 0},
@@ -129,8 +130,72 @@ TEST(UiAtlas, WritesWaitAsBlocksWithAClearBorderUntilUploaded) {
     ASSERT_TRUE(atlas.addSprite("b", filled(2, 2, 50)));
     ASSERT_TRUE(atlas.addSprite("a", filled(8, 8, 120)));
     EXPECT_EQ(atlas.pendingWrites().size(), 2u);
-    const glm::ivec2 b = glm::ivec2(atlas.sprite("b")->uvMin * float(UiAtlas::kSize) - 0.5f + 0.01f);
+    const glm::ivec2 b = glm::ivec2(atlas.sprite("b")->uvMin * glm::vec2(atlas.size()) - 0.5f + 0.01f);
     EXPECT_EQ(pendingTexel(atlas, b.x, b.y), 50);
+}
+
+// The atlas grows 1024² → 1024×2048 → 2048² when full, each time keeping
+// every sprite where it was and writing it again (the new texture starts
+// empty); glyphs are dropped. At its largest it only drops the glyphs.
+TEST(UiAtlas, GrowsWhenFullKeepingSpritePlacesAndDropsGlyphsAtItsLargest) {
+    UiAtlas atlas;
+    const std::vector<glm::ivec2> sizes = {{1024, 1024}, {1024, 2048}, {2048, 2048}};
+    std::vector<glm::ivec2> seen = {atlas.size()};
+    std::vector<std::string> names;
+    // 500² sprites: four fit in 1024² (two shelves of two), eight in 1024×2048.
+    for (int i = 0; i < 12; ++i) {
+        const std::uint64_t generation = atlas.sizeGeneration();
+        const glm::ivec2 before = atlas.size();
+        std::vector<glm::ivec2> placesBefore;
+        for (const std::string& n : names) placesBefore.push_back(atlas.sprite(n)->atPx);
+        names.push_back("s" + std::to_string(i));
+        ASSERT_TRUE(atlas.addSprite(names.back(), filled(500, 500, static_cast<std::uint8_t>(i + 1)))) << i;
+        if (atlas.size() == before) continue;
+        EXPECT_EQ(atlas.sizeGeneration(), generation + 1);
+        seen.push_back(atlas.size());
+        for (std::size_t k = 0; k + 1 < names.size(); ++k) EXPECT_EQ(atlas.sprite(names[k])->atPx, placesBefore[k]) << k;
+        // Every sprite is sent again, each from its own source, and its UVs follow the new size.
+        EXPECT_EQ(atlas.pendingWrites().size(), names.size());
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const SpriteRegion* r = atlas.sprite(names[k]);
+            EXPECT_EQ(pendingTexel(atlas, r->atPx.x, r->atPx.y), static_cast<int>(k + 1)) << k;
+            EXPECT_EQ(glm::ivec2(r->uvMin * glm::vec2(atlas.size()) - 0.5f + 0.01f), r->atPx) << k;
+        }
+        atlas.clearPendingWrites();
+    }
+    EXPECT_EQ(seen, sizes);
+
+    // Full of sprites at its largest: a glyph that does not fit asks for room, and gets its
+    // place back by the glyphs being dropped, the size and the sprites' texels untouched.
+    atlas.clearPendingWrites();
+    int glyphs = 0;
+    while (atlas.allocateGlyph(20, 20)) ++glyphs;  // in the 32 rows below the sprites
+    EXPECT_GT(glyphs, 0);
+    atlas.requestGlyphReset();
+    const std::uint64_t epoch = atlas.glyphEpoch(), generation = atlas.sizeGeneration();
+    ASSERT_TRUE(atlas.applyGlyphReset());
+    EXPECT_EQ(atlas.size(), sizes.back());
+    EXPECT_EQ(atlas.sizeGeneration(), generation);
+    EXPECT_GT(atlas.glyphEpoch(), epoch);
+    EXPECT_TRUE(atlas.pendingWrites().empty());
+    EXPECT_TRUE(atlas.allocateGlyph(20, 20));
+}
+
+TEST(UiAtlas, AGlyphThatDoesNotFitMakesTheAtlasGrowAtTheNextFrame) {
+    UiAtlas atlas;
+    ASSERT_TRUE(atlas.addSprite("a", filled(6, 4, 200)));
+    atlas.clearPendingWrites();
+    int glyphs = 0;
+    while (atlas.allocateGlyph(60, 60)) ++glyphs;
+    EXPECT_GT(glyphs, 200);  // 1024² holds 16 × 16 of them
+    atlas.requestGlyphReset();
+    const std::uint64_t epoch = atlas.glyphEpoch();
+    ASSERT_TRUE(atlas.applyGlyphReset());
+    EXPECT_EQ(atlas.size(), glm::ivec2(1024, 2048));
+    EXPECT_GT(atlas.glyphEpoch(), epoch);  // the glyphs' texels were only in the old texture
+    ASSERT_EQ(atlas.pendingWrites().size(), 1u);  // the sprite, to be written into the new one
+    EXPECT_EQ(atlas.pendingWrites()[0].glyph, false);
+    EXPECT_FALSE(atlas.applyGlyphReset());  // nothing asked since
 }
 
 TEST(FontCache, GlyphsSitOnOneBaseline) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/ClipRecipes.h"
+#include "platform/core/BackgroundPriority.h"
 #include "platform/core/ReturnFreedMemory.h"
 #include "platform/core/UsableCores.h"
 
@@ -78,6 +79,7 @@ void ClipLibrary::startWarming() {
     }
     for (auto& plan : plans)
         warmers_.emplace_back([plan = std::move(plan)] {
+            runBehindForeground();  // ahead of need: the first frames being drawn come first
             for (const auto& c : plan) c->pcm();
             // The float canvases of mastering were freed, but the allocator
             // keeps such big blocks of a worker's arena resident: hand them back.

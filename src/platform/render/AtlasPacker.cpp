@@ -1,5 +1,7 @@
 #include "platform/render/AtlasPacker.h"
 
+#include <algorithm>
+
 namespace sr::render {
 
 AtlasPacker::AtlasPacker(int width, int height) : width_(width), height_(height) {}
@@ -29,6 +31,13 @@ std::optional<glm::ivec2> AtlasPacker::allocate(int w, int h) {
 
 void AtlasPacker::mark() { marked_ = shelves_; }
 void AtlasPacker::resetToMark() { shelves_ = marked_; }
+void AtlasPacker::grow(int width, int height) {
+    // Shelves run from the top down and fill from the left, so a wider or
+    // taller area keeps every shelf valid: later rects just find more room.
+    width_ = std::max(width_, width);
+    height_ = std::max(height_, height);
+}
+
 void AtlasPacker::reset() {
     shelves_.clear();
     marked_.clear();

@@ -1,5 +1,5 @@
 #pragma once
-// AtlasPacker: shelf packing of rectangles into a fixed-size texture.
+// AtlasPacker: shelf packing of rectangles into a texture that may grow.
 // Sprites are packed first and `mark()`ed; glyphs follow and can be dropped
 // all at once with `resetToMark()` when the atlas fills up.
 
@@ -21,6 +21,8 @@ public:
     void mark();
     void resetToMark();
     void reset();
+    /// More room to the right and below; every rect placed so far stays where it is.
+    void grow(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

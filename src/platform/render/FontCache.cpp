@@ -1,7 +1,6 @@
 #include "platform/render/FontCache.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -9,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlyphOutline.h"
 
 namespace sr::render {
 
@@ -105,15 +105,9 @@ const GlyphBitmap& FontCache::glyph(FontKey key, char32_t c, int outlinePx, UiAt
 
 namespace {
 
-// Coverage (0..255) of a glyph, cropped to its ink, and where the crop sits.
-struct Coverage {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> alpha;
-    glm::ivec2 offset{0};
-};
-
-Coverage render(TTF_Font* ttf, char32_t c, int ascent) {
-    Coverage out;
+// The glyph's coverage, cropped to its ink.
+GlyphCoverage render(TTF_Font* ttf, char32_t c, int ascent) {
+    GlyphCoverage out;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     if (TTF_GlyphMetrics32(ttf, c, &minx, &maxx, &miny, &maxy, &adv) != 0) return out;
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(ttf, c, SDL_Color{255, 255, 255, 255});
@@ -150,40 +144,13 @@ Coverage render(TTF_Font* ttf, char32_t c, int ascent) {
     return out;
 }
 
-// Grows coverage by `r` pixels with a round, anti-aliased brush.
-Coverage dilate(const Coverage& in, int r) {
-    Coverage out;
-    out.w = in.w + 2 * r;
-    out.h = in.h + 2 * r;
-    out.offset = in.offset - glm::ivec2(r);
-    out.alpha.assign(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h), 0);
-    const float reach = static_cast<float>(r) + 0.5f;
-    for (int y = 0; y < out.h; ++y) {
-        for (int x = 0; x < out.w; ++x) {
-            float best = 0.0f;
-            for (int dy = -r; dy <= r; ++dy) {
-                const int sy = y - r + dy;
-                if (sy < 0 || sy >= in.h) continue;
-                for (int dx = -r; dx <= r; ++dx) {
-                    const int sx = x - r + dx;
-                    if (sx < 0 || sx >= in.w) continue;
-                    const float weight = std::clamp(reach - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
-                    best = std::max(best, weight * static_cast<float>(in.alpha[static_cast<std::size_t>(sy * in.w + sx)]));
-                }
-            }
-            out.alpha[static_cast<std::size_t>(y * out.w + x)] = static_cast<std::uint8_t>(best + 0.5f);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 GlyphBitmap FontCache::rasterise(Font& f, char32_t c, int outlinePx, UiAtlas& atlas) {
     GlyphBitmap bitmap;
-    Coverage coverage = render(f.ttf, c, f.metrics.ascent);
+    GlyphCoverage coverage = render(f.ttf, c, f.metrics.ascent);
     if (coverage.w == 0) return bitmap;  // no ink: a space
-    if (outlinePx > 0) coverage = dilate(coverage, outlinePx);
+    if (outlinePx > 0) coverage = dilateCoverage(coverage, outlinePx);
     std::optional<glm::ivec2> at = atlas.allocateGlyph(coverage.w, coverage.h);
     if (!at) {
         atlas.requestGlyphReset();

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlDriverPreload.h"
 
 namespace sr::render {
 
@@ -85,6 +86,8 @@ Status GlContext::open(const WindowDesc& desc) {
     videoStarted_ = true;
 
     // 2. Window and context; multisampling is a wish, dropped if refused.
+    //    The driver a worker may be loading (GlDriverPreload.h) is waited for first.
+    awaitGlDriverPreload();
     Status made = createWindowAndContext(desc, desc.msaaSamples);
     if (!made && desc.msaaSamples > 0) {
         sr::Log::write(fmt::format("render: {}x MSAA refused ({}); trying without", desc.msaaSamples, made.message));

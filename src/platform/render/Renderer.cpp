@@ -1,6 +1,6 @@
 // Renderer: start-up and shutdown: shader programs, buffers, the static
 // geometry (sky grid, stream buffers, water disc, the built-in round), the UI
-// atlas and fonts.
+// atlas and fonts; the world's programs and shadow map a little later.
 #include "platform/render/Renderer.h"
 
 #include <cmath>
@@ -56,7 +56,16 @@ Renderer::~Renderer() { shutdown(); }
 bool Renderer::ready() const { return impl_->ready; }
 bool Renderer::hasText() const { return impl_->fontsOpen; }
 
-Status Renderer::Impl::buildPrograms() {
+Status Renderer::Impl::buildUiProgram() {
+    if (Status s = uiProgram.build("ui", context->shaderHeader(), {shaders::kUiVertex}, {shaders::kUiFragment}); !s)
+        return s;
+    uiProgram.use();
+    glUniform1i(uiProgram.uniform("uAtlas"), kAtlasUnit);
+    glUseProgram(0);
+    return Status::success();
+}
+
+Status Renderer::Impl::buildWorldPrograms() {
     const char* header = context->shaderHeader();
     using namespace shaders;
     for (int posed = 0; posed < 2; ++posed) {
@@ -89,16 +98,26 @@ Status Renderer::Impl::buildPrograms() {
     if (Status s = skyProgram.build("sky", header, {kLightingChunk, kSkyVertex}, {kLightingChunk, kSkyFragment}); !s) return s;
     if (Status s = waterProgram.build("water", header, {kWaterVertex}, {kLightingChunk, kWaterFragment}); !s) return s;
     if (Status s = effectsProgram.build("effects", header, {kEffectsVertex}, {kLightingChunk, kEffectsFragment}); !s) return s;
-    if (Status s = uiProgram.build("ui", header, {kUiVertex}, {kUiFragment}); !s) return s;
     skyLight.find(skyProgram);
     waterLight.find(waterProgram);
     effectsLight.find(effectsProgram);
     waterProgram.use();
     glUniform1i(waterProgram.uniform("uShadowMap"), kShadowUnit);
-    uiProgram.use();
-    glUniform1i(uiProgram.uniform("uAtlas"), kAtlasUnit);
     glUseProgram(0);
     return Status::success();
+}
+
+bool Renderer::prepareWorld() {
+    Impl& m = *impl_;
+    if (m.worldReady) return true;
+    if (!m.ready) return false;
+    m.worldReady = true;  // tried once: a failure is logged, not retried every frame
+    if (Status s = m.buildWorldPrograms(); !s) {
+        sr::Log::write(s.message + " (the world will not be drawn)");
+        return false;
+    }
+    if (Status s = m.shadowMap.create(FrameDesc{}.shadow.mapSize); !s) sr::Log::write(s.message);
+    return true;
 }
 
 void Renderer::Impl::createStaticGeometry() {
@@ -162,8 +181,10 @@ Status Renderer::init(GlContext& context) {
     m.context = &context;
     glErrors("before renderer init");  // not ours: clear them
 
-    // 1. Programs.
-    if (Status s = m.buildPrograms(); !s) {
+    // 1. The UI's program: a menu frame draws nothing else. The world's
+    //    programs and shadow map (a dozen milliseconds of compiling and a
+    //    4 MB depth map) wait for prepareWorld, after the first menu frame.
+    if (Status s = m.buildUiProgram(); !s) {
         shutdown();
         return s;
     }
@@ -175,10 +196,6 @@ Status Renderer::init(GlContext& context) {
     glBufferData(GL_UNIFORM_BUFFER, shaders::kPartMatricesPerDraw * sizeof(glm::mat4), nullptr, GL_STREAM_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, kPartMatricesBinding, m.partBuffer);
     m.createStaticGeometry();
-    if (Status s = m.shadowMap.create(m.frame.shadow.mapSize); !s) {
-        shutdown();
-        return s;
-    }
     // 3. UI: sprites into the atlas (its texture comes with the first UI pass), fonts.
     const std::vector<NamedSprite> sprites = m.builtinSprites.valid() ? m.builtinSprites.get() : makeBuiltinSprites();
     for (const NamedSprite& sprite : sprites) m.atlas.addSprite(sprite.name, sprite.image);
@@ -247,6 +264,7 @@ void Renderer::shutdown() {
         m.meshProgram[posed][1].destroy();
     }
     m.ready = false;
+    m.worldReady = false;
     m.inFrame = false;
     m.context = nullptr;
 }

@@ -79,9 +79,15 @@ public:
     /// Starts drawing the built-in sprites on a worker thread, so `init`
     /// finds them made while the window and its context were opening. Optional.
     void prepare();
-    /// Builds shaders and GPU state on `context` (which must be open and
-    /// current, and outlive the renderer's use). Fails with the first problem.
+    /// Builds what a menu frame needs on `context` (which must be open and
+    /// current, and outlive the renderer's use): the UI's program, buffers,
+    /// sprites and fonts. Fails with the first problem.
     Status init(GlContext& context);
+    /// Builds what only a world (3D) frame uses: the mesh, shadow, sky,
+    /// water and effects programs and the shadow map. The window calls it
+    /// once its first menu frame is shown; the first frame with a world
+    /// builds it if nobody did. false (logged) when a program fails.
+    bool prepareWorld();
     /// Frees every GPU resource, in reverse order of creation. Idempotent.
     void shutdown();
     bool ready() const;

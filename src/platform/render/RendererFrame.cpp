@@ -109,6 +109,7 @@ const FrameStats& Renderer::endFrame() {
     if (m.size.x <= 0 || m.size.y <= 0) return m.stats;  // minimised
 
     const FrameDesc& f = m.frame;
+    if (f.drawSky || !m.batcher.groups().empty() || !m.waters.empty() || !m.effects.empty()) prepareWorld();  // once
     const float aspect = static_cast<float>(m.size.x) / static_cast<float>(m.size.y);
     const glm::mat4 view = f.camera.view();
     const glm::mat4 projection = f.camera.projection(aspect);

@@ -131,6 +131,7 @@ struct Renderer::Impl {
     MeshHandle waterDisc;
     StreamGeometry effectsGeometry, uiGeometry;
     GLuint atlasTexture = 0;
+    std::uint64_t atlasTextureGeneration = 0;  // the atlas size it was made at (UiAtlas::sizeGeneration)
 
     UiAtlas atlas;
     std::future<std::vector<NamedSprite>> builtinSprites;  ///< from `prepare`, taken by `init`
@@ -147,7 +148,10 @@ struct Renderer::Impl {
     glm::ivec2 size{0};
     glm::mat4 viewProjection{1.0f};
 
-    Status buildPrograms();
+    bool worldReady = false;                  // the world's programs and shadow map are built (prepareWorld)
+
+    Status buildUiProgram();
+    Status buildWorldPrograms();
     void createStaticGeometry();
     /// Splits posed ranges to fit the part-matrix block and makes their bases local to each draw.
     void preparePosedRanges(std::vector<DrawRange>& ranges);

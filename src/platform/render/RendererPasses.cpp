@@ -267,12 +267,18 @@ void Renderer::Impl::effectsPass() {
 
 void Renderer::Impl::uploadAtlas() {
     glActiveTexture(GL_TEXTURE0 + kAtlasUnit);
+    if (atlasTexture && atlasTextureGeneration != atlas.sizeGeneration()) {
+        glDeleteTextures(1, &atlasTexture);  // the atlas grew: every block is pending again
+        atlasTexture = 0;
+    }
     if (!atlasTexture) {
         // Made at its first use: texels nobody wrote are never sampled (each
         // block brings its own clear border), so it is never filled here.
         glGenTextures(1, &atlasTexture);
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const glm::ivec2 size = atlas.size();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        atlasTextureGeneration = atlas.sizeGeneration();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -5,7 +5,7 @@
 
 namespace sr::render {
 
-UiAtlas::UiAtlas() : packer_(kSize, kSize) {}
+UiAtlas::UiAtlas() : packer_(kFirstSize.x, kFirstSize.y) {}
 
 void UiAtlas::dropGlyphs() {
     packer_.resetToMark();
@@ -14,8 +14,37 @@ void UiAtlas::dropGlyphs() {
     std::erase_if(pending_, [](const AtlasWrite& w) { return w.glyph; });
 }
 
+bool UiAtlas::grow() {
+    glm::ivec2 next = size_;
+    if (next.y < kMaxSide) next.y *= 2;
+    else if (next.x < kMaxSide) next.x *= 2;
+    else return false;
+    dropGlyphs();
+    size_ = next;
+    ++sizeGeneration_;
+    packer_.grow(next.x, next.y);
+    // The bigger texture starts empty: every sprite is sent again, in its place.
+    pending_.clear();
+    for (auto& [name, region] : sprites_) placeSprite(name, region.atPx, spriteSources_.at(name));
+    return true;
+}
+
+void UiAtlas::placeSprite(const std::string& name, glm::ivec2 at, const Rgba8Image& image) {
+    queueWrite(at, image.width, image.height, image.pixels.data(), false);
+    // Sample half a texel inside so linear filtering never reaches a neighbour.
+    const glm::vec2 inv = 1.0f / glm::vec2(size_);
+    SpriteRegion region;
+    region.uvMin = (glm::vec2(at) + 0.5f) * inv;
+    region.uvMax = (glm::vec2(at) + glm::vec2(image.width, image.height) - 0.5f) * inv;
+    region.sizePx = {image.width, image.height};
+    region.atPx = at;
+    sprites_[name] = region;
+}
+
 bool UiAtlas::addSprite(std::string_view name, const Rgba8Image& image) {
     if (image.empty()) return false;
+    constexpr int padded = 2 * AtlasPacker::kPadding;
+    if (image.width + padded > kMaxSide || image.height + padded > kMaxSide) return false;  // never fits
     const std::string key(name);
     dropGlyphs();
     if (spriteSources_.count(key)) {
@@ -31,19 +60,13 @@ bool UiAtlas::addSprite(std::string_view name, const Rgba8Image& image) {
         return all;
     }
     std::optional<glm::ivec2> at = packer_.allocate(image.width, image.height);
+    while (!at && grow()) at = packer_.allocate(image.width, image.height);
     if (!at) {
         packer_.mark();
         return false;
     }
-    queueWrite(*at, image.width, image.height, image.pixels.data(), false);
-    // Sample half a texel inside so linear filtering never reaches a neighbour.
-    const glm::vec2 inv(1.0f / static_cast<float>(kSize));
-    SpriteRegion region;
-    region.uvMin = (glm::vec2(*at) + 0.5f) * inv;
-    region.uvMax = (glm::vec2(*at) + glm::vec2(image.width, image.height) - 0.5f) * inv;
-    region.sizePx = {image.width, image.height};
-    sprites_[key] = region;
     spriteSources_[key] = image;
+    placeSprite(key, *at, image);
     packer_.mark();
     return true;
 }
@@ -61,7 +84,7 @@ void UiAtlas::queueWrite(glm::ivec2 at, int w, int h, const std::uint8_t* rgba, 
     if (w <= 0 || h <= 0) return;
     constexpr int border = AtlasPacker::kPadding;
     const glm::ivec2 lo = glm::max(at - border, glm::ivec2(0));
-    const glm::ivec2 hi = glm::min(at + glm::ivec2(w, h) + border, glm::ivec2(kSize));
+    const glm::ivec2 hi = glm::min(at + glm::ivec2(w, h) + border, size_);
     if (lo.x >= hi.x || lo.y >= hi.y) return;
     AtlasWrite block;
     block.at = lo;
@@ -69,8 +92,8 @@ void UiAtlas::queueWrite(glm::ivec2 at, int w, int h, const std::uint8_t* rgba, 
     block.glyph = glyph;
     block.rgba.assign(static_cast<std::size_t>(block.size.x) * static_cast<std::size_t>(block.size.y) * 4u, 0);
     // The part of the source inside the atlas, copied row by row into the cleared block.
-    const int x0 = std::max(at.x, 0), x1 = std::min(at.x + w, kSize);
-    const int y0 = std::max(at.y, 0), y1 = std::min(at.y + h, kSize);
+    const int x0 = std::max(at.x, 0), x1 = std::min(at.x + w, size_.x);
+    const int y0 = std::max(at.y, 0), y1 = std::min(at.y + h, size_.y);
     for (int y = y0; y < y1 && x0 < x1; ++y) {
         const std::uint8_t* src = rgba + (static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(w) +
                                           static_cast<std::size_t>(x0 - at.x)) * 4u;
@@ -84,7 +107,7 @@ void UiAtlas::queueWrite(glm::ivec2 at, int w, int h, const std::uint8_t* rgba, 
 bool UiAtlas::applyGlyphReset() {
     if (!glyphResetWanted_) return false;
     glyphResetWanted_ = false;
-    dropGlyphs();
+    if (!grow()) dropGlyphs();
     return true;
 }
 

@@ -188,7 +188,7 @@ void UiDrawList::image(const UiRect& rect, const ImageStyle& style) {
 
 void UiDrawList::glyphRun(const TextLines& lines, FontKey key, int outlinePx, glm::vec2 origin, float lineHeight,
                           const PixelRect& box, HAlign align, glm::vec4 color) {
-    const glm::vec2 inv(1.0f / static_cast<float>(UiAtlas::kSize));
+    const glm::vec2 inv = 1.0f / glm::vec2(atlas_.size());
     const float boxWidth = box.x1 - box.x0;
     for (const LaidGlyph& g : lines.glyphs) {
         const GlyphBitmap& bitmap = fonts_.glyph(key, g.codepoint, outlinePx, atlas_);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/anim/ModelView.h"
+#include "platform/core/BackgroundPriority.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ReturnFreedMemory.h"
 #include "platform/input/OnScreenJoystick.h"
@@ -120,6 +121,7 @@ void SceneRenderer::collectLateSprites() {
     std::erase_if(late_, [this](LateSprites& late) {
         if (!late.made.valid())
             late.made = std::async(std::launch::async, [make = late.make] {
+                runBehindForeground();  // the frames being drawn meanwhile come first
                 std::vector<NamedSprite> sprites = make();
                 // The drawing's big scratch buffers were freed, but this
                 // worker's malloc arena would keep them resident: hand them back.
