@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -83,9 +84,45 @@ std::shared_ptr<const std::vector<glm::mat4>> placementMatrices(const std::vecto
     return out;
 }
 
-PropKind prop(const render::Model& model, const std::vector<art::Placement>& all, int variant) {
+/// A mesh that only a display makes (render/MeshData.h, hollow geometry).
+template <class Make>
+std::shared_ptr<const render::MeshData> drawnOnly(Make make) {
+    auto mesh = std::make_shared<render::MeshData>();
+    mesh->drawn = std::move(make);
+    return mesh;
+}
+
+/// `full` kept hollow: its parts' names, parents and pivots, and with
+/// `keepShotTriangles` their positions and triangles (where a shot hit an
+/// animal is traced against them); `make` builds `full` again for a display.
+std::shared_ptr<const render::Model> hollowModel(const render::Model& full, std::function<render::Model()> make,
+                                                 bool keepShotTriangles) {
+    auto hollow = std::make_shared<render::Model>();
+    hollow->name = full.name;
+    for (const render::ModelPart& part : full.parts) {
+        render::ModelPart& kept = hollow->parts.emplace_back();
+        kept.name = part.name;
+        kept.parent = part.parent;
+        kept.pivot = part.pivot;
+        if (keepShotTriangles) {
+            kept.mesh.positions = part.mesh.positions;
+            kept.mesh.indices = part.mesh.indices;
+        }
+    }
+    hollow->drawn = std::move(make);
+    return hollow;
+}
+
+template <class Build>
+std::shared_ptr<const render::Model> hollowModel(Build build) {
+    return hollowModel(build(), build, false);
+}
+
+template <class BuildModel>
+PropKind prop(BuildModel buildModel, const std::vector<art::Placement>& all, int variant) {
     PropKind k;
-    k.mesh = std::make_shared<render::MeshData>(art::flattenModel(model));
+    const render::Model model = buildModel(variant);
+    k.mesh = drawnOnly([buildModel, variant] { return art::flattenModel(buildModel(variant)); });
     k.placements = placementMatrices(all, variant);
     art::Bounds b = art::modelBounds(model);
     k.boundsMin = b.min;
@@ -98,8 +135,8 @@ std::unique_ptr<HuntAssets> build() {
     const art::Terrain& t = a->terrain;
     a->ground = physicsGround(t);
     for (int z = 0; z < 4; ++z)
-        for (int x = 0; x < 4; ++x) a->groundTiles.push_back(std::make_shared<render::MeshData>(t.mesh(2.0f, x, z, 4)));
-    a->water = std::make_shared<render::MeshData>(art::buildWaterSurface(t));
+        for (int x = 0; x < 4; ++x) a->groundTiles.push_back(drawnOnly([&t, x, z] { return t.mesh(2.0f, x, z, 4); }));
+    a->water = drawnOnly([&t] { return art::buildWaterSurface(t); });
     a->animalSpots = spots();
     for (glm::vec3& s : a->animalSpots) s.y = a->ground->heightAt(s.x, s.z);
 
@@ -111,9 +148,9 @@ std::unique_ptr<HuntAssets> build() {
     trees.keepClear = rocks.keepClear = clear;
     a->trees = art::scatter(t, trees);
     a->rocks = art::scatter(t, rocks);
-    for (int v = 0; v < art::kAcaciaVariants; ++v) a->acacias.push_back(prop(art::buildAcacia(v), a->trees, v));
-    for (int v = 0; v < art::kRockVariants; ++v) a->boulders.push_back(prop(art::buildRock(v), a->rocks, v));
-    a->grass.mesh = std::make_shared<render::MeshData>(art::buildGrassClump());
+    for (int v = 0; v < art::kAcaciaVariants; ++v) a->acacias.push_back(prop([](int variant) { return art::buildAcacia(variant); }, a->trees, v));
+    for (int v = 0; v < art::kRockVariants; ++v) a->boulders.push_back(prop([](int variant) { return art::buildRock(variant); }, a->rocks, v));
+    a->grass.mesh = drawnOnly([] { return art::buildGrassClump(); });
     a->grass.placements = placementMatrices(art::scatter(t, grass), -1);
 
     auto obstacles = std::make_shared<std::vector<glm::vec3>>();
@@ -141,23 +178,27 @@ std::unique_ptr<HuntAssets> build() {
         s.wanderRadius = row.wanderRadiusMetres;
         s.agentRadius = std::clamp(0.5f * std::min(b.size().x, b.size().z), 0.3f, 1.8f);
         s.clips = anim::quadrupedClips(motionOf(model, row.grazes, look->legSwingScale), partNames(model));
-        s.model = std::make_shared<render::Model>(std::move(model));
+        s.model = hollowModel(model, [look] { return look->build(1); }, true);
         a->species.push_back(std::move(s));
     }
     static_assert(art::kHorseCoats.size() == game::keys::kMountCount, "a horse coat for every mount");
-    for (int n = 1; n <= game::keys::kMountCount; ++n)
-        a->horses[std::size_t(n - 1)] = std::make_shared<render::Model>(art::buildMountHorse(n));
-    {
-        anim::QuadrupedMotion m = motionOf(*a->horses[0], false);
-        m.walkSpeed = 1.8f;
-        m.runSpeed = 10.5f;
-        a->horseClips = anim::horseClips(m, 4.2f, partNames(*a->horses[0]));
+    for (int n = 1; n <= game::keys::kMountCount; ++n) {
+        auto build = [n] { return art::buildMountHorse(n); };
+        const render::Model horse = build();
+        if (n == 1) {
+            // Every mount has the first one's build: its measurements set the gaits.
+            anim::QuadrupedMotion m = motionOf(horse, false);
+            m.walkSpeed = 1.8f;
+            m.runSpeed = 10.5f;
+            a->horseClips = anim::horseClips(m, 4.2f, partNames(horse));
+        }
+        a->horses[std::size_t(n - 1)] = hollowModel(horse, build, false);
     }
-    a->rider = std::make_shared<render::Model>(art::buildRider());
-    a->rifle = std::make_shared<render::Model>(art::buildRifle());
-    a->bow = std::make_shared<render::Model>(art::buildBow());
-    a->arrow = std::make_shared<render::Model>(art::buildArrow());
-    a->bullet = std::make_shared<render::Model>(art::buildBullet());
+    a->rider = hollowModel([] { return art::buildRider(); });
+    a->rifle = hollowModel([] { return art::buildRifle(); });
+    a->bow = hollowModel([] { return art::buildBow(); });
+    a->arrow = hollowModel([] { return art::buildArrow(); });
+    a->bullet = hollowModel([] { return art::buildBullet(); });
     a->markerRing = std::make_shared<render::MeshData>(ringMesh(1.0f, 0.12f, {0.20f, 0.85f, 0.25f, 0.9f}));
     a->bulletHole = std::make_shared<render::MeshData>(discMesh(0.025f, {0.04f, 0.03f, 0.03f, 1.0f}));
     a->bloodSplat = std::make_shared<render::MeshData>(splatMesh(0.12f, {0.45f, 0.02f, 0.02f, 1.0f}));

@@ -42,7 +42,10 @@ void StaticBatches::draw(Renderer& renderer) {
             batch.builtFrom = batch.pieces;
             if (!batch.pieces.empty()) {
                 MeshData merged;
-                for (const Piece& p : batch.pieces) appendTransformed(merged, *p.mesh, p.model, p.tint);
+                for (const Piece& p : batch.pieces) {
+                    MeshData made;
+                    appendTransformed(merged, drawnForm(*p.mesh, made), p.model, p.tint);
+                }
                 batch.merged = renderer.createMesh(merged, "static batch");
                 ++rebuilds_;
             }
