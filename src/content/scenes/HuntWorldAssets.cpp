@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -133,12 +134,14 @@ PropKind prop(BuildModel buildModel, const std::vector<art::Placement>& all, int
 std::unique_ptr<HuntAssets> build() {
     auto a = std::make_unique<HuntAssets>();
     const art::Terrain& t = a->terrain;
-    a->ground = physicsGround(t);
+    // The physics grid is the biggest piece of this build and needs nothing
+    // else made here: a worker samples it while this thread makes the rest.
+    std::future<std::shared_ptr<const HeightField>> ground =
+        std::async(std::launch::async, [&t] { return physicsGround(t); });
     for (int z = 0; z < 4; ++z)
         for (int x = 0; x < 4; ++x) a->groundTiles.push_back(drawnOnly([&t, x, z] { return t.mesh(2.0f, x, z, 4); }));
     a->water = drawnOnly([&t] { return art::buildWaterSurface(t); });
-    a->animalSpots = spots();
-    for (glm::vec3& s : a->animalSpots) s.y = a->ground->heightAt(s.x, s.z);
+    a->animalSpots = spots();   // on the ground once it is sampled, below
 
     // Props keep clear of the herds' spots and the rider's start.
     std::vector<glm::vec3> clear;
@@ -148,8 +151,10 @@ std::unique_ptr<HuntAssets> build() {
     trees.keepClear = rocks.keepClear = clear;
     a->trees = art::scatter(t, trees);
     a->rocks = art::scatter(t, rocks);
-    for (int v = 0; v < art::kAcaciaVariants; ++v) a->acacias.push_back(prop([](int variant) { return art::buildAcacia(variant); }, a->trees, v));
-    for (int v = 0; v < art::kRockVariants; ++v) a->boulders.push_back(prop([](int variant) { return art::buildRock(variant); }, a->rocks, v));
+    auto acacia = [](int variant) { return art::buildAcacia(variant); };
+    auto rock = [](int variant) { return art::buildRock(variant); };
+    for (int v = 0; v < art::kAcaciaVariants; ++v) a->acacias.push_back(prop(acacia, a->trees, v));
+    for (int v = 0; v < art::kRockVariants; ++v) a->boulders.push_back(prop(rock, a->rocks, v));
     a->grass.mesh = drawnOnly([] { return art::buildGrassClump(); });
     a->grass.placements = placementMatrices(art::scatter(t, grass), -1);
 
@@ -202,6 +207,8 @@ std::unique_ptr<HuntAssets> build() {
     a->markerRing = std::make_shared<render::MeshData>(ringMesh(1.0f, 0.12f, {0.20f, 0.85f, 0.25f, 0.9f}));
     a->bulletHole = std::make_shared<render::MeshData>(discMesh(0.025f, {0.04f, 0.03f, 0.03f, 1.0f}));
     a->bloodSplat = std::make_shared<render::MeshData>(splatMesh(0.12f, {0.45f, 0.02f, 0.02f, 1.0f}));
+    a->ground = ground.get();
+    for (glm::vec3& s : a->animalSpots) s.y = a->ground->heightAt(s.x, s.z);
     return a;
 }
 

@@ -74,7 +74,8 @@ struct HuntAssets {
     std::shared_ptr<const render::MeshData> markerRing, bulletHole, bloodSplat;
 };
 
-/// The assets, built on first use (about 60 ms), then reused.
+/// The assets, built on first use (about 25 ms on two cores: the physics
+/// grid on a worker beside the rest), then reused.
 const HuntAssets& huntAssets();
 
 }  // namespace sr::content::huntworld
