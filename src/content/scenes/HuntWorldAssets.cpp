@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#include <mutex>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -225,9 +226,32 @@ void nameLayers() {
     physics::Layers::setName(kSceneryLayer, "Scenery");
 }
 
-const HuntAssets& huntAssets() {
-    static std::unique_ptr<HuntAssets> assets = build();
-    return *assets;
+namespace {
+
+/// The run's one build of the assets: on a worker once prepareHuntAssets
+/// started it, else on the first caller of huntAssets().
+class AssetsBuild {
+public:
+    std::shared_future<std::unique_ptr<HuntAssets>> start(std::launch where) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (!made_.valid()) made_ = std::async(where, build).share();
+        return made_;  // a copy per caller: waiting on a shared state is safe through one's own copy
+    }
+
+private:
+    std::mutex lock_;
+    std::shared_future<std::unique_ptr<HuntAssets>> made_;   // at exit its destructor waits for the worker
+};
+
+AssetsBuild& assetsBuild() {
+    static AssetsBuild b;
+    return b;
 }
+
+}  // namespace
+
+void prepareHuntAssets() { assetsBuild().start(std::launch::async); }
+
+const HuntAssets& huntAssets() { return *assetsBuild().start(std::launch::deferred).get(); }
 
 }  // namespace sr::content::huntworld

@@ -74,8 +74,12 @@ struct HuntAssets {
     std::shared_ptr<const render::MeshData> markerRing, bulletHole, bloodSplat;
 };
 
-/// The assets, built on first use (about 25 ms on two cores: the physics
-/// grid on a worker beside the rest), then reused.
+/// Starts building the assets on a worker (the loading screen before the
+/// hunt calls it through prepareHuntWorld); no-op once started.
+void prepareHuntAssets();
+/// The assets, built on first use unless prepared (about 25 ms on two
+/// cores: the physics grid on a worker beside the rest), then reused;
+/// waits for a build the worker has not finished.
 const HuntAssets& huntAssets();
 
 }  // namespace sr::content::huntworld
