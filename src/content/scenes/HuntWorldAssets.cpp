@@ -13,24 +13,15 @@
 #include "content/art/Rider.h"
 #include "content/art/Scenery.h"
 #include "content/art/Species.h"
+#include "content/scenes/HuntWorldGround.h"
 #include "content/scenes/HuntWorldMeshes.h"
 #include "platform/anim/ProceduralClips.h"
+#include "platform/core/UsableCores.h"
 #include "platform/physics/Layers.h"
 #include "run/SpeciesTable.h"
 
 namespace sr::content::huntworld {
 namespace {
-
-std::shared_ptr<const HeightField> physicsGround(const art::Terrain& terrain) {
-    art::Heightfield src = terrain.heightfield(0.5f);
-    auto hf = std::make_shared<HeightField>();
-    hf->columns = src.columns;
-    hf->rows = src.rows;
-    hf->cellSize = src.cellSize;
-    hf->origin = glm::vec3(src.origin.x, 0.0f, src.origin.y);
-    hf->heights = std::move(src.heights);
-    return hf;
-}
 
 std::vector<std::string> partNames(const render::Model& m) {
     std::vector<std::string> names;
@@ -135,10 +126,10 @@ PropKind prop(BuildModel buildModel, const std::vector<art::Placement>& all, int
 std::unique_ptr<HuntAssets> build() {
     auto a = std::make_unique<HuntAssets>();
     const art::Terrain& t = a->terrain;
-    // The physics grid is the biggest piece of this build and needs nothing
-    // else made here: a worker samples it while this thread makes the rest.
-    std::future<std::shared_ptr<const HeightField>> ground =
-        std::async(std::launch::async, [&t] { return physicsGround(t); });
+    // The physics grid (0.5 m) is the biggest piece of this build and needs
+    // nothing else made here: the other cores sample it while this thread
+    // makes the rest, then this one joins in.
+    GroundSampler ground(t, 0.5f, usableCores() - 1);
     for (int z = 0; z < 4; ++z)
         for (int x = 0; x < 4; ++x) a->groundTiles.push_back(drawnOnly([&t, x, z] { return t.mesh(2.0f, x, z, 4); }));
     a->water = drawnOnly([&t] { return art::buildWaterSurface(t); });
@@ -208,7 +199,7 @@ std::unique_ptr<HuntAssets> build() {
     a->markerRing = std::make_shared<render::MeshData>(ringMesh(1.0f, 0.12f, {0.20f, 0.85f, 0.25f, 0.9f}));
     a->bulletHole = std::make_shared<render::MeshData>(discMesh(0.025f, {0.04f, 0.03f, 0.03f, 1.0f}));
     a->bloodSplat = std::make_shared<render::MeshData>(splatMesh(0.12f, {0.45f, 0.02f, 0.02f, 1.0f}));
-    a->ground = ground.get();
+    a->ground = ground.finish();
     for (glm::vec3& s : a->animalSpots) s.y = a->ground->heightAt(s.x, s.z);
     return a;
 }

@@ -77,9 +77,9 @@ struct HuntAssets {
 /// Starts building the assets on a worker (the loading screen before the
 /// hunt calls it through prepareHuntWorld); no-op once started.
 void prepareHuntAssets();
-/// The assets, built on first use unless prepared (about 25 ms on two
-/// cores: the physics grid on a worker beside the rest), then reused;
-/// waits for a build the worker has not finished.
+/// The assets, built on first use unless prepared (14–24 ms on two cores,
+/// the physics grid's rows shared by every core: HuntWorldGround.h), then
+/// reused; waits for a build the worker has not finished.
 const HuntAssets& huntAssets();
 
 }  // namespace sr::content::huntworld

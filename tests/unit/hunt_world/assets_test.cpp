@@ -11,6 +11,7 @@
 #include "content/art/Rider.h"
 #include "content/art/Species.h"
 #include "content/scenes/HuntWorldAssets.h"
+#include "content/scenes/HuntWorldGround.h"
 
 using namespace sr;
 using namespace sr::content::huntworld;
@@ -93,4 +94,21 @@ TEST(HuntAssets, MapMeshesAreMadeOnlyWhenDrawnAndTheSameEachTime) {
         EXPECT_EQ(drawn.normals.size(), drawn.positions.size()) << what;
         expectSameMesh(mesh->drawn(), drawn, what + " made again");
     }
+}
+
+// However many threads share its rows, the physics grid is the terrain's
+// own heightfield, sample for sample.
+TEST(HuntAssets, PhysicsGridIsTheTerrainsHeightfieldOnAnyNumberOfThreads) {
+    const HuntAssets& a = huntAssets();
+    const art::Heightfield expected = a.terrain.heightfield(0.5f);
+    for (int workers : {0, 1, 3}) {
+        GroundSampler sampler(a.terrain, 0.5f, workers);
+        const std::shared_ptr<const HeightField> grid = sampler.finish();
+        EXPECT_EQ(grid->columns, expected.columns) << workers;
+        EXPECT_EQ(grid->rows, expected.rows) << workers;
+        EXPECT_EQ(grid->cellSize, expected.cellSize) << workers;
+        EXPECT_EQ(grid->origin, glm::vec3(expected.origin.x, 0.0f, expected.origin.y)) << workers;
+        EXPECT_TRUE(grid->heights == expected.heights) << workers << " workers";
+    }
+    EXPECT_TRUE(a.ground->heights == expected.heights);
 }
