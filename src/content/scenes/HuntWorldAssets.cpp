@@ -123,13 +123,12 @@ PropKind prop(BuildModel buildModel, const std::vector<art::Placement>& all, int
     return k;
 }
 
-std::unique_ptr<HuntAssets> build() {
-    auto a = std::make_unique<HuntAssets>();
+/// Makes the assets into `a`, whose physics grid `ground` is sampling: the
+/// grid (0.5 m) is the biggest piece of this build and needs nothing else
+/// made here, so the other cores sample it while this thread makes the
+/// rest, then this one joins in.
+std::unique_ptr<HuntAssets> build(std::unique_ptr<HuntAssets> a, GroundSampler& ground) {
     const art::Terrain& t = a->terrain;
-    // The physics grid (0.5 m) is the biggest piece of this build and needs
-    // nothing else made here: the other cores sample it while this thread
-    // makes the rest, then this one joins in.
-    GroundSampler ground(t, 0.5f, usableCores() - 1);
     for (int z = 0; z < 4; ++z)
         for (int x = 0; x < 4; ++x) a->groundTiles.push_back(drawnOnly([&t, x, z] { return t.mesh(2.0f, x, z, 4); }));
     a->water = drawnOnly([&t] { return art::buildWaterSurface(t); });
@@ -219,13 +218,35 @@ void nameLayers() {
 
 namespace {
 
+// In the browser a finished thread's worker returns to the pool only once
+// the main thread is idle again, and the navmesh build that follows the
+// hunt's assets needs a started worker for each of its threads
+// (cmake/Web.cmake): there the assets are made on the main thread alone.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kAssetThreads = false;
+#else
+constexpr bool kAssetThreads = true;
+#endif
+
 /// The run's one build of the assets: on a worker once prepareHuntAssets
 /// started it, else on the first caller of huntAssets().
 class AssetsBuild {
 public:
     std::shared_future<std::unique_ptr<HuntAssets>> start(std::launch where) {
         std::lock_guard<std::mutex> hold(lock_);
-        if (!made_.valid()) made_ = std::async(where, build).share();
+        if (!made_.valid()) {
+            // The grid's threads start here, on the caller's thread: in the
+            // browser a thread started by a worker waits until the main
+            // thread is free, and the main thread may be waiting for this build.
+            // Three of them sample the grid in less time than the rest of
+            // the assets take; more would only hold threads.
+            auto assets = std::make_unique<HuntAssets>();
+            const int samplers = kAssetThreads ? std::clamp(usableCores() - 1, 0, 3) : 0;
+            auto ground = std::make_unique<GroundSampler>(assets->terrain, 0.5f, samplers);
+            made_ = std::async(where, [assets = std::move(assets), ground = std::move(ground)]() mutable {
+                        return build(std::move(assets), *ground);
+                    }).share();
+        }
         return made_;  // a copy per caller: waiting on a shared state is safe through one's own copy
     }
 
@@ -241,7 +262,9 @@ AssetsBuild& assetsBuild() {
 
 }  // namespace
 
-void prepareHuntAssets() { assetsBuild().start(std::launch::async); }
+void prepareHuntAssets() {
+    if (kAssetThreads) assetsBuild().start(std::launch::async);
+}
 
 const HuntAssets& huntAssets() { return *assetsBuild().start(std::launch::deferred).get(); }
 
