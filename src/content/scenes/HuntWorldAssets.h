@@ -78,7 +78,7 @@ struct HuntAssets {
 /// hunt calls it through prepareHuntWorld); no-op once started.
 void prepareHuntAssets();
 /// The assets, built on first use unless prepared (14–24 ms on two cores,
-/// the physics grid's rows shared by every core: HuntWorldGround.h), then
+/// the physics grid's rows shared by up to four: HuntWorldGround.h), then
 /// reused; waits for a build the worker has not finished.
 const HuntAssets& huntAssets();
 

@@ -4,7 +4,7 @@
 // out among threads. The workers start at once; the thread that then asks
 // for the grid samples the rows nobody has reached yet and waits for the
 // rest. The grid is two thirds of the work of the hunt's assets; sampled
-// this way it shares every usable core with the rest of them.
+// this way it runs beside the rest of them on the other cores.
 
 #include <atomic>
 #include <memory>
