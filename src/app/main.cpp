@@ -11,11 +11,13 @@
 #include "app/Options.h"
 #include "app/WindowLoop.h"
 #include "platform/render/GlDriverPreload.h"
+#include "platform/core/ReturnFreedMemory.h"
 #include "platform/render/RasterThreads.h"
 #include "platform/window/EarlyVideo.h"
 
 int main(int argc, char** argv) {
     sr::render::capRasterThreads();  // first: setenv before any thread could read the environment
+    sr::returnBigBlocksWhenFreed();   // before the big blocks: the window's uploads
     auto parsed = sr::app::parseOptions(argc, argv);
     if (auto* code = std::get_if<int>(&parsed)) return *code;
     sr::app::Options options = std::get<sr::app::Options>(parsed);

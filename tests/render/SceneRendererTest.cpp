@@ -351,6 +351,51 @@ TEST_F(SceneRendering, ALevelledGroundDrawsOneLevelAPatchByItsDistance) {
     EXPECT_EQ(stats.triangles, 2 + 1) << "the near patch fine, the far one coarse";
 }
 
+// Hollow geometry (MeshData.h) draws exactly as the full geometry it makes,
+// and is made once per upload, not once per frame.
+TEST_F(SceneRendering, HollowGeometryDrawsAsTheGeometryItMakes) {
+    const auto ground = box({0.7f, 0.6f, 0.3f, 1}, 5.0f), tile = box({0.3f, 0.5f, 0.2f, 1}, 1.0f);
+    const auto critter = twoPartModel();
+    auto scene = [&](std::shared_ptr<const MeshData> g, std::shared_ptr<const MeshData> t, std::shared_ptr<const Model> m) {
+        return [=](Scene&) {
+            camera("Main Camera", {0, 3, -8}, {0, 0, 2});
+            SceneObject::create("Sun")->addComponent<Light>();
+            SceneObject* o = SceneObject::create("Ground").get();
+            o->transform().setPosition({0, -5, 0});
+            o->addComponent<MeshView>()->mesh = g;
+            SceneObject* s = SceneObject::create("Tile").get();
+            s->transform().setPosition({-2, 0, 3});
+            auto* view = s->addComponent<MeshView>();
+            view->mesh = t;
+            view->options.staticBatch = true;
+            ModelView::attach(*SceneObject::create("Critter"), m);
+        };
+    };
+    load(scene(ground, tile, critter));
+    draw();
+    const Rgba8Image full = renderer->readPixels();
+
+    int made = 0;
+    auto hollowMesh = [&made](const std::shared_ptr<MeshData>& of) {
+        auto h = std::make_shared<MeshData>();
+        h->drawn = [of, &made] { return ++made, *of; };
+        return h;
+    };
+    auto hollowModel = std::make_shared<Model>(*critter);
+    for (ModelPart& p : hollowModel->parts) p.mesh = {};
+    hollowModel->drawn = [critter, &made] { return ++made, *critter; };
+    SceneRenderer hollowScene;
+    engine.registerScene("Hollow", scene(hollowMesh(ground), hollowMesh(tile), hollowModel));
+    engine.loadSceneNow("Hollow");
+    for (int frame = 0; frame < 3; ++frame) {
+        hollowScene.draw(*renderer, engine, kSize);
+        EXPECT_EQ(renderer->stats().glErrors, 0);
+    }
+    EXPECT_EQ(made, 3);
+    const Rgba8Image hollow = renderer->readPixels();
+    EXPECT_TRUE(hollow.pixels == full.pixels);
+}
+
 // Pictures made on a worker thread: a frame that does not show them never
 // waits for them; the first frame that shows one waits and draws it.
 TEST_F(SceneRendering, SpritesMadeLaterAreWaitedForOnlyWhenShown) {

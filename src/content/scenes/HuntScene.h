@@ -22,6 +22,9 @@ struct HuntWorld {
 };
 
 HuntWorld buildHuntWorld();                        // HuntWorldContent.cpp
+/// Starts making what every hunt's world is built from (the map, the models,
+/// their animation clips) on a worker, so the hunt's build finds it ready.
+void prepareHuntWorld();                           // HuntWorldContent.cpp
 void buildHuntController(const HuntWorld& world);  // HuntControllerContent.cpp
 void buildSoundscape(const HuntWorld& world);     // SoundManagerContent.cpp
 

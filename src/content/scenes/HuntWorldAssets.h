@@ -4,6 +4,12 @@
 // scattered props, the models of the animals, horses, rider and weapons,
 // their clips, and the small meshes of markers and effects. Internal to the
 // hunt world's content files (HuntWorld*.cpp).
+//
+// The drawn geometry is kept hollow (render/MeshData.h): the ground tiles,
+// the water, the props and the grass hold only their makers; the models
+// hold their parts' names and pivots, and an animal its parts' triangles,
+// which a shot is traced against. A display makes the rest when it uploads
+// it, so a headless run never builds it and a window keeps only the GPU copy.
 
 #include <array>
 #include <memory>
@@ -69,7 +75,12 @@ struct HuntAssets {
     std::shared_ptr<const render::MeshData> markerRing, bulletHole, bloodSplat;
 };
 
-/// The assets, built on first use (about 60 ms), then reused.
+/// Starts building the assets on a worker (the loading screen before the
+/// hunt calls it through prepareHuntWorld); no-op once started.
+void prepareHuntAssets();
+/// The assets, built on first use unless prepared (14–24 ms on two cores,
+/// the physics grid's rows shared by up to four: HuntWorldGround.h), then
+/// reused; waits for a build the worker has not finished.
 const HuntAssets& huntAssets();
 
 }  // namespace sr::content::huntworld

@@ -9,6 +9,8 @@
 
 namespace sr::content {
 
+void prepareHuntWorld() { huntworld::prepareHuntAssets(); }
+
 HuntWorld buildHuntWorld() {
     using namespace huntworld;
     nameLayers();

@@ -2,9 +2,12 @@
 // bar that fills in 5 real seconds. The top of the screen stays clear for
 // the banner.
 #include "content/Scenes.h"
+#include "content/scenes/HuntScene.h"
 #include "content/scenes/LoadingTips.h"
 #include "content/scenes/MenuWidgets.h"
 #include "menus/Loading.h"
+#include "run/SceneHandOff.h"
+#include "run/SceneNames.h"
 
 namespace sr::content {
 
@@ -12,6 +15,7 @@ using namespace menu;
 
 void buildLoadingScene(Scene&) {
     buildManagers();
+    if (game::SceneHandOff::SceneName == game::scenes::kHunt) prepareHuntWorld();  // made while the bar fills
 
     auto controller = SceneObject::create("Loading");
     auto* loading = controller->addComponent<game::Loading>();

@@ -3,9 +3,16 @@
 // renderer uploads. Flat-shaded low-poly art: every triangle carries its own
 // three vertices (no sharing) so normals and colours are per face.
 //
+// Geometry may be kept hollow: the vectors hold only what the game reads
+// without drawing (nothing, or the triangles a shot is traced against) and
+// `drawn` makes the full geometry when a display uploads it. A headless run
+// never draws, so it never holds the drawn meshes; a window holds them only
+// while they are uploaded (drawnForm below).
+//
 // Units are metres. Y is up, +Z is forward, left-handed (the world convention).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +44,8 @@ struct MeshData {
     std::vector<glm::vec4> colors;     ///< linear RGBA 0..1, one per vertex
     std::vector<std::uint32_t> indices;  ///< triangles, counter-clockwise seen from outside in a left-handed frame
     MeshDetail detail;                   ///< levels of detail (the ground only)
+    /// Set on a hollow mesh: makes its drawn geometry, the same on every call.
+    std::function<MeshData()> drawn;
 
     bool empty() const { return indices.empty(); }
 };
@@ -55,6 +64,24 @@ struct ModelPart {
 struct Model {
     std::string name;
     std::vector<ModelPart> parts;
+    /// Set on a hollow model (its parts keep names, parents and pivots, their
+    /// meshes what the game reads): makes the whole drawn model, the same on
+    /// every call. The parts' own meshes are never hollow.
+    std::function<Model()> drawn;
 };
+
+/// What a display uploads for `mesh`: the mesh itself, or its drawn geometry
+/// made into `made` (freed by the caller once uploaded).
+inline const MeshData& drawnForm(const MeshData& mesh, MeshData& made) {
+    if (!mesh.drawn) return mesh;
+    made = mesh.drawn();
+    return made;
+}
+
+inline const Model& drawnForm(const Model& model, Model& made) {
+    if (!model.drawn) return model;
+    made = model.drawn();
+    return made;
+}
 
 }  // namespace sr::render

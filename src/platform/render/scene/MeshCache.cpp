@@ -19,11 +19,17 @@ MeshHandle MeshCache::find(Renderer& renderer, const std::shared_ptr<const void>
 }
 
 MeshHandle MeshCache::model(Renderer& renderer, const std::shared_ptr<const Model>& model) {
-    return find(renderer, model, [&] { return renderer.createModel(*model); });
+    return find(renderer, model, [&] {
+        Model made;
+        return renderer.createModel(drawnForm(*model, made));
+    });
 }
 
 MeshHandle MeshCache::mesh(Renderer& renderer, const std::shared_ptr<const MeshData>& mesh, std::string_view name) {
-    return find(renderer, mesh, [&] { return renderer.createMesh(*mesh, name); });
+    return find(renderer, mesh, [&] {
+        MeshData made;
+        return renderer.createMesh(drawnForm(*mesh, made), name);
+    });
 }
 
 void MeshCache::sweep(Renderer& renderer) {

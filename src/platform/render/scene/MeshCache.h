@@ -3,7 +3,9 @@
 // uploaded the first time a view is seen and freed once every view of it is
 // gone. Keyed by the shared geometry (a spawned zebra reuses its template's
 // model); a freed geometry whose address is reused is detected by its weak
-// reference and uploaded afresh.
+// reference and uploaded afresh. A hollow geometry's drawn form is made for
+// its upload and freed right after it (MeshData.h): the GPU copy is the only
+// one, made again if a new renderer ever needs it.
 
 #include <memory>
 #include <string_view>

@@ -41,6 +41,23 @@ void appendTransformed(MeshData& into, const MeshData& mesh, const glm::mat4& mo
     appendDetail(into.detail, trianglesBefore, mesh, model);
 }
 
+namespace {
+
+/// The pieces in world space as a one-part model: what createMesh would
+/// upload, merged straight into the part so the big mesh is not copied again.
+Model mergedModel(const std::vector<StaticBatches::Piece>& pieces) {
+    Model model;
+    model.name = "static batch";
+    model.parts.push_back({model.name, -1, glm::vec3(0.0f), {}});
+    for (const StaticBatches::Piece& p : pieces) {
+        MeshData made;  // a hollow piece's geometry, freed once merged
+        appendTransformed(model.parts[0].mesh, drawnForm(*p.mesh, made), p.model, p.tint);
+    }
+    return model;
+}
+
+}  // namespace
+
 void StaticBatches::begin() {
     for (Batch& b : batches_) b.pieces.clear();
 }
@@ -63,9 +80,7 @@ void StaticBatches::draw(Renderer& renderer) {
             batch.merged = {};
             batch.builtFrom = batch.pieces;
             if (!batch.pieces.empty()) {
-                MeshData merged;
-                for (const Piece& p : batch.pieces) appendTransformed(merged, *p.mesh, p.model, p.tint);
-                batch.merged = renderer.createMesh(merged, "static batch");
+                batch.merged = renderer.createModel(mergedModel(batch.pieces));
                 ++rebuilds_;
             }
         }
