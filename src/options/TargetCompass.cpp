@@ -45,18 +45,39 @@ float relativeBearing(float bearing, float heading) {
     return r - 180.0f;
 }
 
-std::optional<CompassFix> nearestTarget(const glm::vec3& from, const std::vector<CompassCandidate>& candidates,
-                                        const std::vector<std::string>& targets) {
+bool isTargetSpecies(std::string_view species, const std::vector<std::string>& targets) {
+    return std::find(targets.begin(), targets.end(), species) != targets.end();
+}
+
+namespace {
+
+/// The nearest living, marked candidate that `counts`; the first of equals wins.
+template <class Counts>
+std::optional<CompassFix> nearestCounted(const glm::vec3& from, const std::vector<CompassCandidate>& candidates,
+                                         Counts counts) {
     std::optional<CompassFix> best;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const CompassCandidate& c = candidates[i];
-        if (!c.marked || c.down) continue;
-        if (std::find(targets.begin(), targets.end(), c.species) == targets.end()) continue;
+        if (!c.marked || c.down || !counts(c)) continue;
         const float d = glm::length(glm::vec2(c.position.x - from.x, c.position.z - from.z));
         if (best && d >= best->distanceMetres) continue;
-        best = CompassFix{static_cast<int>(i), bearingDegrees(from, c.position), d};
+        best = CompassFix{static_cast<int>(i), 0.0f, d};
     }
+    // Only the winner's bearing is shown: taken once, from the same positions.
+    if (best) best->bearingDegrees = bearingDegrees(from, candidates[std::size_t(best->index)].position);
     return best;
+}
+
+}  // namespace
+
+std::optional<CompassFix> nearestTarget(const glm::vec3& from, const std::vector<CompassCandidate>& candidates,
+                                        const std::vector<std::string>& targets) {
+    return nearestCounted(from, candidates,
+                          [&](const CompassCandidate& c) { return isTargetSpecies(c.species, targets); });
+}
+
+std::optional<CompassFix> nearestMarked(const glm::vec3& from, const std::vector<CompassCandidate>& candidates) {
+    return nearestCounted(from, candidates, [](const CompassCandidate&) { return true; });
 }
 
 void TargetCompass::onStart() {
@@ -80,6 +101,19 @@ void TargetCompass::listAnimals(float dt) {
     for (Quarry* q : Engine::current().findAll<Quarry>())
         animals_.push_back({Ref<SceneObject>(&q->quarryObject()), Ref<Component>(dynamic_cast<Component*>(q)), q});
     animalsAge_ = 0.0f;
+    matchedTargets_.clear();
+}
+
+void TargetCompass::matchSpecies() {
+    const std::vector<std::string>& targets = runLevel().Target;
+    // A new list forgets what it was settled for; its animals start as not
+    // counting, which is already right when the level hunts nothing.
+    if (targets == matchedTargets_) return;
+    for (ListedAnimal& a : animals_) {
+        const SceneObject* animal = a.object.get();
+        a.targetSpecies = animal && isTargetSpecies(animal->name(), targets);
+    }
+    matchedTargets_ = targets;
 }
 
 void TargetCompass::locate() {
@@ -88,11 +122,13 @@ void TargetCompass::locate() {
     SceneObject* from = rider.get() ? rider.get() : playCamera.get();
     const glm::vec3 at = from->transform().position();
 
+    matchSpecies();
     std::vector<CompassCandidate>& candidates = candidates_;
     std::vector<SceneObject*>& objects = candidateObjects_;
     candidates.clear();
     objects.clear();
     for (const ListedAnimal& a : animals_) {
+        if (!a.targetSpecies) continue;
         SceneObject* animal = a.object.get();
         Quarry* quarry = nullptr;
         if (animal && animal->isLive()) quarry = a.owner.alive() ? a.quarry : animal->getComponent<Quarry>();
@@ -100,7 +136,7 @@ void TargetCompass::locate() {
         candidates.push_back({animal->name(), animal->transform().position(), quarry->isMarked(), quarry->isDown()});
         objects.push_back(animal);
     }
-    fix_ = nearestTarget(at, candidates, runLevel().Target);
+    fix_ = nearestMarked(at, candidates);
     SceneObject* target = fix_ ? objects[std::size_t(fix_->index)] : nullptr;
     if (target_.get() != target) target_ = Ref<SceneObject>(target);
 }

@@ -48,9 +48,13 @@ struct CompassFix {
     float distanceMetres = 0.0f;   ///< along the ground
 };
 
+/// Whether animals of `species` count for a level hunting `targets`.
+bool isTargetSpecies(std::string_view species, const std::vector<std::string>& targets);
 /// The nearest living, marked candidate of one of the `targets` species, or nullopt.
 std::optional<CompassFix> nearestTarget(const glm::vec3& from, const std::vector<CompassCandidate>& candidates,
                                         const std::vector<std::string>& targets);
+/// The same for candidates already known to be of the level's species.
+std::optional<CompassFix> nearestMarked(const glm::vec3& from, const std::vector<CompassCandidate>& candidates);
 
 class TargetCompass : public ComponentOf<TargetCompass> {
 public:
@@ -81,15 +85,22 @@ private:
     void draw();
     float stripX(float relative) const;
 
+    void matchSpecies();
+
     // An animal and its Quarry, found once per listing: looking the
     // component up again each frame (a dynamic_cast over all of the
-    // animal's components) cost more than the rest of the compass.
+    // animal's components) cost more than the rest of the compass. Whether
+    // its species counts is settled then too: an animal is named after its
+    // species when it is spawned, so only a change of the level's targets
+    // asks again.
     struct ListedAnimal {
         Ref<SceneObject> object;
         Ref<Component> owner;   ///< the component that is the Quarry: while alive, `quarry` is too
         Quarry* quarry = nullptr;
+        bool targetSpecies = false;
     };
     std::vector<ListedAnimal> animals_;
+    std::vector<std::string> matchedTargets_;     ///< the level's targets `targetSpecies` was settled for
     std::vector<CompassCandidate> candidates_;     ///< this frame's, kept to reuse their room
     std::vector<SceneObject*> candidateObjects_;   ///< the object of each candidate
     float animalsAge_ = 1e9f;
