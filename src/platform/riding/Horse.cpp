@@ -79,7 +79,7 @@ void Horse::poseUnderSaddle(const SceneObject& saddlePart) const {
         saddleAnimationsFor_ = &saddlePart;
     }
     for (const Ref<Animation>& a : saddleAnimations_)
-        if (Animation* animation = a.get()) animation->pose();
+        if (Animation* animation = a.get()) animation->posePathTo(saddlePart);
 }
 
 void Horse::onStart() {

@@ -111,7 +111,8 @@ private:
     Ref<Animation> animation_;   // looked up at start (a copy finds its own)
     // The animations that move the saddle (on it or above it), found once
     // for the saddle they were found for: the seat is read every frame, and
-    // finding them is a component search on every part up the chain.
+    // finding them is a component search on every part up the chain. They
+    // pose the saddle's path only: headless nothing else reads the legs.
     mutable std::vector<Ref<Animation>> saddleAnimations_;
     mutable const SceneObject* saddleAnimationsFor_ = nullptr;
 };
