@@ -98,8 +98,11 @@ void TargetCompass::listAnimals(float dt) {
     animalsAge_ += dt;
     if (animalsAge_ < kListEverySeconds) return;
     animals_.clear();
-    for (Quarry* q : Engine::current().findAll<Quarry>())
-        animals_.push_back({Ref<SceneObject>(&q->quarryObject()), Ref<Component>(dynamic_cast<Component*>(q)), q});
+    for (Quarry* q : Engine::current().findAll<Quarry>()) {
+        SceneObject* animal = &q->quarryObject();
+        Component* owner = dynamic_cast<Component*>(q);
+        animals_.push_back({Ref<SceneObject>(animal), animal, Ref<Component>(owner), owner, q});
+    }
     animalsAge_ = 0.0f;
     matchedTargets_.clear();
 }
@@ -110,8 +113,7 @@ void TargetCompass::matchSpecies() {
     // counting, which is already right when the level hunts nothing.
     if (targets == matchedTargets_) return;
     for (ListedAnimal& a : animals_) {
-        const SceneObject* animal = a.object.get();
-        a.targetSpecies = animal && isTargetSpecies(animal->name(), targets);
+        a.targetSpecies = a.object && isTargetSpecies(a.animal->name(), targets);
     }
     matchedTargets_ = targets;
 }
@@ -128,10 +130,10 @@ void TargetCompass::locate() {
     candidates.clear();
     objects.clear();
     for (const ListedAnimal& a : animals_) {
-        if (!a.targetSpecies) continue;
-        SceneObject* animal = a.object.get();
-        Quarry* quarry = nullptr;
-        if (animal && animal->isLive()) quarry = a.owner.alive() ? a.quarry : animal->getComponent<Quarry>();
+        if (!a.targetSpecies || !a.object || !a.animal->isLive()) continue;
+        SceneObject* animal = a.animal;
+        const bool ownerAlive = a.owner && !a.ownerComponent->pendingDestroy();
+        Quarry* quarry = ownerAlive ? a.quarry : animal->getComponent<Quarry>();
         if (!quarry) continue;
         candidates.push_back({animal->name(), animal->transform().position(), quarry->isMarked(), quarry->isDown()});
         objects.push_back(animal);
@@ -144,7 +146,14 @@ void TargetCompass::locate() {
 float TargetCompass::stripX(float relative) const { return relative / halfSpanDegrees * halfWidth; }
 
 void TargetCompass::draw() {
-    // The points scroll past: each shows while it lies on the strip.
+    // The points scroll past: each shows while it lies on the strip. Only
+    // the compass moves them, so they stay put while the heading does.
+    if (heading_ != pointsDrawnFor_) drawPoints();
+    pointsDrawnFor_ = heading_;
+    drawTarget();
+}
+
+void TargetCompass::drawPoints() {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const float relative = relativeBearing(45.0f * static_cast<float>(i), heading_);
         SceneObject* point = points[i].get();
@@ -152,6 +161,9 @@ void TargetCompass::draw() {
         setShown(point, onStrip);
         if (onStrip) placeAt(point, stripX(relative));
     }
+}
+
+void TargetCompass::drawTarget() {
     setShown(pip.get(), fix_.has_value());
     if (ui::Text* range = txt_range.get()) {
         const int metres = fix_ ? static_cast<int>(std::lround(fix_->distanceMetres)) : -1;

@@ -83,6 +83,8 @@ private:
     void listAnimals(float dt);
     void locate();
     void draw();
+    void drawPoints();
+    void drawTarget();
     float stripX(float relative) const;
 
     void matchSpecies();
@@ -93,10 +95,15 @@ private:
     // its species counts is settled then too: an animal is named after its
     // species when it is spawned, so only a change of the level's targets
     // asks again.
+    // The handles only say whether the object and the component are still
+    // there (a look at the count, where reading through a handle takes and
+    // drops a share of it); the pointers beside them are read then.
     struct ListedAnimal {
         Ref<SceneObject> object;
-        Ref<Component> owner;   ///< the component that is the Quarry: while alive, `quarry` is too
-        Quarry* quarry = nullptr;
+        SceneObject* animal = nullptr;   ///< what `object` names, while it is set
+        Ref<Component> owner;            ///< the component that is the Quarry
+        Component* ownerComponent = nullptr;
+        Quarry* quarry = nullptr;        ///< the same component, seen as the Quarry
         bool targetSpecies = false;
     };
     std::vector<ListedAnimal> animals_;
@@ -107,6 +114,7 @@ private:
     std::optional<CompassFix> fix_;
     Ref<SceneObject> target_;
     float heading_ = 0.0f;
+    float pointsDrawnFor_ = -1.0f;  ///< the heading the compass points were placed for (none yet)
     int shownRange_ = -1;
     int shownPin_ = 2;  ///< -1 left, 0 on the strip, +1 right; 2 before the first draw
 };
