@@ -140,13 +140,26 @@ void Gameplay::timeOut() {
     fadeMusic(kMusicDuckedVolume, 0.5f, true);  // real time: also while the time scale is 0
 }
 
-void Gameplay::DisplayTime(float timeToDisplay) { setText(txt_time, clockText(timeToDisplay + 1.0f)); }
+void Gameplay::DisplayTime(float timeToDisplay) {
+    ui::Text* t = txt_time.get();
+    if (!t) return;
+    const ClockFace face = clockFace(timeToDisplay + 1.0f);
+    if (clockShown_ == face && t->text == clockShownText_) return;
+    t->text = clockText(timeToDisplay + 1.0f);
+    clockShown_ = face;
+    clockShownText_ = t->text;
+}
 
-std::string Gameplay::clockText(float seconds) {
+Gameplay::ClockFace Gameplay::clockFace(float seconds) {
     const float minutes = std::floor(seconds / 60.0f);
     const float rest = std::floor(std::fmod(seconds, 60.0f));
+    return {static_cast<int>(minutes), static_cast<int>(rest)};
+}
+
+std::string Gameplay::clockText(float seconds) {
+    const ClockFace face = clockFace(seconds);
     char out[32];
-    std::snprintf(out, sizeof out, "%02d:%02d", static_cast<int>(minutes), static_cast<int>(rest));
+    std::snprintf(out, sizeof out, "%02d:%02d", face.minutes, face.seconds);
     return out;
 }
 

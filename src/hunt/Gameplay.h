@@ -111,6 +111,12 @@ public:
     /// The clock text "{0:00}:{1:00}" of `seconds`: whole minutes and the whole
     /// seconds of the floating-point remainder.
     static std::string clockText(float seconds);
+    /// The whole minutes and seconds `clockText` writes for `seconds`.
+    struct ClockFace {
+        int minutes = 0, seconds = 0;
+        bool operator==(const ClockFace&) const = default;
+    };
+    static ClockFace clockFace(float seconds);
     /// Kills tallied, one backslash, kills required ("0\2").
     static std::string killsText(std::int32_t tallied, std::int32_t required);
 
@@ -234,6 +240,10 @@ private:
     void reportKill();
     void reportLevel();
     float clockSecondsUsed_ = 0.0f;    ///< seconds the level clock has run in this hunt
+    // The clock is written each frame but reads differently once a second:
+    // what was written last, kept to leave the text alone until it changes.
+    std::optional<ClockFace> clockShown_;
+    std::string clockShownText_;
 };
 
 }  // namespace sr::game

@@ -45,18 +45,39 @@ float relativeBearing(float bearing, float heading) {
     return r - 180.0f;
 }
 
-std::optional<CompassFix> nearestTarget(const glm::vec3& from, const std::vector<CompassCandidate>& candidates,
-                                        const std::vector<std::string>& targets) {
+bool isTargetSpecies(std::string_view species, const std::vector<std::string>& targets) {
+    return std::find(targets.begin(), targets.end(), species) != targets.end();
+}
+
+namespace {
+
+/// The nearest living, marked candidate that `counts`; the first of equals wins.
+template <class Counts>
+std::optional<CompassFix> nearestCounted(const glm::vec3& from, const std::vector<CompassCandidate>& candidates,
+                                         Counts counts) {
     std::optional<CompassFix> best;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const CompassCandidate& c = candidates[i];
-        if (!c.marked || c.down) continue;
-        if (std::find(targets.begin(), targets.end(), c.species) == targets.end()) continue;
+        if (!c.marked || c.down || !counts(c)) continue;
         const float d = glm::length(glm::vec2(c.position.x - from.x, c.position.z - from.z));
         if (best && d >= best->distanceMetres) continue;
-        best = CompassFix{static_cast<int>(i), bearingDegrees(from, c.position), d};
+        best = CompassFix{static_cast<int>(i), 0.0f, d};
     }
+    // Only the winner's bearing is shown: taken once, from the same positions.
+    if (best) best->bearingDegrees = bearingDegrees(from, candidates[std::size_t(best->index)].position);
     return best;
+}
+
+}  // namespace
+
+std::optional<CompassFix> nearestTarget(const glm::vec3& from, const std::vector<CompassCandidate>& candidates,
+                                        const std::vector<std::string>& targets) {
+    return nearestCounted(from, candidates,
+                          [&](const CompassCandidate& c) { return isTargetSpecies(c.species, targets); });
+}
+
+std::optional<CompassFix> nearestMarked(const glm::vec3& from, const std::vector<CompassCandidate>& candidates) {
+    return nearestCounted(from, candidates, [](const CompassCandidate&) { return true; });
 }
 
 void TargetCompass::onStart() {
@@ -77,9 +98,24 @@ void TargetCompass::listAnimals(float dt) {
     animalsAge_ += dt;
     if (animalsAge_ < kListEverySeconds) return;
     animals_.clear();
-    for (Quarry* q : Engine::current().findAll<Quarry>())
-        animals_.push_back({Ref<SceneObject>(&q->quarryObject()), Ref<Component>(dynamic_cast<Component*>(q)), q});
+    for (Quarry* q : Engine::current().findAll<Quarry>()) {
+        SceneObject* animal = &q->quarryObject();
+        Component* owner = dynamic_cast<Component*>(q);
+        animals_.push_back({Ref<SceneObject>(animal), animal, Ref<Component>(owner), owner, q});
+    }
     animalsAge_ = 0.0f;
+    matchedTargets_.clear();
+}
+
+void TargetCompass::matchSpecies() {
+    const std::vector<std::string>& targets = runLevel().Target;
+    // A new list forgets what it was settled for; its animals start as not
+    // counting, which is already right when the level hunts nothing.
+    if (targets == matchedTargets_) return;
+    for (ListedAnimal& a : animals_) {
+        a.targetSpecies = a.object && isTargetSpecies(a.animal->name(), targets);
+    }
+    matchedTargets_ = targets;
 }
 
 void TargetCompass::locate() {
@@ -88,19 +124,21 @@ void TargetCompass::locate() {
     SceneObject* from = rider.get() ? rider.get() : playCamera.get();
     const glm::vec3 at = from->transform().position();
 
+    matchSpecies();
     std::vector<CompassCandidate>& candidates = candidates_;
     std::vector<SceneObject*>& objects = candidateObjects_;
     candidates.clear();
     objects.clear();
     for (const ListedAnimal& a : animals_) {
-        SceneObject* animal = a.object.get();
-        Quarry* quarry = nullptr;
-        if (animal && animal->isLive()) quarry = a.owner.alive() ? a.quarry : animal->getComponent<Quarry>();
+        if (!a.targetSpecies || !a.object || !a.animal->isLive()) continue;
+        SceneObject* animal = a.animal;
+        const bool ownerAlive = a.owner && !a.ownerComponent->pendingDestroy();
+        Quarry* quarry = ownerAlive ? a.quarry : animal->getComponent<Quarry>();
         if (!quarry) continue;
         candidates.push_back({animal->name(), animal->transform().position(), quarry->isMarked(), quarry->isDown()});
         objects.push_back(animal);
     }
-    fix_ = nearestTarget(at, candidates, runLevel().Target);
+    fix_ = nearestMarked(at, candidates);
     SceneObject* target = fix_ ? objects[std::size_t(fix_->index)] : nullptr;
     if (target_.get() != target) target_ = Ref<SceneObject>(target);
 }
@@ -108,7 +146,14 @@ void TargetCompass::locate() {
 float TargetCompass::stripX(float relative) const { return relative / halfSpanDegrees * halfWidth; }
 
 void TargetCompass::draw() {
-    // The points scroll past: each shows while it lies on the strip.
+    // The points scroll past: each shows while it lies on the strip. Only
+    // the compass moves them, so they stay put while the heading does.
+    if (heading_ != pointsDrawnFor_) drawPoints();
+    pointsDrawnFor_ = heading_;
+    drawTarget();
+}
+
+void TargetCompass::drawPoints() {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const float relative = relativeBearing(45.0f * static_cast<float>(i), heading_);
         SceneObject* point = points[i].get();
@@ -116,6 +161,9 @@ void TargetCompass::draw() {
         setShown(point, onStrip);
         if (onStrip) placeAt(point, stripX(relative));
     }
+}
+
+void TargetCompass::drawTarget() {
     setShown(pip.get(), fix_.has_value());
     if (ui::Text* range = txt_range.get()) {
         const int metres = fix_ ? static_cast<int>(std::lround(fix_->distanceMetres)) : -1;

@@ -48,9 +48,13 @@ struct CompassFix {
     float distanceMetres = 0.0f;   ///< along the ground
 };
 
+/// Whether animals of `species` count for a level hunting `targets`.
+bool isTargetSpecies(std::string_view species, const std::vector<std::string>& targets);
 /// The nearest living, marked candidate of one of the `targets` species, or nullopt.
 std::optional<CompassFix> nearestTarget(const glm::vec3& from, const std::vector<CompassCandidate>& candidates,
                                         const std::vector<std::string>& targets);
+/// The same for candidates already known to be of the level's species.
+std::optional<CompassFix> nearestMarked(const glm::vec3& from, const std::vector<CompassCandidate>& candidates);
 
 class TargetCompass : public ComponentOf<TargetCompass> {
 public:
@@ -79,23 +83,38 @@ private:
     void listAnimals(float dt);
     void locate();
     void draw();
+    void drawPoints();
+    void drawTarget();
     float stripX(float relative) const;
+
+    void matchSpecies();
 
     // An animal and its Quarry, found once per listing: looking the
     // component up again each frame (a dynamic_cast over all of the
-    // animal's components) cost more than the rest of the compass.
+    // animal's components) cost more than the rest of the compass. Whether
+    // its species counts is settled then too: an animal is named after its
+    // species when it is spawned, so only a change of the level's targets
+    // asks again.
+    // The handles only say whether the object and the component are still
+    // there (a look at the count, where reading through a handle takes and
+    // drops a share of it); the pointers beside them are read then.
     struct ListedAnimal {
         Ref<SceneObject> object;
-        Ref<Component> owner;   ///< the component that is the Quarry: while alive, `quarry` is too
-        Quarry* quarry = nullptr;
+        SceneObject* animal = nullptr;   ///< what `object` names, while it is set
+        Ref<Component> owner;            ///< the component that is the Quarry
+        Component* ownerComponent = nullptr;
+        Quarry* quarry = nullptr;        ///< the same component, seen as the Quarry
+        bool targetSpecies = false;
     };
     std::vector<ListedAnimal> animals_;
+    std::vector<std::string> matchedTargets_;     ///< the level's targets `targetSpecies` was settled for
     std::vector<CompassCandidate> candidates_;     ///< this frame's, kept to reuse their room
     std::vector<SceneObject*> candidateObjects_;   ///< the object of each candidate
     float animalsAge_ = 1e9f;
     std::optional<CompassFix> fix_;
     Ref<SceneObject> target_;
     float heading_ = 0.0f;
+    float pointsDrawnFor_ = -1.0f;  ///< the heading the compass points were placed for (none yet)
     int shownRange_ = -1;
     int shownPin_ = 2;  ///< -1 left, 0 on the strip, +1 right; 2 before the first draw
 };

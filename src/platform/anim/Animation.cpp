@@ -152,10 +152,13 @@ void Animation::catchUp() {
     if (!moved_ || clock_.current < 0) return;
     shown_ = clock_;
     shownPending_ = true;
+    pathWritten_ = false;
     moved_ = false;
 }
 
 void Animation::bind() {
+    pathTo_ = nullptr;
+    pathWritten_ = false;
     parts_.clear();
     trackParts_.clear();
     boundTo_ = clips.get();
@@ -184,12 +187,12 @@ void Animation::bind() {
     poseWeight_.assign(parts_.size(), 0.0f);
 }
 
-void Animation::accumulate(int clip, float time, float weight) {
+void Animation::accumulate(int clip, float time, float weight, const std::vector<char>* only) {
     const anim::Clip& c = clips->clips[std::size_t(clip)];
     const std::vector<int>& map = trackParts_[std::size_t(clip)];
     for (std::size_t t = 0; t < c.tracks.size(); ++t) {
         int p = map[t];
-        if (p < 0) continue;
+        if (p < 0 || (only && !(*only)[std::size_t(p)])) continue;
         glm::quat r;
         glm::vec3 o;
         c.tracks[t].sample(time, &r, &o);
@@ -201,16 +204,17 @@ void Animation::accumulate(int clip, float time, float weight) {
     }
 }
 
-void Animation::writePose(const Clock& clock) {
+void Animation::writePose(const Clock& clock, const std::vector<char>* only) {
     std::fill(poseRotation_.begin(), poseRotation_.end(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     std::fill(poseOffset_.begin(), poseOffset_.end(), glm::vec3(0.0f));
     float w = 1.0f;
     if (clock.fadeLength > 0.0f && clock.previous >= 0) {
         w = std::clamp(clock.fadeTime / clock.fadeLength, 0.0f, 1.0f);
-        accumulate(clock.previous, clock.previousTime, 1.0f - w);
+        accumulate(clock.previous, clock.previousTime, 1.0f - w, only);
     }
-    accumulate(clock.current, clock.time, w);
+    accumulate(clock.current, clock.time, w, only);
     for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (only && !(*only)[i]) continue;
         SceneObject* part = parts_[i].object.get();
         if (!part) continue;
         Transform& t = part->transform();
@@ -224,6 +228,27 @@ bool Animation::pose() {
     if (!shownPending_ || boundTo_ != clips.get() || parts_.empty()) return false;
     shownPending_ = false;
     writePose(shown_);
+    return true;
+}
+
+const std::vector<char>& Animation::partsOnPathTo(const SceneObject& part) {
+    if (pathTo_ == &part) return onPath_;
+    onPath_.assign(parts_.size(), 0);
+    for (const SceneObject* o = &part; o; o = o->parent())
+        for (std::size_t i = 0; i < parts_.size(); ++i)
+            if (parts_[i].object.get() == o) onPath_[i] = 1;
+    pathTo_ = &part;
+    pathWritten_ = false;
+    return onPath_;
+}
+
+bool Animation::posePathTo(const SceneObject& part) {
+    catchUp();
+    if (!shownPending_ || boundTo_ != clips.get() || parts_.empty()) return false;
+    const std::vector<char>& onPath = partsOnPathTo(part);
+    if (pathWritten_) return false;
+    writePose(shown_, &onPath);
+    pathWritten_ = true;
     return true;
 }
 

@@ -17,7 +17,11 @@
 //   Advancing a clip is a few float operations per frame; nothing is written
 //   to the part transforms until something reads them. A reader asks first:
 //     pose()                     this animation's parts
-//     Animation::poseAbove(obj)  every animation above obj (a horse's saddle)
+//     Animation::poseAbove(obj)  every animation above obj
+//     posePathTo(part)           only `part` and the parts above it (the
+//                                horse's saddle, read each frame by its
+//                                rider): the rest stay pending for a reader
+//                                of the whole pose
 //     ModelView::posedParts()    a model's parts (the renderer's partMatrices
 //                                asks too, so the window poses what it draws)
 //   The pose written is the one the last frame's picture showed: the clips as
@@ -72,6 +76,10 @@ public:
     /// Writes the pose of the last frame shown to the parts; false when they
     /// already hold it.
     bool pose();
+    /// Writes the pose of the last frame shown to `part` and the parts above
+    /// it only, the same values `pose()` writes there; the whole pose stays
+    /// pending for `pose()`. False when those parts already hold it.
+    bool posePathTo(const SceneObject& part);
     /// Poses every enabled animation; returns how many wrote a pose.
     static int poseAll();
     /// Poses the animations on `object` and its ancestors, so its world
@@ -106,8 +114,10 @@ private:
     /// pose: when a render phase has passed since the last call, the clock as
     /// it stands is what that frame showed.
     void catchUp();
-    void writePose(const Clock& clock);
-    void accumulate(int clip, float time, float weight);
+    /// Writes every bound part, or only those `only` flags (one per part).
+    void writePose(const Clock& clock, const std::vector<char>* only = nullptr);
+    void accumulate(int clip, float time, float weight, const std::vector<char>* only);
+    const std::vector<char>& partsOnPathTo(const SceneObject& part);
     static float advance(const anim::Clip& clip, float time, float seconds);
 
     Clock clock_;
@@ -124,6 +134,11 @@ private:
     std::vector<glm::quat> poseRotation_;        // scratch, one per part
     std::vector<glm::vec3> poseOffset_;
     std::vector<float> poseWeight_;
+    // The parts on the path to one part (flags per bound part), and whether
+    // shown_ is written along it.
+    const SceneObject* pathTo_ = nullptr;
+    std::vector<char> onPath_;
+    bool pathWritten_ = false;
 };
 
 }  // namespace sr

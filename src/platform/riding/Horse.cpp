@@ -64,18 +64,22 @@ float Horse::targetSpeed(float forward) const {
 }
 
 // The saddle rides on the posed body: pose the horse before reading it.
-glm::vec3 Horse::seatPosition() const {
-    SceneObject* s = saddle.get();
-    if (!s) return transform().position();
-    Animation::poseAbove(*s);
-    return s->transform().position();
+Horse::Seat Horse::seat() const {
+    const SceneObject* s = saddle.get();
+    if (!s) return {transform().position(), transform().rotation()};
+    poseUnderSaddle(*s);
+    return {s->transform().position(), s->transform().rotation()};
 }
 
-glm::quat Horse::seatRotation() const {
-    SceneObject* s = saddle.get();
-    if (!s) return transform().rotation();
-    Animation::poseAbove(*s);
-    return s->transform().rotation();
+void Horse::poseUnderSaddle(const SceneObject& saddlePart) const {
+    if (saddleAnimationsFor_ != &saddlePart) {
+        saddleAnimations_.clear();
+        for (const SceneObject* o = &saddlePart; o; o = o->parent())
+            if (Animation* a = o->getComponent<Animation>()) saddleAnimations_.emplace_back(a);
+        saddleAnimationsFor_ = &saddlePart;
+    }
+    for (const Ref<Animation>& a : saddleAnimations_)
+        if (Animation* animation = a.get()) animation->posePathTo(saddlePart);
 }
 
 void Horse::onStart() {

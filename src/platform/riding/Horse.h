@@ -70,8 +70,15 @@ public:
     static const char* gaitName(Gait gait);
     /// The speed the stick's forward value asks for.
     float targetSpeed(float forward) const;
-    glm::vec3 seatPosition() const;
-    glm::quat seatRotation() const;
+    /// Where the rider sits, in the world, on the horse as it is posed now.
+    struct Seat {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    /// The seat's place and turn from one posing (the rider reads both each frame).
+    Seat seat() const;
+    glm::vec3 seatPosition() const { return seat().position; }
+    glm::quat seatRotation() const { return seat().rotation; }
 
     void onStart() override;
     void onUpdate() override;
@@ -83,6 +90,7 @@ private:
     void keepOnMap(glm::vec3& p);
     void animate(Gait before);
     void buildObstacleGrid();
+    void poseUnderSaddle(const SceneObject& saddlePart) const;
 
     float speed_ = 0.0f;
     float heading_ = 0.0f;
@@ -101,6 +109,12 @@ private:
     };
     std::shared_ptr<Grid> grid_;
     Ref<Animation> animation_;   // looked up at start (a copy finds its own)
+    // The animations that move the saddle (on it or above it), found once
+    // for the saddle they were found for: the seat is read every frame, and
+    // finding them is a component search on every part up the chain. They
+    // pose the saddle's path only: headless nothing else reads the legs.
+    mutable std::vector<Ref<Animation>> saddleAnimations_;
+    mutable const SceneObject* saddleAnimationsFor_ = nullptr;
 };
 
 }  // namespace sr

@@ -56,11 +56,11 @@ Sequence Rider::climb() {
         float u = t / seconds;
         float ease = u * u * (3.0f - 2.0f * u);
         glm::vec3 from = h->transform().transformPoint(standOffset);
-        glm::vec3 to = h->seatPosition();
-        glm::vec3 p = from + (to - from) * ease;
+        const Horse::Seat seat = h->seat();
+        glm::vec3 p = from + (seat.position - from) * ease;
         p.y += 0.35f * std::sin(u * 3.14159265f);
         transform().setPosition(p);
-        transform().setRotation(h->seatRotation());
+        transform().setRotation(seat.rotation);
         co_await nextFrame();
         t += Engine::current().time().deltaTime;
     }
@@ -135,8 +135,9 @@ void Rider::follow() {
     }
     if (!h) return;
     if (mounted_) {
-        transform().setPosition(h->seatPosition());
-        transform().setRotation(h->seatRotation());
+        const Horse::Seat seat = h->seat();
+        transform().setPosition(seat.position);
+        transform().setRotation(seat.rotation);
     } else if (!mounting_) {
         transform().setPosition(h->transform().transformPoint(standOffset));
         transform().setRotation(h->transform().rotation());

@@ -222,6 +222,7 @@ TEST(PoseOnDemand, ReaderSeesThePoseOfTheLastFrameShown) {
     };
     auto [eager, eagerSaddle] = rig("Eager");
     auto [lazy, lazySaddle] = rig("Lazy");
+    auto [rider, riderSaddle] = rig("Ridden");   // read along the saddle's path only
     engine.addHook(FramePhase::Render, [e = eager] { e->pose(); });   // the old way: every frame
 
     // Each step acts on both between frames, then runs some frames.
@@ -244,6 +245,7 @@ TEST(PoseOnDemand, ReaderSeesThePoseOfTheLastFrameShown) {
     for (const Step& s : steps) {
         s.act(*eager);
         s.act(*lazy);
+        s.act(*rider);
         for (int i = 0; i < s.frames; ++i) engine.frame(kFrame);
         Animation::poseAbove(*lazySaddle);   // the reader asks for the pose
         EXPECT_EQ(lazySaddle->transform().position(), eagerSaddle->transform().position()) << s.what;
@@ -251,6 +253,18 @@ TEST(PoseOnDemand, ReaderSeesThePoseOfTheLastFrameShown) {
         const glm::quat eagerLeg = eager->object().findChild("body")->findChild("leg_fl")->transform().localRotation();
         const glm::quat lazyLeg = lazy->object().findChild("body")->findChild("leg_fl")->transform().localRotation();
         EXPECT_EQ(lazyLeg, eagerLeg) << s.what;
+
+        rider->posePathTo(*riderSaddle);
+        rider->posePathTo(*riderSaddle);   // a second read in the frame finds it written
+        EXPECT_EQ(riderSaddle->transform().position(), eagerSaddle->transform().position()) << s.what;
+        EXPECT_EQ(riderSaddle->transform().rotation(), eagerSaddle->transform().rotation()) << s.what;
+        const SceneObject* riderLeg = rider->object().findChild("body")->findChild("leg_fl");
+        EXPECT_EQ(riderLeg->transform().localRotation(), glm::quat(1, 0, 0, 0)) << s.what << ": off the path";
     }
     EXPECT_FALSE(lazy->pose());   // already holds it
+    // The whole pose is still there for the reader of the whole.
+    EXPECT_TRUE(rider->pose());
+    EXPECT_EQ(rider->object().findChild("body")->findChild("leg_fl")->transform().localRotation(),
+              eager->object().findChild("body")->findChild("leg_fl")->transform().localRotation());
+    EXPECT_FALSE(rider->posePathTo(*riderSaddle));
 }

@@ -67,6 +67,10 @@ TEST_F(GameplayTest, TheClockShowsTheTimeLeftRoundedUpToTheNextSecond) {
         hunt().DisplayTime(c.left);
         EXPECT_EQ(text(hunt().txt_time), c.shown) << c.left;
     }
+    // Written over from outside, the clock puts its own text back at once.
+    hunt().txt_time->text = "--:--";
+    hunt().DisplayTime(359.5f);
+    EXPECT_EQ(text(hunt().txt_time), "06:00");
 }
 
 TEST_F(GameplayTest, TheClockRunsOnlyWhileHunting) {

@@ -322,6 +322,17 @@ TEST_F(HuntOptionsTest, TheCompassPointsAtTheNearestLivingTargetAndHidesWithItsO
     else EXPECT_FALSE(compass->hasTarget());
     first->isAnimalDead = false;
 
+    // The level's targets are asked each frame, not only when the animals are listed.
+    const std::vector<std::string> targets = MainScene::levelInfo->Target;
+    MainScene::levelInfo->Target = {};
+    frames(1);
+    EXPECT_FALSE(compass->hasTarget());
+    MainScene::levelInfo->Target = targets;
+    WanderingAI* back = nearest();
+    frames(1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(compass->target(), &back->object());
+
     // The option hides it; the kill camera's view hides it too.
     ASSERT_FALSE(store().setText("hud.compass", "false"));
     frames(1);
