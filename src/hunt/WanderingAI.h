@@ -16,6 +16,17 @@
 // arrival does: agents whose goals lie close together hold each other apart
 // (the crowd's separation) and would otherwise both play "Walk" on the spot
 // for good. "Walk" also never plays when the agent was given no destination.
+//
+// A flight is watched the same way. Near its goal the crowd brakes an agent
+// to a crawl while its separation from a herd mate within twelve radii
+// (16 m for an elephant) keeps pushing at full strength, so the animal
+// hovered short of the goal for good, playing "Run". A flight that stops
+// getting anywhere ends where the animal stands once the rider is out of
+// reach: it got as close as it could. While he is still close (a corner,
+// the map's edge, the water) it takes a detour instead: the first open way
+// of those turned 45°, 90°, 135° or right round from straight away (the
+// next open one at each further stall of the same flight), kept for
+// kDetourSeconds or until reached; then the straight flight again.
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
@@ -40,6 +51,10 @@ public:
     static constexpr float kStallMetres = 0.2f;
     /// How far an alarmed animal runs from what startled it.
     static constexpr float kAlarmFlightMetres = 30.0f;
+    /// A detour from a stalled flight: how far ahead it is set and how long
+    /// the animal keeps to it before the straight flight takes over again.
+    static constexpr float kDetourMetres = 8.0f;
+    static constexpr float kDetourSeconds = 2.0f;
 
     float wanderRadius = 10.0f;
     Ref<NavAgent> agent;               ///< looked up when the component starts
@@ -72,6 +87,8 @@ public:
     bool Alarm(const glm::vec3& from);
     /// True while it runs (a flight from the rider or an alarm).
     bool fleeing() const;
+    /// True while it keeps to a detour from a stalled flight.
+    bool detouring() const;
     static glm::vec3 RandomNavSphere(glm::vec3 origin, float dist, int layermask);
     /// Stops every timed sequence of this component.
     void Custom_StopCoroutain();
@@ -85,11 +102,25 @@ private:
         glm::vec2 anchor{0.0f};
         double since = 0.0;
     };
+    /// One flight, from its first "Run" until the animal arrives somewhere
+    /// with the rider out of reach.
+    struct FlightWatch {
+        bool on = false;
+        WalkWatch progress;
+        double detourUntil = -1.0;   ///< game time; the detour is kept before it
+        int detours = 0;             ///< taken in this flight: each tries the next way round
+    };
     bool arrived() const;
     bool stalled(WalkWatch& walk) const;
+    static void restart(WalkWatch& walk, const glm::vec3& position);
+    static bool stalledAt(WalkWatch& walk, const glm::vec3& position);
     void play(const char* clip);
     void fleeToward(const glm::vec3& destination);
+    bool keepsToDetour();
+    void keepFlightGoing(bool chased, const glm::vec3& rider);
+    void takeDetour(const glm::vec3& rider);   ///< sets the next way round from the rider
     Ref<Animation> animation_;
+    FlightWatch flight_;
 };
 
 }  // namespace sr::game

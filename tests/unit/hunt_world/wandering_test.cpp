@@ -67,6 +67,47 @@ struct Wandering : ::testing::Test, NavRange {
         frames(1);
     }
     bool fleeing() const { return anim->isPlaying("Run") && agent->speed == game::WanderingAI::kRunSpeed; }
+
+    /// A spawned elephant at `at` (the body, legs and flight distance of the
+    /// game's): a big agent, standing idle.
+    void spawnElephant(const glm::vec3& at) {
+        auto tmpl = animalTemplate("Elephant", at);
+        auto* legs = tmpl->getComponent<NavAgent>();
+        legs->radius = 1.36f;
+        legs->acceleration = 6.0f;
+        auto* w = tmpl->getComponent<game::WanderingAI>();
+        w->wanderRadius = 0.0f;
+        w->EnemyDistanceRun = 12.0f;
+        animal = SceneObject::clone(*tmpl, at, {1, 0, 0, 0});
+        animal->setActive(true);
+        wander = animal->getComponent<game::WanderingAI>();
+        agent = animal->getComponent<NavAgent>();
+        anim = animal->getComponent<Animation>();
+    }
+    /// Looks at the animal once a second for `looks` seconds, `beforeFrame`
+    /// run before every frame: the most seconds in a row it stood playing
+    /// "Run" within 0.1 m of one spot.
+    template <class BeforeFrame>
+    int longestRunInPlace(int looks, BeforeFrame beforeFrame) {
+        glm::vec2 spot = ground();
+        int standing = 0, longest = 0;
+        bool ran = false;
+        for (int s = 0; s < looks; ++s) {
+            for (int f = 0; f < 60; ++f) {
+                beforeFrame();
+                frames(1);
+            }
+            const bool runs = anim->isPlaying("Run");
+            if (runs && ran && glm::distance(ground(), spot) < 0.1f) {
+                longest = std::max(longest, ++standing);
+            } else {
+                spot = ground();
+                standing = 0;
+            }
+            ran = runs;
+        }
+        return longest;
+    }
 };
 
 }  // namespace
@@ -241,4 +282,41 @@ TEST(RandomNavSphere, OffTheMeshItReportsThePointItTried) {
         EXPECT_NEAR(on.y, 0.0f, 0.3f);   // on the flat mesh
         EXPECT_LE(glm::length(glm::vec2(on.x, on.z)), 5.0f + 1e-3f);
     }
+}
+
+
+// A flight ends short of its goal when a herd mate stands near that goal:
+// the crowd brakes the animal to a crawl for the last metre while the
+// separation from the mate (twelve radii: 16 m for an elephant) keeps
+// pushing it back. It stood there playing "Run" for good.
+TEST_F(Wandering, AFlightHeldShortOfItsGoalEndsWhereTheAnimalStands) {
+    spawnElephant({0, 0, 0});
+    auto mate = animalTemplate("Zebra", {0, 0, 0});
+    mate->getComponent<game::WanderingAI>()->wanderRadius = 0.0f;
+    SceneObject::clone(*mate, {11.0f, 0.0f, 1.0f}, {1, 0, 0, 0})->setActive(true);   // grazing past the goal
+    frames(5);
+    playerAt({-8.0f, 1.7f, 0.0f});   // the elephant bolts toward (8, 0, 0)
+    ASSERT_TRUE(fleeing());
+    player->transform().setPosition({-30.0f, 1.7f, -30.0f});   // and the rider rides off
+    EXPECT_LT(longestRunInPlace(12, [] {}), 3);
+    EXPECT_FALSE(anim->isPlaying("Run"));
+    EXPECT_EQ(agent->speed, game::WanderingAI::kWalkSpeed);
+    EXPECT_GT(ground().x, 7.0f);   // it got as close as the mate let it
+}
+
+// The rider presses an elephant into a corner of the map and stays on its
+// heels: straight away from him is off the map, so the flight goal is where
+// it stands. It takes another way instead of running on the spot.
+TEST_F(Wandering, ACorneredFlightTakesAnotherWay) {
+    spawnElephant({26, 0, 20});
+    frames(5);
+    bool detoured = false, ranAllAlong = true;
+    const int longest = longestRunInPlace(15, [&] {
+        player->transform().setPosition(animal->transform().position() + glm::vec3(-4.0f, 1.7f, -4.0f));
+        detoured = detoured || wander->detouring();
+        ranAllAlong = ranAllAlong && (engine.time().frameCount < 10 || anim->isPlaying("Run"));
+    });
+    EXPECT_LT(longest, 3);
+    EXPECT_TRUE(detoured);
+    EXPECT_TRUE(ranAllAlong);   // the rider never let it go
 }
