@@ -1,20 +1,23 @@
 #pragma once
 // A rider riding about a level of the real game, as a player would: the
 // whole game in-process and headless (virtual clock, 60 frames a second),
-// driven through the console. He mounts, then each second looks at
-// `animals` and pushes the stick for a second: seven times in ten at a
-// gallop toward the nearest live animal, otherwise any way at any pace (a
-// seeded draw of his own, so the game's random draws are what they always
-// are). Every look checks the animals in flight ("flee", playing "Run"): a
-// standing flight is one that found the animal within 0.1 m (over the
-// ground) of where a look in flight found it one or more seconds before.
+// driven through the console. He reads the objective and mounts; then each
+// second he looks at `animals` and pushes the stick for a second: seven
+// times in ten at a gallop toward the nearest live animal, otherwise any way
+// at any pace (a seeded draw of his own, so the game's random draws are what
+// they always are). Every look checks the animals in flight ("flee",
+// playing "Run"): a standing flight is one that found the animal within
+// 0.1 m (over the ground) of where a look in flight found it one or more
+// seconds before.
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,7 +100,7 @@ private:
               std::string("wait-scene HourseSelection 5.2"), std::string("press Click_Play"),
               std::string("wait-scene LevelSelection 5.2"), std::string("frames 1"),
               fmt::format("press Click_Level {}", level_), std::string("wait-scene GamePlay 5.2"),
-              std::string("frames 1"), std::string("mount")})
+              std::string("frames 1"), std::string("press Click_ObjectiveOK"), std::string("mount")})
             send(line);
         return figures_.error.empty();
     }

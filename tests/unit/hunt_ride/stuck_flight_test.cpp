@@ -1,10 +1,10 @@
 // Animals in flight move. A rider rides about levels 2 (every species) and
 // 12 (three zebras) for 90 s, seeds 1 to 5, Classic and Hunter, looking at
 // the animals once a second (RideSampler.h). Before, a flight ended short of
-// its goal with a herd mate standing near it and the animal stood playing
-// "Run" on the spot for as long as 78 s (the elephant most of all); now no
-// animal in flight stands within 0.1 m of one spot for 3 s. The figures per
-// run: bench_wander.
+// its goal with a herd mate grazing near it, and the animal stood playing
+// "Run" on the spot: up to 27 s in these rides (an elephant; a player saw
+// 78 s). Now no animal in flight stands within 0.1 m of one spot for 3 s.
+// The figures per ride: bench_wander.
 #include <gtest/gtest.h>
 
 #include "RideSampler.h"
