@@ -64,8 +64,18 @@ std::string whyDirectoryRefusesFiles(const fs::path& dir) {
     const fs::path probe = dir / (".savanna-rider-probe-" + std::to_string(::getpid()));
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return "cannot create a file in " + quoted(dir) + ": " + std::strerror(errno);
+    // An empty file still fits on a full disk (it takes an inode, no
+    // block): the probe writes and syncs one block, as the store's first
+    // write would.
+    const std::array<char, 4096> block{};
+    int writeError = 0;
+    errno = 0;
+    if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
+        writeError = errno != 0 ? errno : ENOSPC;
     ::close(fd);
     ::unlink(probe.c_str());
+    if (writeError == ENOSPC || writeError == EDQUOT) return quoted(dir) + " has no room: " + std::strerror(writeError);
+    if (writeError != 0) return "cannot write a file in " + quoted(dir) + ": " + std::strerror(writeError);
     return {};
 }
 
