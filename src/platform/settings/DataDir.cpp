@@ -96,7 +96,7 @@ std::string whyUnwritable(const fs::path& dir) {
                std::to_string(PATH_MAX - 1) + ")";
     for (const fs::path& part : dir)
         if (part.native().size() > NAME_MAX)
-            return "the name '" + part.string().substr(0, 40) + "…' is too long (at most " + std::to_string(NAME_MAX) +
+            return "the name '" + part.string().substr(0, 40) + "...' is too long (at most " + std::to_string(NAME_MAX) +
                    " bytes)";
     // Walk down from the first component: each prefix must be a directory
     // (or a link to one) that we may pass through.
