@@ -180,7 +180,28 @@ SmallFileRead readSmallFile(const fs::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     r.text = text.str();
+    if (jsonNestingDepth(r.text) > kMaxSmallFileNesting) {
+        r.damage = "nested deeper than " + std::to_string(kMaxSmallFileNesting) + " levels";
+        r.text.clear();
+    }
     return r;
+}
+
+int jsonNestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        else if ((c == ']' || c == '}') && depth > 0) --depth;
+    }
+    return deepest;
 }
 
 }  // namespace sr::settings

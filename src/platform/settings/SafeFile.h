@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sr::settings {
 
@@ -66,8 +67,18 @@ struct SmallFileRead {
 /// No settings file of ours comes near this; a larger one is not parsed.
 inline constexpr std::uintmax_t kMaxSmallFileBytes = 1u << 20;
 
-/// Reads all of `file` when it is a regular file of at most 1 MiB; else says
-/// why not ("not a regular file", "unreadable: ...", "larger than 1 MiB").
+/// Our files nest three levels deep; one nested far deeper is no file of
+/// ours (and would make every later step of reading it costly), so it is
+/// damaged like any other.
+inline constexpr int kMaxSmallFileNesting = 32;
+
+/// Reads all of `file` when it is a regular file of at most 1 MiB, nested at
+/// most kMaxSmallFileNesting levels; else says why not ("not a regular
+/// file", "unreadable: ...", "larger than 1 MiB", "nested deeper than 32 levels").
 SmallFileRead readSmallFile(const std::filesystem::path& file);
+
+/// How deep the arrays and objects of a JSON text nest (brackets inside
+/// strings do not count); any text is measured, JSON or not.
+int jsonNestingDepth(std::string_view text);
 
 }  // namespace sr::settings
