@@ -87,7 +87,14 @@ protected:
         EXPECT_EQ(again->command("get " + std::string(kProgressNotSavedLine)).value_or(""), "ok null");
     }
 
-    void expectReadOnlyStoreReadAndKept(bool dirToo);
+    struct ReadOnlyCorner {
+        const char* name;
+        bool dirReadOnly;
+        bool logKept;          ///< prefs.db-wal left beside the file (else removed)
+        fs::perms fileMode;    ///< prefs.db
+        fs::perms logMode;     ///< prefs.db-wal, when kept
+    };
+    void expectReadOnlyStoreReadAndKept(const ReadOnlyCorner& corner);
 
     fs::path root, data;
 };
@@ -228,11 +235,19 @@ TEST_F(SettingsFiles, LinksAndPipesAreMovedAsideUnfollowedAndTheGameSaves) {
 }
 
 // Read-only: the game reads what is there, plays with sets kept in memory,
-// logs it, and leaves the files untouched. As root the game runs as nobody
-// so the permissions bind as they do for a player; nobody runs a copy of the
-// game it can reach, wherever the build folder is, and reaches the scratch
-// folder however tight the umask.
-void SettingsFiles::expectReadOnlyStoreReadAndKept(bool dirToo) {
+// logs it, and leaves the files untouched.
+std::map<std::string, std::string> entriesOf(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = fileBytes(e.path());
+    return out;
+}
+
+void SettingsFiles::expectReadOnlyStoreReadAndKept(const ReadOnlyCorner& corner) {
+    SCOPED_TRACE(corner.name);
+    std::error_code ec;
+    fs::permissions(data, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(data, ec);
+    fs::create_directories(data);
     auto user = unprivilegedUser();
     makeStore();
     std::optional<ReachableGameCopy> reachable;
@@ -243,37 +258,54 @@ void SettingsFiles::expectReadOnlyStoreReadAndKept(bool dirToo) {
         for (auto& e : fs::recursive_directory_iterator(data)) ASSERT_EQ(::chown(e.path().c_str(), user->first, user->second), 0);
         ASSERT_EQ(::chown(data.c_str(), user->first, user->second), 0);
     }
+    if (!corner.logKept) fs::remove(data / "prefs.db-wal");
     for (auto& e : fs::directory_iterator(data)) fs::permissions(e.path(), fs::perms(0444));
-    if (dirToo) fs::permissions(data, fs::perms(0555));
-    const std::string before = fileBytes(data / "prefs.db");
+    fs::permissions(data / "prefs.db", corner.fileMode);
+    if (corner.logKept) fs::permissions(data / "prefs.db-wal", corner.logMode);
+    if (corner.dirReadOnly) fs::permissions(data, fs::perms(0555));
+    const auto before = entriesOf(data);
 
     LaunchOptions o;
     o.runAs = user;
     if (reachable) o.binary = reachable->binary();
     auto game = startGame(data, o);
     ASSERT_TRUE(game);
+    // The player's real progress, not the defaults.
     EXPECT_EQ(game->command("prefs get TOTAL_COINS").value_or(""), "ok 55");
     EXPECT_EQ(game->command("prefs get IS_GUN_3_UNLOCK").value_or(""), "ok \"TRUE\"");
+    // The menu says so from its first frame, before anything is set.
+    EXPECT_EQ(game->command("frames 1").value_or(""), "ok 1");
+    auto notice = jsonValue(game->command("get " + std::string(kProgressNotSavedLine)));
+    ASSERT_TRUE(notice && notice->is_object()) << "no line on the main menu";
+    EXPECT_NE(notice->value("text", "").find("Progress cannot be saved"), std::string::npos) << notice->dump();
+    EXPECT_TRUE(notice->value("live", false));
+    std::string log = gameLog(*game);
+    EXPECT_NE(log.find("progress cannot be saved"), std::string::npos) << log;
     // Nothing can reach the disk: a set says so, and holds for the run.
     EXPECT_EQ(game->command("prefs set-int TOTAL_COINS 99").value_or("").rfind(kNotSaved, 0), 0u);
     EXPECT_EQ(game->command("prefs get TOTAL_COINS").value_or(""), "ok 99");
     EXPECT_EQ(game->command("prefs set-string IS_GUN_3_UNLOCK TRUE").value_or(""), "ok \"TRUE\"")
         << "storing what is already there is not a change";
-    std::string log = gameLog(*game);
-    EXPECT_NE(log.find("progress cannot be saved"), std::string::npos) << log;
-    EXPECT_EQ(game->command("frames 1").value_or(""), "ok 1");  // the menu has started
-    auto notice = jsonValue(game->command("get " + std::string(kProgressNotSavedLine)));
-    ASSERT_TRUE(notice && notice->is_object()) << "no line on the main menu";
-    EXPECT_NE(notice->value("text", "").find("Progress cannot be saved"), std::string::npos) << notice->dump();
-    EXPECT_TRUE(notice->value("live", false));
     expectPlays(*game, true);
-    EXPECT_EQ(fileBytes(data / "prefs.db"), before);
-    EXPECT_TRUE(filesStartingWith(data, "prefs.db.corrupt-").empty());
+    EXPECT_TRUE(entriesOf(data) == before) << "a file in the data dir was made or changed";
 }
 
-TEST_F(SettingsFiles, ReadOnlyFileIsReadAndLeftUntouched) { expectReadOnlyStoreReadAndKept(false); }
-
-TEST_F(SettingsFiles, ReadOnlyDirIsReadAndLeftUntouched) { expectReadOnlyStoreReadAndKept(true); }
+// Read-only corners: the file, the dir, the log, with and without a log.
+// As root the game runs as nobody so the permissions bind as they do for a
+// player; nobody runs a copy of the game it can reach, wherever the build
+// folder is, and reaches the scratch folder however tight the umask.
+TEST_F(SettingsFiles, ReadOnlyStoresAreReadWholeSayItAndStayUntouched) {
+    using fs::perms;
+    const ReadOnlyCorner corners[] = {
+        {"read-only file and log", false, true, perms(0444), perms(0444)},
+        {"read-only file, no log, writable dir", false, false, perms(0444), perms(0444)},
+        {"read-only dir, file and log", true, true, perms(0444), perms(0444)},
+        {"read-only dir and file, no log", true, false, perms(0444), perms(0444)},
+        {"read-only dir and log, writable file", true, true, perms(0644), perms(0444)},
+    };
+    if (::geteuid() == 0 && !unprivilegedUser()) GTEST_SKIP() << "no unprivileged user to run the game as";
+    for (const ReadOnlyCorner& corner : corners) expectReadOnlyStoreReadAndKept(corner);
+}
 
 // A disk that fills while the game saves. Each set answers `ok` only once
 // it is on disk; one the disk refused answers "not saved", reads back for

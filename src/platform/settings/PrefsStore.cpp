@@ -5,7 +5,10 @@
 #include "platform/settings/PrefsDatabase.h"
 #include "platform/settings/SyncCountingVfs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <system_error>
 
@@ -109,6 +112,9 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
     }
 
     const bool existedBefore = fs::exists(existing);
+    if (existedBefore) {
+        if (const std::string why = whyTheLogCannotBeWritten(); !why.empty()) return openReadOnly(why);
+    }
     PrefsDatabase::OpenResult writable = PrefsDatabase::openWritable(openPath_, *vfs_);
     if (writable.db) {
         db_ = std::move(writable.db);
@@ -144,6 +150,25 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
     }
 
     return openReadOnly(writable.message);
+}
+
+// A WAL database is written through its log: a log we may not write, or no
+// log and a dir we may not make one in, means no set can reach the disk
+// whatever the file's own mode says. Found at open, so the main menu says
+// so from the start rather than after the first refused set. "" when the
+// log can be written.
+std::string PrefsStore::whyTheLogCannotBeWritten() const {
+    const fs::path log = fs::path(openPath_.string() + "-wal");
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(log, ec))) {
+        if (::access(log.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            return "its log " + log.filename().string() + " is read-only";
+        return {};
+    }
+    const fs::path dir = openPath_.parent_path().empty() ? fs::path(".") : openPath_.parent_path();
+    if (::access(dir.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        return "the data dir is read-only, so it cannot hold the file's log";
+    return {};
 }
 
 // A log, index or journal that is not a regular file goes aside alone: the

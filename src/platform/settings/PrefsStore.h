@@ -123,6 +123,7 @@ private:
     static std::unique_ptr<PrefsStore> openUnguarded(const std::filesystem::path& dataDir);
     bool openDisk(const std::filesystem::path& dataDir);
     bool moveOddCompanionsAside();
+    std::string whyTheLogCannotBeWritten() const;
     bool openReadOnly(const std::string& whyNotWritable);
     bool recoverFromCorrupt(const std::string& reason);
     void useMemory(PrefsOpenStatus status, std::string cause = {});
