@@ -234,6 +234,47 @@ TEST_F(SettingsFiles, LinksAndPipesAreMovedAsideUnfollowedAndTheGameSaves) {
     }
 }
 
+// Links around the data dir, in the real game: a screenshots folder linked
+// to the player's pictures takes new files only (a bare name never writes
+// over theirs), a folder linked elsewhere in a screenshot's path is never
+// written through, and an options.json linked out of the data dir (here to
+// nothing) is replaced, never followed: its target is not created and the
+// files beside the target are not swept as unfinished saves.
+TEST_F(SettingsFiles, LinksAroundTheDataDirAreNotFollowedOutOfIt) {
+    const fs::path home = root / "home", pictures = home / "Pictures", elsewhere = root / "elsewhere";
+    fs::create_directories(pictures);
+    fs::create_directories(elsewhere);
+    writeBytes(pictures / "notes.txt", "the player's notes");
+    writeBytes(elsewhere / "options.json.tmp-4242", "someone else's file");
+    fs::create_symlink(pictures, data / "screenshots");
+    fs::create_directories(data / "s");
+    fs::create_symlink(elsewhere, data / "s" / "linkdir");
+    fs::create_symlink(elsewhere / "options.json", data / "options.json");
+
+    LaunchOptions o;
+    o.env = {{"HOME", home.string()}};
+    auto game = startGame(data, o);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->command("frames 2").value_or(""), "ok 2");
+    EXPECT_EQ(game->command("screenshot notes.txt").value_or("").rfind("error: ", 0), 0u);
+    EXPECT_EQ(game->command("screenshot notes.txt --replace").value_or("").rfind("error: ", 0), 0u);
+    const std::string shot = game->command("screenshot menu.png", 60).value_or("");
+    EXPECT_EQ(shot.rfind("ok \"", 0), 0u) << shot;
+    EXPECT_EQ(game->command("screenshot " + (data / "s" / "linkdir" / "x.png").string()).value_or("").rfind("error: ", 0),
+              0u);
+    EXPECT_EQ(game->command("options set sound.music 0.25").value_or(""), "ok 0.25");
+    expectPlays(*game);
+
+    EXPECT_EQ(fileBytes(pictures / "notes.txt"), "the player's notes");
+    EXPECT_TRUE(fs::is_regular_file(pictures / "menu.png")) << "the new screenshot went into the player's folder";
+    EXPECT_FALSE(fs::exists(elsewhere / "x.png"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere / "options.json"))) << "the link's target was created";
+    EXPECT_EQ(fileBytes(elsewhere / "options.json.tmp-4242"), "someone else's file");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "options.json")));
+    for (auto& e : fs::directory_iterator(data))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
 // Read-only: the game reads what is there, plays with sets kept in memory,
 // logs it, and leaves the files untouched.
 std::map<std::string, std::string> entriesOf(const fs::path& dir) {
