@@ -54,6 +54,8 @@ void MainScene::onUpdate() { refreshProgressNotSavedLine(); }
 // the progress store or the options file beside it.
 void MainScene::refreshProgressNotSavedLine() {
     const bool notSaved = Prefs::get().progressCannotBeSaved() || settings::UnsavedFiles::any();
+    if (!notSaved && !progressLineMade_) return;  // the usual frame: nothing to look up
+    progressLineMade_ = true;
     ui::Text* coins = txt_coins.get();
     SceneObject* line = coins ? coins->object().findChild(kProgressNotSavedName) : nullptr;
     if (notSaved && !line) showProgressNotSavedLine();

@@ -69,6 +69,8 @@ public:
 private:
     void showProgressNotSavedLine();
     void refreshProgressNotSavedLine();
+
+    bool progressLineMade_ = false;  // the not-saved line was shown once this visit
     void showMusicState();
     void showEffectsState();
 };
