@@ -45,6 +45,14 @@ Json storedValue(PrefsStore& store, const std::string& key) {
     return store.getString(key, "");
 }
 
+// A set that did not reach the disk is never answered `ok`: the value holds
+// for this run (it reads back as set), and is written with the next set or
+// retry that gets through, but a restart now would lose it.
+Reply notSaved(const PrefsStore& store) {
+    return Reply::failure("not saved: " + console::printable(store.whyNotSaved(), 200) +
+                          "; the value holds for this run but is not on disk");
+}
+
 Reply prefsCommand(const Args& a) {
     if (a.empty()) return Reply::failure("usage: prefs get KEY | set-int KEY V | set-string KEY V | dump");
     PrefsStore& store = Prefs::get();
@@ -57,12 +65,12 @@ Reply prefsCommand(const Args& a) {
         if (a.size() != 3) return Reply::failure("usage: prefs set-int KEY V");
         auto v = console::parseInteger(a[2], INT_MIN, INT_MAX);
         if (!v) return Reply::failure("not a 32-bit integer: " + console::printable(a[2]));
-        store.setInt(a[1], static_cast<std::int32_t>(*v));
+        if (!store.setInt(a[1], static_cast<std::int32_t>(*v))) return notSaved(store);
         return Reply::success(*v);
     }
     if (sub == "set-string") {
         if (a.size() != 3) return Reply::failure("usage: prefs set-string KEY V");
-        store.setString(a[1], a[2]);
+        if (!store.setString(a[1], a[2])) return notSaved(store);
         return Reply::success(a[2]);
     }
     if (sub == "dump") {
@@ -172,9 +180,13 @@ void registerStandardCommands(Game& game, console::Registry& registry) {
         }
         return Reply::success(console::floatJson(engine.time().timeScale));
     });
-    c.add("quit", "quit", "exit the game", [&c](const Args& a) {
+    c.add("quit", "quit", "exit the game", [&c, g](const Args& a) {
         if (!a.empty()) return Reply::failure("usage: quit");
         c.requestQuit();
+        // A quit that would lose answered changes says so, and the game
+        // exits with status 4 (Game::closingStatus).
+        if (const std::string lost = g->checkUnsavedAtQuit(); !lost.empty())
+            return Reply::failure("quitting with changes that are not on disk: " + console::printable(lost, 400));
         return Reply::success(nullptr);
     });
 }
@@ -196,7 +208,7 @@ int runConsole(Game& game, std::istream& in) {
         }
         if (c.quitRequested()) break;
     }
-    return 0;
+    return game.closingStatus(0);
 }
 
 }  // namespace sr::app

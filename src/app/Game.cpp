@@ -21,6 +21,7 @@
 #include "platform/settings/DataDir.h"
 #include "platform/settings/DataDirLock.h"
 #include "platform/settings/PrefsStore.h"
+#include "platform/settings/UnsavedFiles.h"
 #include "platform/tween/Tween.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/WindowInput.h"
@@ -54,6 +55,7 @@ bool Game::startSubsystems() {
     auto store = PrefsStore::open(options_.dataDir);
     if (!store || store->status() == PrefsOpenStatus::Unwritable) {
         std::string why = settings::whyUnwritable(options_.dataDir);
+        if (why.empty() && store) why = store->whyNotSaved();
         std::fprintf(stderr, "savanna-rider: cannot write the data directory %s: %s\n", options_.dataDir.c_str(),
                      why.empty() ? "the progress store could not be created there" : why.c_str());
         return false;
@@ -98,6 +100,10 @@ bool Game::startSubsystems() {
     game::OptionsStore::install(std::move(optionsStore));
     //    The trophy book, in its own file beside the options; the hunt reports to it.
     game::TrophyStore::install(game::TrophyStore::open(game::trophyFileBeside(optionsStore_->file())));
+
+    //    Changes a full disk refused are tried again about once a second,
+    //    so they reach the disk when room comes back even if nothing else changes.
+    engine_->addHook(FramePhase::Input, [this] { retryHeldSaves(); });
 
     // 8. Scenes: their builders, then every scene gets the options layer.
     content::registerScenes(*engine_);
@@ -150,5 +156,35 @@ Game::~Game() {
 }
 
 void Game::headlessFrame() { engine_->frame(kHeadlessFrame); }
+
+void Game::retryHeldSaves() {
+    constexpr int kFramesBetweenRetries = 60;
+    if (++framesSinceRetry_ < kFramesBetweenRetries) return;
+    framesSinceRetry_ = 0;
+    PrefsStore& prefs = Prefs::get();
+    if (prefs.unsavedCount() > 0) prefs.saveHeld();
+    if (optionsStore_ && optionsStore_->unsaved()) optionsStore_->saveHeld();
+}
+
+std::string Game::checkUnsavedAtQuit() {
+    std::string lost;
+    PrefsStore& prefs = Prefs::get();
+    if (!prefs.saveHeld()) {
+        const std::size_t n = prefs.unsavedCount();
+        lost = std::to_string(n) + (n == 1 ? " setting (" : " settings (") + prefs.whyNotSaved() + ")";
+    }
+    if (optionsStore_) optionsStore_->saveHeld();
+    if (const std::string files = settings::UnsavedFiles::describe(); !files.empty())
+        lost += (lost.empty() ? "" : ", ") + files;
+    unsavedAtQuit_ = lost;
+    return lost;
+}
+
+int Game::closingStatus(int status) {
+    const std::string lost = unsavedAtQuit_ ? *unsavedAtQuit_ : checkUnsavedAtQuit();
+    if (lost.empty()) return status;
+    std::fprintf(stderr, "savanna-rider: quitting with changes that are not on disk: %s\n", lost.c_str());
+    return status == 0 ? kUnsavedExitCode : status;
+}
 
 }  // namespace sr::app

@@ -5,6 +5,8 @@
 
 #include <istream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/Options.h"
 #include "platform/console/Console.h"
@@ -44,9 +46,20 @@ public:
     window::Display& display() { return display_; }
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
+    /// What was answered or played but is not on disk, after one more try to
+    /// write it ("3 settings (the disk is full), options.json (No space left
+    /// on device)"); empty when everything is stored. Remembered for
+    /// closingStatus.
+    std::string checkUnsavedAtQuit();
+    /// The status the run ends with: `status`, or kUnsavedExitCode (after a
+    /// line on stderr) while changes are not on disk.
+    int closingStatus(int status);
+    static constexpr int kUnsavedExitCode = 4;
+
 private:
     explicit Game(const Options& options);
     bool startSubsystems();
+    void retryHeldSaves();
 
     Options options_;
     console::Console console_;
@@ -56,6 +69,8 @@ private:
     std::shared_ptr<game::AdsHost> ads_;
     game::OptionsStore* optionsStore_ = nullptr;  ///< installed for the run's components (OptionsStore::values)
     window::Display display_;
+    int framesSinceRetry_ = 0;
+    std::optional<std::string> unsavedAtQuit_;  ///< set once the quit has looked
 };
 
 /// The console's standard commands: scene, frames, wait, wait-scene, get,

@@ -1,6 +1,10 @@
 #include "app/Options.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +26,19 @@ std::optional<std::uint64_t> parseSeed(const std::string& text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return seed;
+}
+
+// A script is read to its end, line by line: a regular file or a pipe ends.
+// A device (/dev/zero, /dev/urandom, a terminal) never does, and a line
+// without end would keep the game reading with no reply, so it is refused.
+std::optional<std::string> whyNotAScript(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::string("cannot read it: ") + std::strerror(errno);
+    if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) return std::nullopt;
+    if (S_ISCHR(st.st_mode)) return "a character device, not a file of commands (a regular file or a pipe)";
+    if (S_ISBLK(st.st_mode)) return "a block device, not a file of commands (a regular file or a pipe)";
+    if (S_ISSOCK(st.st_mode)) return "a socket, not a file of commands (a regular file or a pipe)";
+    return "not a file of commands (a regular file or a pipe)";
 }
 
 }  // namespace
@@ -70,7 +87,10 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
         return badFlag(e.what());
     }
     auto bad = [](const std::string& msg) { return badFlag(msg); };
-    if (!script.empty()) o.script = script;
+    if (!script.empty()) {
+        if (auto why = whyNotAScript(script)) return bad("--script " + script + ": " + *why);
+        o.script = script;
+    }
     if (!frameLog.empty()) o.frameLog = frameLog;
     o.platform = platform;
     if (cli.count("--seed")) {

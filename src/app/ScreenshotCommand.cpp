@@ -18,11 +18,13 @@ void registerScreenshotCommand(Game& game) {
     Game* g = &game;
     game.console().add(
         "screenshot", "screenshot FILE [--replace]",
-        "write a PNG of the current frame to a new file (a bare name: into the screenshots folder); --replace "
-        "writes over an existing regular file",
+        "write a PNG of the current frame to a new file (a bare name: a new file in the screenshots folder); "
+        "--replace writes over an existing regular file",
         [g](const console::Args& a) {
             const bool replace = a.size() == 2 && a[1] == "--replace";
-            if (a.empty() || a.size() > 2 || (a.size() == 2 && !replace) || a[0].empty())
+            // A first word that starts with "--" is a flag put first, not a
+            // file name ("screenshot --replace" names no file at all).
+            if (a.empty() || a.size() > 2 || (a.size() == 2 && !replace) || a[0].empty() || a[0].starts_with("--"))
                 return console::Reply::failure("usage: screenshot FILE [--replace]");
             auto target = screenshotTarget(a[0], replace, g->options().dataDir / "screenshots");
             if (auto* refused = std::get_if<std::string>(&target)) return console::Reply::failure(*refused);

@@ -1,11 +1,13 @@
 #pragma once
 // ScreenshotFile: where `screenshot FILE` may put its PNG. A script can come
 // from anyone, so a screenshot never writes over what is already there
-// unless asked: it makes a new regular file (never through a link, never
-// into a folder that is not there), and replaces an existing one only with
-// `--replace`, and even then only a plain regular file. A bare file name goes
-// into the game's own screenshots folder (<data-dir>/screenshots), where an
-// earlier screenshot of that name is replaced.
+// unless asked: it makes a new regular file (never into a folder that is not
+// there), and replaces an existing one only with `--replace`, and even then
+// only a plain regular file. No link is followed, in the file's name or in a
+// folder on the way, except a link to a folder of the player's own (theirs,
+// inside their home), and through that only into a new file. A bare file
+// name goes into the game's own screenshots folder (<data-dir>/screenshots),
+// always as a new file: that folder may be a link to the player's pictures.
 
 #include <cstdint>
 #include <filesystem>
@@ -43,8 +45,11 @@ public:
     std::optional<std::string> write(const std::vector<std::uint8_t>& bytes);
 
 private:
-    ScreenshotFile(std::filesystem::path path, int fd, bool created) : path_(std::move(path)), fd_(fd), created_(created) {}
+    ScreenshotFile(std::filesystem::path path, int folder, std::string name, int fd, bool created)
+        : path_(std::move(path)), folder_(folder), name_(std::move(name)), fd_(fd), created_(created) {}
     std::filesystem::path path_;
+    int folder_ = -1;   ///< the folder it was opened in (removal of an unwritten new file)
+    std::string name_;  ///< its name there
     int fd_ = -1;
     bool created_ = false;  ///< made by us: removed unless written
 };

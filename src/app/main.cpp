@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
         }
         return sr::app::runConsole(*game, in);
     }
-    if (!options.headless) return sr::app::runWindow(*game);
+    if (!options.headless) return game->closingStatus(sr::app::runWindow(*game));
     return sr::app::runConsole(*game, std::cin);
 }

@@ -294,7 +294,9 @@ void Gameplay::completeLevel() {
 }
 
 void Gameplay::advanceUnlockedLevel(PrefsTransaction& change) const {
-    const std::int32_t unlocked = change.getInt(keys::kUnlockLevels, keys::kUnlockLevelsDefault);
+    // Read as the level screen reads it: a stored 0 or -7 means level 1 is
+    // the highest open one, and winning it opens level 2.
+    const std::int32_t unlocked = keys::openLevels(change.getInt(keys::kUnlockLevels, keys::kUnlockLevelsDefault));
     if (unlocked != level().LevelNum()) return;  // replaying an earlier level unlocks nothing
     change.setInt(keys::kUnlockLevels, unlocked + 1);
     if (change.getInt(keys::kUnlockLevels, keys::kUnlockLevelsDefault) > level().MaxLevel())

@@ -15,8 +15,7 @@
 namespace sr::game {
 
 int LevelSelection::openLevelsFromStore() {
-    int stored = Prefs::get().getInt(keys::kUnlockLevels, keys::kUnlockLevelsDefault);
-    return std::clamp(stored, 1, kLevelCount);  // the store itself is left as it is
+    return keys::openLevels(Prefs::get().getInt(keys::kUnlockLevels, keys::kUnlockLevelsDefault));
 }
 
 void LevelSelection::onStart() {

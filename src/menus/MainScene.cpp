@@ -5,6 +5,7 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/device/Device.h"
 #include "platform/settings/PrefsStore.h"
+#include "platform/settings/UnsavedFiles.h"
 #include "platform/ui/Widget.h"
 #include "run/LevelCatalogue.h"
 #include "run/SceneNames.h"
@@ -43,12 +44,27 @@ void MainScene::onStart() {
     Device::setScreenNeverSleeps(true);
     showMusicState();
     showEffectsState();
-    if (Prefs::get().progressCannotBeSaved()) showProgressNotSavedLine();
+    refreshProgressNotSavedLine();
+}
+
+void MainScene::onUpdate() { refreshProgressNotSavedLine(); }
+
+// Shown while a change is not on disk: the store cannot write (read-only),
+// or a write was refused (a full disk) and is held until there is room, in
+// the progress store or the options file beside it.
+void MainScene::refreshProgressNotSavedLine() {
+    const bool notSaved = Prefs::get().progressCannotBeSaved() || settings::UnsavedFiles::any();
+    if (!notSaved && !progressLineMade_) return;  // the usual frame: nothing to look up
+    progressLineMade_ = true;
+    ui::Text* coins = txt_coins.get();
+    SceneObject* line = coins ? coins->object().findChild(kProgressNotSavedName) : nullptr;
+    if (notSaved && !line) showProgressNotSavedLine();
+    else if (line && line->activeSelf() != notSaved) line->setActive(notSaved);
 }
 
 // The store reads the player's progress but cannot write it (a read-only
-// data dir): the run plays on, and the menu says that its changes will not
-// last. The line hangs under the coin box, drawn with it and beneath every
+// data dir, a full disk): the run plays on, and the menu says that its
+// changes may not last. The line hangs under the coin box, drawn with it and beneath every
 // panel that opens later.
 void MainScene::showProgressNotSavedLine() {
     ui::Text* coins = txt_coins.get();

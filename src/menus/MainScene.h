@@ -8,8 +8,9 @@
 // manager's two sources, so their pictures are read back from the sources
 // each time the menu starts.
 //
-// When the settings store cannot write (a read-only data dir) it adds a
-// line under the coin box saying that progress cannot be saved.
+// When the settings store cannot write (a read-only data dir, or a full disk
+// that refused a change) it adds a line under the coin box saying that
+// progress cannot be saved; the line goes once everything is on disk again.
 //
 // It also owns the one level record of the run (`levelInfo`) and fixes its
 // last level (41) every time the menu starts; level progress relies on it.
@@ -58,6 +59,7 @@ public:
     void MoreGame();
 
     void onStart() override;
+    void onUpdate() override;  // the not-saved line follows the store (a disk that fills, or frees up)
 
     /// The line under the coin box (a child of txt_coins) when progress cannot be saved.
     static constexpr const char* kProgressNotSavedName = "txt_progress_not_saved";
@@ -66,6 +68,9 @@ public:
 
 private:
     void showProgressNotSavedLine();
+    void refreshProgressNotSavedLine();
+
+    bool progressLineMade_ = false;  // the not-saved line was shown once this visit
     void showMusicState();
     void showEffectsState();
 };

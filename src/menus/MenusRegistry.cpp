@@ -7,6 +7,7 @@
 #include "menus/MainScene.h"
 #include "menus/MenusInit.h"
 #include "platform/console/Registry.h"
+#include "run/LevelCatalogue.h"
 #include "run/LevelInfo.h"
 
 namespace sr::game {
@@ -103,6 +104,10 @@ void registerLoading(Registry& r) {
 }  // namespace
 
 void initMenus(Registry& r) {
+    // The record's last level is fixed before any scene runs, not only when
+    // the main menu first starts: a Play pressed (or a level won) before the
+    // menu's first frame would otherwise clamp the unlocked level to 0.
+    MainScene::levelInfo->MaxLevel(kLevelCount);
     registerMainScene(r);
     registerGunSelection(r);
     registerLevelSelection(r);

@@ -66,6 +66,15 @@ private:
 };
 
 
+// A change the disk refused is never answered as done: it holds for this
+// run and is saved at the next chance (any later change, a retry now and
+// then, the quit), but a restart now would lose it.
+Reply savedOr(const OptionsStore& store, Reply done) {
+    if (!store.unsaved()) return done;
+    return Reply::failure("not saved: " + console::printable(store.unsavedCause(), 200) +
+                          "; the change holds for this run but is not on disk");
+}
+
 Reply optionsCommand(OptionsStore* store, const Args& a) {
     const char* usage = "usage: options get KEY | set KEY VALUE | list | reset";
     if (a.empty()) return Reply::failure(usage);
@@ -79,7 +88,7 @@ Reply optionsCommand(OptionsStore* store, const Args& a) {
     if (sub == "set") {
         if (a.size() != 3) return Reply::failure("usage: options set KEY VALUE");
         if (auto err = store->setText(a[1], a[2])) return Reply::failure(console::printable(*err));
-        return Reply::success(Json(*store->get(a[1])));
+        return savedOr(*store, Reply::success(Json(*store->get(a[1]))));
     }
     if (sub == "list") {
         if (a.size() != 1) return Reply::failure("usage: options list");
@@ -90,7 +99,7 @@ Reply optionsCommand(OptionsStore* store, const Args& a) {
     if (sub == "reset") {
         if (a.size() != 1) return Reply::failure("usage: options reset");
         store->replace(GameOptions());
-        return Reply::success(nullptr);
+        return savedOr(*store, Reply::success(nullptr));
     }
     return Reply::failure("unknown options command '" + console::printable(sub) + "'");
 }

@@ -110,7 +110,7 @@ int removeStaleTempFiles(const fs::path& file) {
     const int removed = settings::removeStaleTempFiles(file);
     if (removed > 0)
         Log::write("Options: removed " + std::to_string(removed) + " unfinished save" + (removed == 1 ? "" : "s") +
-                   " left beside " + settings::followLinks(file).string());
+                   " left beside " + settings::saveTarget(file, true).string());
     return removed;
 }
 
@@ -118,8 +118,9 @@ std::optional<std::string> writeOptionsFile(const fs::path& file, const GameOpti
                                             const OptionsNotes& notes) {
     OptionJson json = optionsToJson(options);
     json[kSeen][kControlsHint] = notes.controlsHintSeen;
-    // A player who keeps options.json as a link into a folder of their own
-    // keeps the link: saves go to what it points at.
+    // A player who keeps options.json as a link to a file inside its own
+    // folder keeps the link: saves go to what it points at. A link that
+    // leads out of the folder, or to nothing, is replaced, never followed.
     return settings::writeFileAtomically(file, json.dump(2) + "\n", {.keepLink = true, .playersOwnMode = true});
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/settings/UnsavedFiles.h"
 
 namespace sr::game {
 namespace {
@@ -120,10 +121,20 @@ void OptionsStore::save() {
         return;
     }
     if (auto err = writeOptionsFile(file_, options_, notes_)) {
-        Log::write("Options: cannot save " + file_.string() + " (" + *err + "); the change lasts for this run and is saved at the next chance");
+        if (*err != unsavedCause_)  // once per cause, not once per retry
+            Log::write("Options: cannot save " + file_.string() + " (" + *err + "); the change lasts for this run and is saved at the next chance");
+        unsavedCause_ = *err;
+        settings::UnsavedFiles::noteUnsaved(file_.filename().string(), unsavedCause_);
         return;
     }
     unsaved_ = false;
+    unsavedCause_.clear();
+    settings::UnsavedFiles::noteSaved(file_.filename().string());
+}
+
+bool OptionsStore::saveHeld() {
+    if (unsaved_) save();
+    return !unsaved_;
 }
 
 }  // namespace sr::game

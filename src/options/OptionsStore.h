@@ -50,8 +50,13 @@ public:
     const GameOptions& options() const { return options_; }
     const std::filesystem::path& file() const { return file_; }
     OptionsFileStatus loadStatus() const { return loadStatus_; }
-    /// True while a change is in memory only (its save failed).
+    /// True while a change is in memory only (its save failed); the cause
+    /// in the system's words ("No space left on device").
     bool unsaved() const { return unsaved_; }
+    const std::string& unsavedCause() const { return unsavedCause_; }
+    /// One more try to save a change a failed save left in memory (the app
+    /// calls it now and then, and before it exits). True when none is left.
+    bool saveHeld();
 
     /// The value of KEY, or nullopt for an unknown key.
     std::optional<OptionJson> get(std::string_view key) const;
@@ -87,6 +92,7 @@ private:
     std::filesystem::path file_;  ///< empty: in memory
     OptionsFileStatus loadStatus_ = OptionsFileStatus::Missing;
     bool unsaved_ = false;
+    std::string unsavedCause_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListener_ = 1;
     std::uint64_t revision_ = 0;

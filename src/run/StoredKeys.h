@@ -21,6 +21,12 @@ inline constexpr int kMountCount = 8;
 /// "IS_GUN_" + n + "_UNLOCK": the unlock flag of mount n (1..8). Mounts, not guns.
 std::string mountUnlockKey(int mount);
 
+/// The highest open level as the game reads it, 1 to 41, whatever the store
+/// holds (a value from outside, or a 0 an older build could leave): the
+/// level screen opens these levels and a win of the last of them opens the
+/// next. The store itself is left as it is.
+std::int32_t openLevels(std::int32_t storedUnlockLevels);
+
 /// True only when the stored string is exactly "TRUE".
 bool isSet(std::string_view stored);
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -33,6 +35,38 @@ TEST(StartInputs, WindowConsoleRefusesOverlongLinesAndQuitsAtEndOfInput) {
     EXPECT_EQ(game->command("scene").value_or(""), "ok \"MainScene\"");
     ExitStatus s = game->finish(30);
     EXPECT_TRUE(s.exited && s.code == 0) << s.describe();
+    fs::remove_all(root);
+}
+
+// Runs the headless game on a script, its replies and stderr into files;
+// the shell's `timeout` ends a game that never stops. The exit status.
+int runScript(const fs::path& binary, const std::string& script, const fs::path& root, const std::string& before = "") {
+    const std::string command = before + "timeout 60 '" + binary.string() + "' --headless --data-dir '" +
+                                (root / "data").string() + "' --script " + script + " > '" +
+                                (root / "out.txt").string() + "' 2> '" + (root / "err.txt").string() + "' < /dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A script is a regular file or a pipe: a device that never ends (or never
+// ends its line) is refused at start with one line that says why; a long
+// line in a real script is capped as the console caps it.
+TEST(StartInputs, ScriptsAreFilesOrPipesAndTheirLinesAreCapped) {
+    const fs::path root = scratchDir("script-inputs");
+    for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+        EXPECT_EQ(runScript(gameBinary(), device, root), 2) << device;
+        const std::string err = fileBytes(root / "err.txt");
+        EXPECT_EQ(err.rfind(std::string("savanna-rider: --script ") + device + ": a character device", 0), 0u) << err;
+        EXPECT_EQ(fileBytes(root / "out.txt"), "");
+    }
+    std::ofstream(root / "long.txt") << std::string(100'000, 'x') << "\nscene\nquit\n";
+    EXPECT_EQ(runScript(gameBinary(), "'" + (root / "long.txt").string() + "'", root), 0);
+    EXPECT_EQ(fileBytes(root / "out.txt"), "error: line too long (at most 65536 bytes)\nok \"MainScene\"\nok null\n");
+    // A named pipe is read as its writer writes, and ends when the writer does.
+    const fs::path pipe = root / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(runScript(gameBinary(), "'" + pipe.string() + "'", root, "(printf 'scene\\n' > '" + pipe.string() + "' &); "), 0);
+    EXPECT_EQ(fileBytes(root / "out.txt"), "ok \"MainScene\"\n");
     fs::remove_all(root);
 }
 

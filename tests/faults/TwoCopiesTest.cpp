@@ -63,6 +63,38 @@ TEST(TwoCopies, ASecondCopySaysItIsAlreadyRunningAndExits3TouchingNothing) {
     fs::remove_all(root, ec);
 }
 
+// The lock file deleted under a running game (a cleaner, the player): a
+// second copy still finds the game running, exits 3, and neither the first
+// copy's progress nor its options are overwritten.
+TEST(TwoCopies, ADeletedLockFileStillKeepsTheSecondCopyOut) {
+    const auto root = scratchDir("two-copies-deleted-lock");
+    const auto data = root / "data";
+    auto first = startGame(data);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->command("prefs set-int TOTAL_COINS 30").value_or(""), "ok 30");
+    ASSERT_EQ(first->command("options set sound.music 0.25").value_or(""), "ok 0.25");
+    fs::remove(data / "savanna-rider.lock");
+
+    auto second = startGame(data);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->command("prefs get TOTAL_COINS", 10)) << "the second copy answered";
+    ExitStatus s = second->wait();
+    EXPECT_TRUE(s.exited && s.code == kAlreadyRunning) << s.describe();
+    EXPECT_NE(second->stderrText().find("already running"), std::string::npos);
+
+    ASSERT_EQ(first->command("prefs set-int TOTAL_COINS 40").value_or(""), "ok 40");
+    EXPECT_EQ(first->command("quit").value_or(""), "ok null");
+    EXPECT_TRUE(first->wait().exited);
+    auto again = startGame(data);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->command("prefs get TOTAL_COINS").value_or(""), "ok 40");
+    EXPECT_EQ(again->command("options get sound.music").value_or(""), "ok 0.25");
+    EXPECT_EQ(again->command("quit").value_or(""), "ok null");
+    again->wait();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
 // Two copies started at the same instant: exactly one plays, the other
 // exits 3, and the player's answered set is there on the next run.
 TEST(TwoCopies, TwoCopiesStartedTogetherLeaveOneGameAndItsSaves) {

@@ -112,10 +112,10 @@ std::optional<bool> parseBool(std::string_view s) {
     return std::nullopt;
 }
 
-std::string printable(std::string_view s) {
+std::string printable(std::string_view s, std::size_t maxChars) {
     std::string out;
     for (unsigned char c : s) {
-        if (out.size() >= 60) { out += "…"; break; }
+        if (out.size() >= maxChars) { out += "..."; break; }  // ASCII, as every quoted character
         out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
     }
     return out;

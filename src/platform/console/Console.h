@@ -9,6 +9,7 @@
 // shown by `help`. A command never throws past the console: any failure
 // becomes an `error:` reply and changes nothing.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -56,7 +57,8 @@ std::optional<long long> parseInteger(std::string_view s, long long min, long lo
 /// Parses a finite decimal number; nullopt otherwise.
 std::optional<double> parseNumber(std::string_view s);
 std::optional<bool> parseBool(std::string_view s);
-/// Text safe to echo in an error line (printable, one line, at most 60 chars).
-std::string printable(std::string_view s);
+/// Text safe to echo in an error line: printable ASCII only (any other byte
+/// as '?'), one line, at most `maxChars` characters and then "...".
+std::string printable(std::string_view s, std::size_t maxChars = 60);
 
 }  // namespace sr::console

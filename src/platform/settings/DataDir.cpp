@@ -64,8 +64,18 @@ std::string whyDirectoryRefusesFiles(const fs::path& dir) {
     const fs::path probe = dir / (".savanna-rider-probe-" + std::to_string(::getpid()));
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return "cannot create a file in " + quoted(dir) + ": " + std::strerror(errno);
+    // An empty file still fits on a full disk (it takes an inode, no
+    // block): the probe writes and syncs one block, as the store's first
+    // write would.
+    const std::array<char, 4096> block{};
+    int writeError = 0;
+    errno = 0;
+    if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0)
+        writeError = errno != 0 ? errno : ENOSPC;
     ::close(fd);
     ::unlink(probe.c_str());
+    if (writeError == ENOSPC || writeError == EDQUOT) return quoted(dir) + " has no room: " + std::strerror(writeError);
+    if (writeError != 0) return "cannot write a file in " + quoted(dir) + ": " + std::strerror(writeError);
     return {};
 }
 
@@ -86,7 +96,7 @@ std::string whyUnwritable(const fs::path& dir) {
                std::to_string(PATH_MAX - 1) + ")";
     for (const fs::path& part : dir)
         if (part.native().size() > NAME_MAX)
-            return "the name '" + part.string().substr(0, 40) + "…' is too long (at most " + std::to_string(NAME_MAX) +
+            return "the name '" + part.string().substr(0, 40) + "...' is too long (at most " + std::to_string(NAME_MAX) +
                    " bytes)";
     // Walk down from the first component: each prefix must be a directory
     // (or a link to one) that we may pass through.

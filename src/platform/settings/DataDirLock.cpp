@@ -56,22 +56,29 @@ DataDirLock::DataDirLock(DataDirClaim state, int fd, std::string detail)
     : state_(state), fd_(fd), detail_(std::move(detail)) {}
 
 DataDirLock::DataDirLock(DataDirLock&& other) noexcept
-    : state_(other.state_), fd_(std::exchange(other.fd_, -1)), detail_(std::move(other.detail_)) {
+    : state_(other.state_),
+      fd_(std::exchange(other.fd_, -1)),
+      dirFd_(std::exchange(other.dirFd_, -1)),
+      detail_(std::move(other.detail_)) {
     other.state_ = DataDirClaim::NotNeeded;
 }
 
 DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
+        release();
         state_ = std::exchange(other.state_, DataDirClaim::NotNeeded);
         fd_ = std::exchange(other.fd_, -1);
+        dirFd_ = std::exchange(other.dirFd_, -1);
         detail_ = std::move(other.detail_);
     }
     return *this;
 }
 
-DataDirLock::~DataDirLock() {
-    if (fd_ >= 0) ::close(fd_);
+DataDirLock::~DataDirLock() { release(); }
+
+void DataDirLock::release() {
+    if (dirFd_ >= 0) ::close(std::exchange(dirFd_, -1));
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
 DataDirLock DataDirLock::claim(const fs::path& dataDir) {
@@ -90,7 +97,11 @@ DataDirLock DataDirLock::claim(const fs::path& dataDir) {
         return DataDirLock(DataDirClaim::NotNeeded, -1, {});
     }
     if (fd < 0) return DataDirLock(DataDirClaim::NotNeeded, -1, std::strerror(error));
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return DataDirLock(DataDirClaim::Held, fd, {});
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        DataDirLock held(DataDirClaim::Held, fd, {});
+        if (!held.lockDirectory(dataDir)) return DataDirLock(DataDirClaim::InUse, -1, {});  // `held` closes, releasing the file
+        return held;
+    }
     const int lockError = errno;
     ::close(fd);
     if (lockError == EWOULDBLOCK) return DataDirLock(DataDirClaim::InUse, -1, {});
@@ -98,6 +109,25 @@ DataDirLock DataDirLock::claim(const fs::path& dataDir) {
     // the game did before it locked; the store's own exclusive lock still
     // keeps a second writer off the progress file.
     return DataDirLock(DataDirClaim::NotNeeded, -1, std::strerror(lockError));
+}
+
+// The lock file alone can be deleted under a running game (a cleaner, the
+// player): a second copy would then lock a new file of the same name and
+// play. The data dir itself cannot be swapped out under the first copy's
+// open descriptor, so the holder of the file lock locks the dir too, and a
+// copy that finds the dir taken is the second one whatever the file says.
+// False only when another copy holds the dir; a dir that cannot be opened
+// or locked (no read permission, no flock) leaves the file lock alone.
+bool DataDirLock::lockDirectory(const fs::path& dataDir) {
+    const int dirFd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return true;
+    if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0) {
+        dirFd_ = dirFd;
+        return true;
+    }
+    const int lockError = errno;
+    ::close(dirFd);
+    return lockError != EWOULDBLOCK;
 }
 
 bool DataDirLock::holdsFile(const fs::path& lockFile) const {

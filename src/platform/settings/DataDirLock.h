@@ -8,8 +8,11 @@
 // and holds it for the whole run; a second copy finds it taken and stops
 // before touching anything. The kernel drops the lock when the process
 // ends, however it ends, so a killed run never leaves the dir locked. The
-// lock file itself holds nothing and is never deleted (deleting it would
-// let a third copy lock a new file while the first still holds the old one).
+// lock file itself holds nothing and is never deleted by the game. Because
+// someone else may delete it (and a second copy would then lock a new file
+// of the same name), the holder also locks the data dir itself, which
+// cannot be swapped out under its open descriptor: a copy that finds the
+// dir locked is the second one, whatever became of the file.
 
 #include <filesystem>
 #include <string>
@@ -47,9 +50,12 @@ public:
 
 private:
     DataDirLock(DataDirClaim state, int fd, std::string detail);
+    bool lockDirectory(const std::filesystem::path& dataDir);
+    void release();
 
     DataDirClaim state_ = DataDirClaim::NotNeeded;
-    int fd_ = -1;
+    int fd_ = -1;     // the lock file
+    int dirFd_ = -1;  // the data dir
     std::string detail_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/settings/PrefsDatabase.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -296,6 +297,27 @@ int PrefsDatabase::setUpForWrites() {
     return SQLITE_OK;
 }
 
+namespace {
+
+// `path` as the path of a file: URI, every byte but the unreserved ones and
+// '/' percent-encoded ('?', '#' and '%' in a folder name included).
+std::string uriPath(const std::filesystem::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xf]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 PrefsDatabase::OpenResult PrefsDatabase::openReadOnlyCopy(const std::filesystem::path& file) {
     OpenResult memory = openMemory();
     if (!memory.db) return memory;
@@ -307,7 +329,15 @@ PrefsDatabase::OpenResult PrefsDatabase::openReadOnlyCopy(const std::filesystem:
     // unix VFS is used. Nothing else writes meanwhile: the data dir lock
     // keeps other copies of the game out, and no one can write this dir.
     const char* vfs = sqlite3_vfs_find("unix-none") ? "unix-none" : nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, vfs);
+    // With no log beside it the file holds every committed change. A WAL
+    // database still wants a log and an index then, and would create them
+    // (in a writable dir) or refuse to open (in a read-only one): opened
+    // immutable, SQLite reads the file as it is and makes nothing.
+    std::error_code ec;
+    const bool noLog = !std::filesystem::exists(std::filesystem::symlink_status(file.string() + "-wal", ec));
+    const std::string name = noLog ? "file:" + uriPath(file) + "?immutable=1" : file.string();
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW | (noLog ? SQLITE_OPEN_URI : 0);
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, vfs);
     if (rc != SQLITE_OK) return failed(raw, classifyReadFailure(rc), rc, {});
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);

@@ -5,7 +5,10 @@
 #include "platform/settings/PrefsDatabase.h"
 #include "platform/settings/SyncCountingVfs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <system_error>
 
@@ -81,7 +84,7 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
     if (!dir.ok) {
         Log::write("settings: cannot create the data dir " + dataDir.string() + " (" + dir.error +
                    "); nothing will be saved");
-        useMemory(PrefsOpenStatus::Unwritable);
+        useMemory(PrefsOpenStatus::Unwritable, "the data dir cannot be created (" + dir.error + ")");
         return false;
     }
     file_ = dataDir / "prefs.db";
@@ -108,6 +111,10 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
         return recoverFromCorrupt("an empty database beside a non-empty log");
     }
 
+    const bool existedBefore = fs::exists(existing);
+    if (existedBefore) {
+        if (const std::string why = whyTheLogCannotBeWritten(); !why.empty()) return openReadOnly(why);
+    }
     PrefsDatabase::OpenResult writable = PrefsDatabase::openWritable(openPath_, *vfs_);
     if (writable.db) {
         db_ = std::move(writable.db);
@@ -117,22 +124,51 @@ bool PrefsStore::openDisk(const fs::path& dataDir) {
     }
     if (writable.failure == OpenFailure::Corrupt) return recoverFromCorrupt(writable.message);
     const int primary = writable.code & 0xff;
+    if (primary == SQLITE_FULL) {
+        // A disk with no room cannot take the game's first write: playing on
+        // would lose every change, so the app stops and says so. An empty
+        // file SQLite made here just now is ours, not the player's.
+        if (!existedBefore && fs::is_regular_file(fs::symlink_status(file_, ec)) && fs::file_size(file_, ec) == 0)
+            fs::remove(file_, ec);
+        Log::write("settings: cannot write " + file_.string() + " (" + writable.message + "); nothing will be saved");
+        useMemory(PrefsOpenStatus::Unwritable, "the disk is full");
+        return false;
+    }
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         // Another process holds it: not ours to read around (it may be
         // writing) or to move. The file is left exactly as it is.
         Log::write("settings: cannot use " + file_.string() + " (" + writable.message +
                    "); running on defaults, nothing will be saved");
-        useMemory(PrefsOpenStatus::InMemory);
+        useMemory(PrefsOpenStatus::InMemory, "another program is using the settings file");
         return false;
     }
     if (!fs::exists(fs::symlink_status(file_, ec))) {
         Log::write("settings: cannot create " + file_.string() + " (" + writable.message +
                    "); nothing will be saved");
-        useMemory(PrefsOpenStatus::Unwritable);
+        useMemory(PrefsOpenStatus::Unwritable, "the settings file cannot be created (" + writable.message + ")");
         return false;
     }
 
     return openReadOnly(writable.message);
+}
+
+// A WAL database is written through its log: a log we may not write, or no
+// log and a dir we may not make one in, means no set can reach the disk
+// whatever the file's own mode says. Found at open, so the main menu says
+// so from the start rather than after the first refused set. "" when the
+// log can be written.
+std::string PrefsStore::whyTheLogCannotBeWritten() const {
+    const fs::path log = fs::path(openPath_.string() + "-wal");
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(log, ec))) {
+        if (::access(log.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            return "its log " + log.filename().string() + " is read-only";
+        return {};
+    }
+    const fs::path dir = openPath_.parent_path().empty() ? fs::path(".") : openPath_.parent_path();
+    if (::access(dir.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        return "the data dir is read-only, so it cannot hold the file's log";
+    return {};
 }
 
 // A log, index or journal that is not a regular file goes aside alone: the
@@ -148,7 +184,7 @@ bool PrefsStore::moveOddCompanionsAside() {
         if (!moved.ok) {
             Log::write("settings: " + companion.string() + " is " + odd + ", not a regular file, and cannot be moved aside (" +
                        moved.error + "); running on defaults, nothing will be saved");
-            useMemory(PrefsOpenStatus::InMemory);
+            useMemory(PrefsOpenStatus::InMemory, companion.filename().string() + " is " + odd + " and cannot be moved aside");
             return false;
         }
         movedAsideTo_ = moved.movedTo;
@@ -164,6 +200,7 @@ bool PrefsStore::openReadOnly(const std::string& whyNotWritable) {
     if (readable.db) {
         db_ = std::move(readable.db);
         status_ = PrefsOpenStatus::ReadOnly;
+        openCause_ = "the settings file cannot be written (" + whyNotWritable + ")";
         Log::write("settings: " + file_.string() + " cannot be written (" + whyNotWritable +
                    "); progress cannot be saved: changes are kept in memory for this run");
         return false;
@@ -173,7 +210,7 @@ bool PrefsStore::openReadOnly(const std::string& whyNotWritable) {
     }
     Log::write("settings: cannot use " + file_.string() + " (" + readable.message +
                "); running on defaults, nothing will be saved");
-    useMemory(PrefsOpenStatus::InMemory);
+    useMemory(PrefsOpenStatus::InMemory, "the settings file cannot be used (" + readable.message + ")");
     return false;
 }
 
@@ -183,7 +220,7 @@ bool PrefsStore::recoverFromCorrupt(const std::string& reason) {
     if (!moved.ok) {
         Log::write("settings: " + file_.string() + " is unusable (" + reason + ") and cannot be moved aside (" +
                    moved.error + "); running on defaults, nothing will be saved");
-        useMemory(PrefsOpenStatus::InMemory);
+        useMemory(PrefsOpenStatus::InMemory, "the settings file is damaged and cannot be moved aside (" + moved.error + ")");
         return false;
     }
     movedAsideTo_ = moved.movedTo;
@@ -193,7 +230,7 @@ bool PrefsStore::recoverFromCorrupt(const std::string& reason) {
     if (!fresh.db) {
         Log::write("settings: cannot create a fresh " + file_.string() + " (" + fresh.message +
                    "); nothing will be saved");
-        useMemory(PrefsOpenStatus::InMemory);
+        useMemory(PrefsOpenStatus::InMemory, "a fresh settings file cannot be created (" + fresh.message + ")");
         return false;
     }
     db_ = std::move(fresh.db);
@@ -202,7 +239,8 @@ bool PrefsStore::recoverFromCorrupt(const std::string& reason) {
     return true;
 }
 
-void PrefsStore::useMemory(PrefsOpenStatus status) {
+void PrefsStore::useMemory(PrefsOpenStatus status, std::string cause) {
+    openCause_ = std::move(cause);
     PrefsDatabase::OpenResult memory = PrefsDatabase::openMemory();
     db_ = std::move(memory.db);  // null only when SQLite is out of memory: unsaved_ then holds everything
     status_ = status;
@@ -291,7 +329,7 @@ std::vector<PrefEntry> PrefsStore::dump() {
 
 // ---------------------------------------------------------------- writes
 
-void PrefsStore::setInt(std::string_view key, std::int32_t value) {
+bool PrefsStore::setInt(std::string_view key, std::int32_t value) {
     try {
         PrefEntry entry;
         entry.key.assign(key);
@@ -299,13 +337,14 @@ void PrefsStore::setInt(std::string_view key, std::int32_t value) {
         entry.intValue = value;
         std::vector<PrefEntry> one;
         one.push_back(std::move(entry));
-        store(std::move(one));
+        return store(std::move(one));
     } catch (...) {
         logOnce(kFailureException, "settings: saving a setting failed");
+        return false;
     }
 }
 
-void PrefsStore::setString(std::string_view key, std::string_view value) {
+bool PrefsStore::setString(std::string_view key, std::string_view value) {
     try {
         PrefEntry entry;
         entry.key.assign(key);
@@ -313,13 +352,14 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
         entry.stringValue.assign(value);
         std::vector<PrefEntry> one;
         one.push_back(std::move(entry));
-        store(std::move(one));
+        return store(std::move(one));
     } catch (...) {
         logOnce(kFailureException, "settings: saving a setting failed");
+        return false;
     }
 }
 
-void PrefsStore::setAll(std::vector<PrefEntry> entries) {
+bool PrefsStore::setAll(std::vector<PrefEntry> entries) {
     try {
         // The last value of a key given twice wins, as it would with two sets.
         std::map<std::string, PrefEntry, std::less<>> byKey;
@@ -327,21 +367,72 @@ void PrefsStore::setAll(std::vector<PrefEntry> entries) {
         std::vector<PrefEntry> unique;
         unique.reserve(byKey.size());
         for (auto& [key, entry] : byKey) unique.push_back(std::move(entry));
-        store(std::move(unique));
+        return store(std::move(unique));
     } catch (...) {
         logOnce(kFailureException, "settings: saving a setting failed");
+        return false;
     }
 }
 
 // `entries` (distinct keys) reach the database in one commit, or are all
-// held in memory: never some of them.
-void PrefsStore::store(std::vector<PrefEntry> entries) {
-    if (entries.empty()) return;
+// held in memory: never some of them. True when they are stored where this
+// store keeps its values: on disk, or in memory for a store without a file.
+bool PrefsStore::store(std::vector<PrefEntry> entries) {
+    if (entries.empty()) return true;
+    if (!diskBacked_ && !file_.empty()) return keepForTheRun(std::move(entries));
     if (db_ && persist(entries)) {
         for (const PrefEntry& entry : entries) unsaved_.erase(entry.key);
-        return;
+        return diskBacked_ || file_.empty();
     }
     for (PrefEntry& entry : entries) unsaved_.insert_or_assign(entry.key, std::move(entry));
+    return false;
+}
+
+// A store whose file cannot be written (read-only, or unusable at open)
+// keeps its sets in memory for the run. A set of the value already held
+// changes nothing (the mount screen rewrites mount 1 each time it opens);
+// any other is a change that the end of the run will lose. True when
+// nothing changed.
+bool PrefsStore::keepForTheRun(std::vector<PrefEntry> entries) {
+    bool unchanged = true;
+    for (const PrefEntry& entry : entries) {
+        bool usable = false;
+        const std::optional<PrefEntry> held = lookup(entry.key, usable);
+        const bool same = held && usable && held->kind == entry.kind &&
+                          (entry.kind == PrefKind::Int ? held->intValue == entry.intValue
+                                                       : held->stringValue == entry.stringValue);
+        if (same) continue;
+        unchanged = false;
+        keptForTheRun_.insert(entry.key);
+    }
+    if (!db_ || !persist(entries))
+        for (PrefEntry& entry : entries) unsaved_.insert_or_assign(entry.key, std::move(entry));
+    return unchanged;
+}
+
+bool PrefsStore::saveHeld() {
+    try {
+        if (!diskBacked_) return unsavedCount() == 0;
+        if (unsaved_.empty()) return true;
+        if (db_) persist({});
+        return unsaved_.empty();
+    } catch (...) {
+        logOnce(kFailureException, "settings: saving a setting failed");
+        return false;
+    }
+}
+
+void PrefsStore::cannotWrite(std::string cause) {
+    try {
+        writeCause_ = std::move(cause);
+    } catch (...) {
+    }
+}
+
+std::string PrefsStore::whyNotSaved() const {
+    if (!file_.empty() && !diskBacked_) return openCause_.empty() ? "the settings file cannot be written" : openCause_;
+    if (unsaved_.empty()) return {};
+    return writeCause_.empty() ? "the disk refused the write" : writeCause_;
 }
 
 // Writes `entries`, together with any values held back by earlier failures,
@@ -351,6 +442,7 @@ bool PrefsStore::persist(const std::vector<PrefEntry>& entries) {
     for (const PrefEntry& entry : entries) {
         if (entryBytes(entry) > limit) {
             logOnce(SQLITE_TOOBIG, "settings: a setting is too long to save; it is kept in memory for this run");
+            cannotWrite("the setting is too long to save");
             return false;
         }
     }
@@ -364,10 +456,13 @@ bool PrefsStore::persist(const std::vector<PrefEntry>& entries) {
     }
     const std::size_t heldWritten = batch.size();
     batch.insert(batch.end(), entries.begin(), entries.end());
+    if (batch.empty()) return false;  // only values too long to save are held
     const int rc = batch.size() == 1 ? db_->write(batch.front()) : db_->writeAll(batch);
     if (rc != SQLITE_OK) {
-        logOnce(rc, "settings: cannot save settings (" + db_->lastErrorMessage() +
+        const std::string message = db_->lastErrorMessage();
+        logOnce(rc, "settings: cannot save settings (" + message +
                         "); changes are kept in memory and saved again with the next change");
+        cannotWrite((rc & 0xff) == SQLITE_FULL ? "the disk is full" : "the disk refused the write (" + message + ")");
         return false;
     }
     if (heldWritten > 0) {
@@ -394,7 +489,13 @@ void PrefsStore::logOnce(int failureCode, const std::string& line) {
 
 std::uint64_t PrefsStore::syncCount() const { return vfs_ ? vfs_->syncCount() : 0; }
 
-std::size_t PrefsStore::unsavedCount() const { return unsaved_.size(); }
+std::size_t PrefsStore::unsavedCount() const {
+    if (diskBacked_ || file_.empty()) return unsaved_.size();
+    std::size_t count = keptForTheRun_.size();
+    for (const auto& [key, entry] : unsaved_)
+        if (!keptForTheRun_.contains(key)) ++count;
+    return count;
+}
 
 // ---------------------------------------------------------------- the game's store
 

@@ -16,7 +16,11 @@
 //    never deleted, and the store starts fresh. A file or dir that cannot be
 //    written leaves the store running read-only: sets hold in memory for the
 //    run. A write that fails later (a full disk) is logged once per kind of
-//    failure, kept in memory, and retried with the next set.
+//    failure, kept in memory, and retried with the next set and whenever the
+//    app calls saveHeld().
+//  - A set says whether it reached the disk: false means the value is held
+//    in memory only (whyNotSaved() says why), so no caller ever reports a
+//    value as saved that a restart would lose.
 //  - Links are never followed: anything but a regular file under the store's
 //    names is moved aside like damage.
 //  - Several keys that change together go in one transaction (setAll,
@@ -33,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,28 +81,40 @@ public:
     /// Where the damaged database was moved to (RecoveredFromCorrupt), or a
     /// log or journal beside it that was not a regular file; else empty.
     const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
-    /// True for a store opened on a data dir whose changes cannot reach the
-    /// disk (ReadOnly, or InMemory after a fault at open): the game says so.
-    bool progressCannotBeSaved() const { return !file_.empty() && !diskBacked_; }
+    /// True while changes cannot reach the disk: a store opened on a data
+    /// dir it cannot write (ReadOnly, or InMemory after a fault at open), or
+    /// one holding values a failed write left in memory (a full disk). The
+    /// main menu says so.
+    bool progressCannotBeSaved() const { return !file_.empty() && (!diskBacked_ || !unsaved_.empty()); }
+    /// Why changes are not on disk, in words for a reply or an exit line
+    /// ("the disk is full"); empty when everything set is stored.
+    std::string whyNotSaved() const;
     /// The database file (empty for a store that never had one).
     const std::filesystem::path& file() const { return file_; }
 
+    /// Sets return true when the value is stored: on disk when it returns
+    /// (in memory for a store made by inMemory()). False: it is held in
+    /// memory for the run and reads back as set, but a restart would lose it.
     std::int32_t getInt(std::string_view key, std::int32_t def);
-    void setInt(std::string_view key, std::int32_t value);
+    bool setInt(std::string_view key, std::int32_t value);
     std::string getString(std::string_view key, std::string_view def);
-    void setString(std::string_view key, std::string_view value);
+    bool setString(std::string_view key, std::string_view value);
     /// Several sets as one transaction: one commit (one log sync), durable
     /// when it returns, or, if the disk refuses it, all held in memory
     /// together. A key given twice keeps its last value. PrefsTransaction
     /// builds one step by step.
-    void setAll(std::vector<PrefEntry> entries);
+    bool setAll(std::vector<PrefEntry> entries);
+    /// One more try to write the values failed writes held back (the app
+    /// calls it now and then, and before it exits). True when none is held.
+    bool saveHeld();
     /// The kind a key is stored with; nullopt when absent.
     std::optional<PrefKind> kindOf(std::string_view key);
     /// Every stored entry, sorted by key (byte order).
     std::vector<PrefEntry> dump();
     /// fsync-class calls this store has made (counted in its VFS shim).
     std::uint64_t syncCount() const;
-    /// Sets accepted but not yet on disk (held in memory after a failed write).
+    /// Keys set in this run whose values are not on disk: held after a failed
+    /// write, or changed in a store that cannot write its file.
     std::size_t unsavedCount() const;
 
 private:
@@ -106,13 +123,16 @@ private:
     static std::unique_ptr<PrefsStore> openUnguarded(const std::filesystem::path& dataDir);
     bool openDisk(const std::filesystem::path& dataDir);
     bool moveOddCompanionsAside();
+    std::string whyTheLogCannotBeWritten() const;
     bool openReadOnly(const std::string& whyNotWritable);
     bool recoverFromCorrupt(const std::string& reason);
-    void useMemory(PrefsOpenStatus status);
+    void useMemory(PrefsOpenStatus status, std::string cause = {});
 
     std::optional<PrefEntry> lookup(std::string_view key, bool& usable);
-    void store(std::vector<PrefEntry> entries);
+    bool store(std::vector<PrefEntry> entries);
+    bool keepForTheRun(std::vector<PrefEntry> entries);
     bool persist(const std::vector<PrefEntry>& entries);
+    void cannotWrite(std::string cause);
     void logOnce(int failureCode, const std::string& line);
 
     std::unique_ptr<settings::SyncCountingVfs> vfs_;
@@ -126,6 +146,9 @@ private:
     // and written together with the next set that gets through.
     std::map<std::string, PrefEntry, std::less<>> unsaved_;
     std::bitset<256> loggedFailures_;  // primary SQLite result codes already logged
+    std::set<std::string, std::less<>> keptForTheRun_;  // keys changed in a store that cannot write its file
+    std::string openCause_;   // why a store with a file is not disk backed
+    std::string writeCause_;  // why the values in unsaved_ did not reach the disk
 };
 
 /// The store the game uses: installed by the app at start-up; an in-memory

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -71,12 +72,31 @@ fs::path followLinks(fs::path path) {
     return path;
 }
 
+namespace {
+
+bool isInside(const fs::path& inner, const fs::path& folder) {
+    auto [folderEnd, innerAt] = std::mismatch(folder.begin(), folder.end(), inner.begin(), inner.end());
+    return folderEnd == folder.end() && innerAt != inner.end();
+}
+
+}  // namespace
+
+fs::path saveTarget(const fs::path& file, bool keepLink) {
+    std::error_code ec;
+    if (!keepLink || !fs::is_symlink(fs::symlink_status(file, ec))) return file;
+    const fs::path folder = fs::canonical(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
+    if (ec) return file;
+    const fs::path end = fs::canonical(file, ec);  // fails for a link to nothing
+    if (ec || !fs::is_regular_file(fs::symlink_status(end, ec)) || !isInside(end, folder)) return file;
+    return end;
+}
+
 std::optional<std::string> writeFileAtomically(const fs::path& file, const std::string& text, AtomicWriteRules rules) {
     if (!file.parent_path().empty()) {
         DirResult d = ensureDirectory(file.parent_path());
         if (!d.ok) return d.error;
     }
-    const fs::path target = rules.keepLink ? followLinks(file) : file;
+    const fs::path target = saveTarget(file, rules.keepLink);
     const fs::path dir = target.parent_path();
     const fs::path temp = dir / (tempPrefix(target) + std::to_string(::getpid()));
     const mode_t mode = rules.playersOwnMode ? playersOwnMode(target) : 0644;
@@ -101,7 +121,16 @@ std::optional<std::string> writeFileAtomically(const fs::path& file, const std::
 }
 
 int removeStaleTempFiles(const fs::path& file) {
-    const fs::path target = followLinks(file);
+    // A save writes its temp file beside the file, or beside the file a kept
+    // link ends at (always inside the file's own folder): both places, and
+    // never beside a link's target elsewhere, whose files are not ours.
+    const fs::path target = saveTarget(file, true);
+    int removed = removeStaleTempFilesBeside(file);
+    if (target != file) removed += removeStaleTempFilesBeside(target);
+    return removed;
+}
+
+int removeStaleTempFilesBeside(const fs::path& target) {
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const std::string prefix = tempPrefix(target);
     int removed = 0;
@@ -151,7 +180,28 @@ SmallFileRead readSmallFile(const fs::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     r.text = text.str();
+    if (jsonNestingDepth(r.text) > kMaxSmallFileNesting) {
+        r.damage = "nested deeper than " + std::to_string(kMaxSmallFileNesting) + " levels";
+        r.text.clear();
+    }
     return r;
+}
+
+int jsonNestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        else if ((c == ']' || c == '}') && depth > 0) --depth;
+    }
+    return deepest;
 }
 
 }  // namespace sr::settings

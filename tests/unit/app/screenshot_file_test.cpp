@@ -1,12 +1,13 @@
-// Where `screenshot FILE` may write: a new regular file, an earlier
-// screenshot in the game's own folder, or an existing regular file only when
-// asked with --replace. Never through a link, into a device, past a `..`,
-// or into a folder that is not there.
+// Where `screenshot FILE` may write: a new regular file, or an existing
+// regular file only when asked with --replace (never with a bare name).
+// Never through a link (but a new file into a folder of the player's own),
+// into a device, past a `..`, or into a folder that is not there.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -99,16 +100,66 @@ TEST_F(ScreenshotFiles, WritesNewFilesAndReplacesOnlyWhenAllowed) {
     }
     EXPECT_FALSE(fs::exists(root / "abandoned.png"));
 
-    // A bare name goes into the screenshots folder, made on first use, and
-    // an earlier screenshot of that name there is replaced.
+    // A bare name goes into the screenshots folder, made on first use, as a
+    // new file only: never over one already there, even when asked.
     auto target = screenshotTarget("hunt.png", false, root / "screenshots");
     ASSERT_TRUE(std::holds_alternative<ScreenshotTarget>(target));
     EXPECT_EQ(std::get<ScreenshotTarget>(target).path, root / "screenshots" / "hunt.png");
     EXPECT_EQ(shoot("hunt.png", false), "");
-    EXPECT_EQ(shoot("hunt.png", false), "");
+    EXPECT_NE(shoot("hunt.png", false).find("already exists"), std::string::npos);
+    EXPECT_NE(shoot("hunt.png", true).find("a bare name never replaces"), std::string::npos);
     EXPECT_EQ(bytesOf(root / "screenshots" / "hunt.png"), "PNG");
     ::symlink((root / "precious").c_str(), (root / "screenshots" / "planted.png").c_str());
-    EXPECT_NE(shoot("planted.png", false).find("is a link"), std::string::npos);
+    EXPECT_NE(shoot("planted.png", false).find("already exists"), std::string::npos);
+    EXPECT_EQ(bytesOf(root / "precious"), "PNG");  // as the --replace above left it
+}
+
+// Links to folders: the screenshots folder, or a folder in the middle of a
+// path, may be a link only to a folder of the player's own (inside $HOME),
+// and through it a screenshot only makes new files. A link anywhere else is
+// never followed.
+TEST_F(ScreenshotFiles, LinkedFoldersTakeOnlyNewFilesAndOnlyInThePlayersOwnFolder) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    fs::create_directories(root / "home" / "Pictures");
+    fs::create_directories(root / "elsewhere");
+    std::ofstream(root / "home" / "Pictures" / "notes.txt") << "the player's notes";
+    std::ofstream(root / "elsewhere" / "x.png") << "not ours";
+    fs::create_directories(root / "s");
+    ::symlink((root / "home" / "Pictures").c_str(), (root / "screenshots").c_str());
+    ::symlink((root / "home" / "Pictures").c_str(), (root / "s" / "pictures").c_str());
+    ::symlink((root / "elsewhere").c_str(), (root / "s" / "linkdir").c_str());
+    struct Case {
+        std::string file;
+        bool replace;
+        std::string errorHas;  // "" when it is written
+    };
+    const std::string r = root.string();
+    const Case cases[] = {
+        {"notes.txt", false, "already exists"},                     // a bare name never overwrites
+        {"notes.txt", true, "a bare name never replaces"},
+        {"shot.png", false, ""},                                    // a new file into the player's own folder
+        {r + "/s/pictures/notes.txt", true, "folder reached through a link"},
+        {r + "/s/pictures/new.png", false, ""},
+        {r + "/s/linkdir/x.png", true, "is a link"},                // not the player's own folder
+        {r + "/s/linkdir/new.png", false, "is a link"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = shoot(c.file, c.replace);
+        if (c.errorHas.empty()) {
+            EXPECT_EQ(error, "") << c.file;
+        } else {
+            EXPECT_NE(error.find(c.errorHas), std::string::npos) << c.file << " -> " << error;
+        }
+    }
+    EXPECT_EQ(bytesOf(root / "home" / "Pictures" / "notes.txt"), "the player's notes");
+    EXPECT_EQ(bytesOf(root / "home" / "Pictures" / "shot.png"), "PNG");
+    EXPECT_EQ(bytesOf(root / "home" / "Pictures" / "new.png"), "PNG");
+    EXPECT_EQ(bytesOf(root / "elsewhere" / "x.png"), "not ours");
+    EXPECT_FALSE(fs::exists(root / "elsewhere" / "new.png"));
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+    else ::unsetenv("HOME");
 }
 
 }  // namespace

@@ -250,23 +250,20 @@ TEST_F(OptionsFileTest, ANumberTooLargeForADoubleIsOneBadValueNotADamagedFile) {
     EXPECT_TRUE(fs::exists(file));
 }
 
-// A player may keep options.json as a link into a folder of their own
-// (a dotfiles checkout): saving writes the file the link points at and the
-// link stays a link, also when the target does not exist yet.
+// A player may keep options.json as a link to a file inside its own folder
+// (a subfolder under version control): saving writes the file the link
+// points at and the link stays a link.
 TEST_F(OptionsFileTest, ASymlinkedFileKeepsItsLinkAndTheTargetIsWritten) {
     struct Case {
         const char* name;
         bool absolute;
-        bool targetExists;
-    } cases[] = {{"relative link", false, true}, {"absolute link", true, true}, {"dangling link", false, false}};
+    } cases[] = {{"relative link", false}, {"absolute link", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         fs::create_directories(dir / "dotfiles");
         const fs::path target = dir / "dotfiles" / "rider.json";
-        if (c.targetExists) {
-            ASSERT_FALSE(writeOptionsFile(target, GameOptions()));
-        }
+        ASSERT_FALSE(writeOptionsFile(target, GameOptions()));
         fs::create_symlink(c.absolute ? target : fs::path("dotfiles") / "rider.json", file);
 
         auto store = OptionsStore::open(file);
@@ -277,6 +274,42 @@ TEST_F(OptionsFileTest, ASymlinkedFileKeepsItsLinkAndTheTargetIsWritten) {
         EXPECT_EQ(filesInDir().size(), 2u);  // the link and the folder: no temp file
         EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator()), 1);
     }
+}
+
+// A link that leads out of the options folder, or to nothing, is never
+// followed: the save replaces the link with the options file, the place it
+// pointed at is neither written nor created, and the start-up's clean-up of
+// unfinished saves never touches the files beside it.
+TEST_F(OptionsFileTest, ALinkOutOfTheFolderOrToNothingIsReplacedNeverFollowed) {
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside");
+    struct Case {
+        const char* name;
+        bool targetExists;
+    } cases[] = {{"a file outside", true}, {"a dangling link outside", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::remove_all(outside);
+        fs::create_directories(dir);
+        fs::create_directories(outside);
+        const fs::path target = outside / "user.json";
+        if (c.targetExists) std::ofstream(target) << "{\"sound\": {\"music\": 0.9}}";
+        std::ofstream(outside / "user.json.tmp-1234") << "the user's own file";
+        fs::create_symlink(target, file);
+
+        auto store = OptionsStore::open(file);
+        ASSERT_FALSE(store->set("sound.music", 0.4));
+
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(file))) << "the link was kept";
+        EXPECT_FLOAT_EQ(readOptionsFile(file).options.musicVolume, 0.4f);
+        EXPECT_EQ(fs::exists(target), c.targetExists) << "a file was created where the link pointed";
+        if (c.targetExists) {
+            EXPECT_EQ(slurp(target), "{\"sound\": {\"music\": 0.9}}");
+        }
+        EXPECT_EQ(slurp(outside / "user.json.tmp-1234"), "the user's own file");
+        EXPECT_EQ(filesInDir().size(), 1u);  // the options file alone: no temp file
+    }
+    fs::remove_all(outside);
 }
 
 // A temp file a killed save left behind is removed at the next start; only

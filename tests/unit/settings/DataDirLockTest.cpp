@@ -39,6 +39,22 @@ TEST(DataDirLock, OneHolderAtATimeUntilItGoes) {
 }
 
 // A copy killed outright never leaves the dir locked.
+// Someone deletes (or replaces) the lock file while a game holds it: the
+// next claim makes a new file and locks it, but the dir itself is still
+// held, so it is still the second copy.
+TEST(DataDirLock, ADeletedOrReplacedLockFileStillKeepsASecondCopyOut) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "deleted");
+        TempDir dir;
+        DataDirLock first = DataDirLock::claim(dir.path());
+        ASSERT_EQ(first.state(), DataDirClaim::Held);
+        fs::remove(lockFile(dir));
+        if (replaced) testing::writeBytes(lockFile(dir), "");
+        EXPECT_EQ(DataDirLock::claim(dir.path()).state(), DataDirClaim::InUse);
+        EXPECT_EQ(DataDirLock::claim(dir.path()).state(), DataDirClaim::InUse) << "the failed claim left a lock behind";
+    }
+}
+
 TEST(DataDirLock, AKilledHolderReleasesIt) {
     TempDir dir;
     int ready[2];

@@ -81,6 +81,13 @@ TEST_F(TrophyFileTest, TheBookSurvivesARestartAndEachChangeIsOnDiskWhenItReturns
     EXPECT_EQ(left, std::vector<fs::path>{kTrophyFileName}) << "no temp file is left behind";
 }
 
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    out.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 TEST_F(TrophyFileTest, ADamagedFileGivesAnEmptyBookAndIsKeptAsideUntouched) {
     struct Case {
         const char* name;
@@ -94,6 +101,10 @@ TEST_F(TrophyFileTest, ADamagedFileGivesAnEmptyBookAndIsKeptAsideUntouched) {
         {"an array", "[1,2,3]", "not a JSON object"},
         {"a string", "\"trophies\"", "not a JSON object"},
         {"over 1 MiB", "{\"pad\":\"" + std::string(1u << 20, 'x') + "\"}", "larger than 1 MiB"},
+        {"nested 100,000 deep", "{\"species\":" + repeated("{\"a\":", 100'000) + "1" + std::string(100'001, '}'),
+         "nested deeper than 32 levels"},
+        {"arrays nested 100,000 deep", std::string(100'000, '[') + std::string(100'000, ']'),
+         "nested deeper than 32 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
