@@ -6,6 +6,20 @@ target_include_directories(sr_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(sr_options INTERFACE
   SR_VERSION="${PROJECT_VERSION}" SR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
+# One trigonometry for every build (platform/core/PortableMath.cpp defines
+# the C library's names): never folded or merged by the compiler from its
+# own tables, and natively exported from each program so the navigation and
+# physics libraries, which call the C library, call ours. No contraction of
+# a multiply and an add into one rounding: the browser has none.
+set(SR_PORTABLE_MATH_FUNCTIONS sin cos tan atan atan2 asin acos sincos sinf cosf tanf atanf atan2f asinf acosf sincosf)
+target_compile_options(sr_options INTERFACE -ffp-contract=off)
+foreach(fn IN LISTS SR_PORTABLE_MATH_FUNCTIONS)
+  target_compile_options(sr_options INTERFACE -fno-builtin-${fn})
+  if(NOT EMSCRIPTEN)
+    target_link_options(sr_options INTERFACE "LINKER:--export-dynamic-symbol=${fn}")
+  endif()
+endforeach()
+
 if(SR_SANITIZE STREQUAL "address")
   target_compile_options(sr_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sr_options INTERFACE -fsanitize=address,undefined)

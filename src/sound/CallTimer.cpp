@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Random.h"
+
 namespace sr::game {
 
 CallTimer::CallTimer(const CallRhythm& rhythm, std::uint64_t seed) : rhythm_(rhythm), random_(seed) {
     left_ = draw(rhythm_.firstMinSeconds, rhythm_.firstMaxSeconds);
 }
 
-float CallTimer::pick() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(random_); }
+float CallTimer::pick() { return Random::unitFloat(random_); }
 
 float CallTimer::draw(float min, float max) {
     // At least a frame: a zero rhythm must not call on every frame.

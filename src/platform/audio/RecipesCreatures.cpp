@@ -98,9 +98,11 @@ void renderHoovesWalk(SynthCanvas& c, Rng& rng) {
     static constexpr double kBeats[] = {0.0, 0.27, 0.55, 0.82};
     static constexpr float kStrength[] = {0.85f, 0.6f, 0.9f, 0.65f};
     for (int stride = 0; stride < 2; ++stride)
-        for (int b = 0; b < 4; ++b)
-            addHoof(x, n, stride * 1.1 + kBeats[b] + rng.range(-0.012f, 0.012f), rng,
-                    kStrength[b] * rng.range(0.85f, 1.1f));
+        for (int b = 0; b < 4; ++b) {
+            // One draw a statement, the strength first: the same clip from every compiler.
+            const float strength = kStrength[b] * rng.range(0.85f, 1.1f);
+            addHoof(x, n, stride * 1.1 + kBeats[b] + rng.range(-0.012f, 0.012f), rng, strength);
+        }
 }
 
 void renderHoovesGallop(SynthCanvas& c, Rng& rng) {
@@ -113,7 +115,11 @@ void renderHoovesGallop(SynthCanvas& c, Rng& rng) {
     for (int stride = 0; stride < 4; ++stride) {
         double t0 = stride * 0.42;
         for (int b = 0; b < 3; ++b)
-            addHoof(x, n, t0 + kBeats[b] + rng.range(-0.006f, 0.006f), rng, kStrength[b] * rng.range(0.9f, 1.1f));
+        {
+            // One draw a statement, the strength first: the same clip from every compiler.
+            const float strength = kStrength[b] * rng.range(0.9f, 1.1f);
+            addHoof(x, n, t0 + kBeats[b] + rng.range(-0.006f, 0.006f), rng, strength);
+        }
         addBreath(x, n, t0 + 0.2, rng, 0.12f);
     }
 }

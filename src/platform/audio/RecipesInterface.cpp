@@ -103,7 +103,11 @@ void renderCoinsCollect(SynthCanvas& c, Rng& rng) {
     addCoin(c, rng, 0.075, midiToHz(88), 0.6f, 0.33f);
     for (int i = 0; i < 6; ++i) {
         double when = 0.02 + 0.045 * i + rng.range(0.0f, 0.02f);
-        addCoin(c, rng, when, rng.range(2600.0f, 4200.0f), rng.range(0.06f, 0.12f), rng.range(0.03f, 0.06f));
+        // One draw a statement, last argument first: the same jingle from every compiler.
+        const float decay = rng.range(0.03f, 0.06f);
+        const float gain = rng.range(0.06f, 0.12f);
+        const float hz = rng.range(2600.0f, 4200.0f);
+        addCoin(c, rng, when, hz, gain, decay);
     }
     float* x = c.left();
     applyReverb(x, x, c.capacity(), {.roomScale = 0.6f, .decaySeconds = 0.7f, .dampingHz = 8000.0f, .wet = 0.12f, .halfRate = true});

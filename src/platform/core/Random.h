@@ -21,6 +21,16 @@ public:
     /// A point inside the unit sphere (uniform by volume).
     static glm::vec3 insideUnitSphere();
     static std::mt19937_64& generator();
+
+    /// A whole number in [0, bound) from the one generator; bound > 0.
+    static std::uint64_t below(std::uint64_t bound);
+    /// The same from another engine (a sound's own rhythm, the ads').
+    static std::uint64_t below(std::mt19937_64& engine, std::uint64_t bound);
+    /// A float in [0, 1) from `engine`. Each mapping from engine bits is
+    /// our own code, never a standard distribution, whose algorithm differs
+    /// from one standard library to the next: the same seed gives the same
+    /// game natively and in the browser.
+    static float unitFloat(std::mt19937_64& engine);
 };
 
 }  // namespace sr

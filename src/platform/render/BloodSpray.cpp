@@ -47,7 +47,11 @@ void BloodSpray::start(const BloodSprayDesc& desc) {
     // Mist: a few wide, slow puffs that spread and fade in a fraction of a second.
     const int puffs = count > 0 ? std::min(count / 8 + 2, 8) : 0;
     for (int i = 0; i < puffs; ++i) {
-        glm::vec3 v = dir * random.range(0.3f, 0.9f) + side * random.range(-0.4f, 0.4f) + other * random.range(-0.4f, 0.4f);
+        // One draw a statement (the order of an expression's operands is the compiler's).
+        const float across = random.range(-0.4f, 0.4f);
+        const float aside = random.range(-0.4f, 0.4f);
+        const float ahead = random.range(0.3f, 0.9f);
+        glm::vec3 v = dir * ahead + side * aside + other * across;
         drops_.push_back({desc.origin, v, random.range(0.08f, 0.16f), random.range(0.35f, 0.6f), true});
     }
     rebuildParticles();
