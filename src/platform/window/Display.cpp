@@ -43,11 +43,22 @@ const render::FrameStats& Display::draw(Engine& engine) {
 }
 
 bool Display::pumpEvents(WindowInput& input) {
+    // The window's real size first: a switch to or from fullscreen, or a
+    // window manager that placed the window its own way, need not announce
+    // the size it left the window at, and every click is read against it.
+    followWindowSize();
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e))
         if (!input.handle(e)) open = false;
+    followWindowSize();
     return open;
+}
+
+void Display::followWindowSize() {
+    const glm::ivec2 size = context_.windowSize();
+    if (size.x > 0 && size.y > 0 && glm::vec2(size) != ui::Canvas::screenSize())
+        ui::Canvas::setScreenSize(glm::vec2(size));
 }
 
 double Display::seconds() {
@@ -81,6 +92,7 @@ bool Display::setFullscreen(bool fullscreen) {
         Log::write(std::string("Fullscreen not changed: ") + SDL_GetError());
         return false;
     }
+    followWindowSize();  // the next frame is laid out at the new size, not the old one
     return true;
 }
 

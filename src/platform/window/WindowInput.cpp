@@ -19,6 +19,14 @@ std::vector<WindowInput::Sink> g_sinks;
 std::function<void(bool)> g_background;
 std::function<void()> g_coverClick;
 std::function<bool()> g_pointerCaptured;
+std::function<void()> g_fullscreenToggle;
+
+/// F11, or Alt+Enter: the desktop's two ways to go fullscreen and back.
+bool isFullscreenToggle(const SDL_KeyboardEvent& k) {
+    if (k.keysym.sym == SDLK_F11) return true;
+    const bool enter = k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER;
+    return enter && (k.keysym.mod & KMOD_ALT) != 0;
+}
 
 bool pointerCaptured() { return g_pointerCaptured && g_pointerCaptured(); }
 
@@ -77,6 +85,7 @@ void WindowInput::addSink(Sink sink) { g_sinks.push_back(std::move(sink)); }
 void WindowInput::setBackgroundHandler(std::function<void(bool)> handler) { g_background = std::move(handler); }
 void WindowInput::setCoverClick(std::function<void()> handler) { g_coverClick = std::move(handler); }
 void WindowInput::setPointerCapturedCheck(std::function<bool()> captured) { g_pointerCaptured = std::move(captured); }
+void WindowInput::setFullscreenToggle(std::function<void()> toggle) { g_fullscreenToggle = std::move(toggle); }
 
 WindowInput::WindowInput(Engine& engine, glm::ivec2 windowSize) : engine_(engine) {
     ui::Canvas::setScreenSize(glm::vec2(windowSize));
@@ -122,7 +131,13 @@ bool WindowInput::handle(const SDL_Event& e) {
             else pointerMoved(px);
             break;
         }
-        case SDL_KEYDOWN: keyDown(e.key.keysym.sym); break;
+        case SDL_KEYDOWN:
+            if (isFullscreenToggle(e.key)) {
+                if (g_fullscreenToggle && !e.key.repeat) g_fullscreenToggle();
+                break;  // Alt+Enter is not also an Enter
+            }
+            keyDown(e.key.keysym.sym);
+            break;
         case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN: {
             const bool pause = InputBindings::instance().actionOfPadButton(e.cbutton.button) == GameAction::Pause;
@@ -187,6 +202,8 @@ void WindowInput::keyDown(int key) {
         if (auto* b = g_focused.get(); b && b->interactable && b->isActiveAndEnabled()) {
             auto* w = b->object().getComponent<ui::Widget>();
             if (w) ui::UiSystem::clickAt(w->visibleRect().center());
+        } else if (key != SDLK_SPACE) {
+            pressConfirm();  // nothing focused: Enter is the screen's OK
         }
     } else if (InputBindings::instance().actionOfKey(key) == GameAction::Pause) {
         pressWayOut(true);  // Esc, or the key chosen for pause
@@ -195,10 +212,18 @@ void WindowInput::keyDown(int key) {
     }
 }
 
+void WindowInput::pressConfirm() {
+    // The one screen with a single answer: the hunt's objective, read and OK'd.
+    ui::UiSystem::press("Click_ObjectiveOK", std::nullopt);
+}
+
 void WindowInput::pressWayOut(bool pause) {
-    // The screen's own way out: close the options, pause in a hunt, back in the menus.
-    const char* withPause[] = {"Click_OptionsBack", "Click_Paused", "Click_Resume", "Click_Back"};
-    const char* backOnly[] = {"Click_OptionsBack", "Click_Resume", "Click_Back"};
+    // The screen's own way out: close the options, put the objective away,
+    // pause in a hunt, back in the menus. Each is pressed through the hit
+    // test, so only the one on top of the screen answers.
+    const char* withPause[] = {"Click_OptionsBack", "Click_ObjectiveOK", "Click_Paused", "Click_Resume",
+                               "Click_Back"};
+    const char* backOnly[] = {"Click_OptionsBack", "Click_ObjectiveOK", "Click_Resume", "Click_Back"};
     if (pause) {
         for (const char* handler : withPause)
             if (ui::UiSystem::press(handler, std::nullopt) == ui::PressResult::Clicked) return;
