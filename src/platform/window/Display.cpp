@@ -17,6 +17,10 @@ void Display::setSceneDrawer(SceneDrawer drawer) { g_drawer = std::move(drawer);
 Display::~Display() { close(); }
 
 render::Status Display::open(const render::WindowDesc& desc) {
+    // The click that brings the window back to the front is the player's
+    // click (RESUME on the pause panel the lost focus opened): SDL drops a
+    // press within 10 ms of the focus change unless told otherwise.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     renderer_.prepare();  // the sprites are drawn while the window opens
     if (auto s = context_.open(desc); !s) return s;
     if (auto s = renderer_.init(context_); !s) {
@@ -51,6 +55,7 @@ bool Display::pumpEvents(WindowInput& input) {
     bool open = true;
     while (SDL_PollEvent(&e))
         if (!input.handle(e)) open = false;
+    input.eventsDone();
     followWindowSize();
     return open;
 }

@@ -30,6 +30,9 @@ bool isFullscreenToggle(const SDL_KeyboardEvent& k) {
 
 bool pointerCaptured() { return g_pointerCaptured && g_pointerCaptured(); }
 
+/// Event batches (frames) a return to the window may wait for the click that made it.
+constexpr int kForegroundWait = 60;
+
 /// A mouse event SDL made from a finger: the finger's events already carry
 /// that touch to the UI, and acting on both would let one tap click twice.
 bool fromTouch(const SDL_Event& e) {
@@ -93,6 +96,8 @@ WindowInput::WindowInput(Engine& engine, glm::ivec2 windowSize) : engine_(engine
 
 bool WindowInput::handle(const SDL_Event& e) {
     // Rebinding, look sensitivity and capture first; the UI below keeps the raw event.
+    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT)
+        leftHeld_ = e.type == SDL_MOUSEBUTTONDOWN;  // whoever hears it, captured or not
     SDL_Event forwarded;
     InputFilter::Result filtered = InputFilter::process(e, forwarded);
     if (filtered.captured) return true;
@@ -250,16 +255,38 @@ void WindowInput::focusChanged(bool gained) {
     if (!gained) {
         InputFilter::reset();
         InputFilter::autoPause("the window lost focus");
-    }
-    // As a phone does when the player switches apps: pause, then resume.
-    if (g_background) {
-        g_background(!gained);
+        foregroundPending_ = 0;
+        toBackground(true);
         return;
     }
-    if (!gained && !engine_.appPaused()) {
+    // Back: the click that brought the window to the front was aimed at the
+    // screen as the player left it (RESUME on that pause panel). The game
+    // comes back to the foreground, with what that brings (an app-open ad),
+    // only once that click is done: a frame on, and no button held.
+    foregroundPending_ = kForegroundWait;
+}
+
+void WindowInput::eventsDone() {
+    if (foregroundPending_ == 0) return;
+    --foregroundPending_;
+    // At least one batch on (the press may come just after the focus), then
+    // as soon as the button is up; a button held on and on waits no longer.
+    const bool waited = foregroundPending_ < kForegroundWait - 1;
+    if (foregroundPending_ > 0 && !(waited && !leftHeld_)) return;
+    foregroundPending_ = 0;
+    toBackground(false);
+}
+
+void WindowInput::toBackground(bool background) {
+    // As a phone does when the player switches apps: pause, then resume.
+    if (g_background) {
+        g_background(background);
+        return;
+    }
+    if (background && !engine_.appPaused()) {
         engine_.setAppPaused(true);
         pausedByFocus_ = true;
-    } else if (gained && pausedByFocus_) {
+    } else if (!background && pausedByFocus_) {
         pausedByFocus_ = false;
         engine_.setAppPaused(false);
     }

@@ -18,7 +18,8 @@
 // - The window: F11 and Alt+Enter switch fullscreen (setFullscreenToggle);
 //   resizes rescale the canvas; losing focus opens the hunt's
 //   pause panel (InputFilter::autoPause) and pauses the app as a phone does
-//   (pause/resume callbacks), regaining it resumes; close quits.
+//   (pause/resume callbacks), regaining it resumes once the click that
+//   brought the window back has done its work (eventsDone); close quits.
 // - Every event first goes through InputFilter (rebinding, the aim button,
 //   the options screen's key capture), then to the event sinks (the hunt's
 //   riding input) as the filter rewrote it.
@@ -56,6 +57,9 @@ public:
     WindowInput(Engine& engine, glm::ivec2 windowSize);
     /// Handles one event; false when the window should close.
     bool handle(const SDL_Event& e);
+    /// After each frame's events (Display::pumpEvents): a return to the
+    /// window is passed on once the click that made it is over.
+    void eventsDone();
 
 private:
     void pointerMoved(glm::vec2 pixel);
@@ -69,9 +73,12 @@ private:
     void pressWayOut(bool pause);
     void moveFocus(int step);
     void focusChanged(bool gained);
+    void toBackground(bool background);
 
     Engine& engine_;
     bool pausedByFocus_ = false;
+    int foregroundPending_ = 0;  ///< event batches left before the return to the window is passed on
+    bool leftHeld_ = false;  ///< the left mouse button is down
     bool dragging_ = false;
     glm::vec2 dragStart_{0.0f}, lastPointer_{0.0f};
 };

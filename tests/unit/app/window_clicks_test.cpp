@@ -86,6 +86,13 @@ SDL_Event keyDownWith(SDL_Keycode sym, Uint16 mod) {
     return e;
 }
 
+SDL_Event windowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+}
+
 SDL_Event padDown(Uint8 button) {
     SDL_Event e{};
     e.type = SDL_CONTROLLERBUTTONDOWN;
@@ -138,6 +145,7 @@ struct WindowClicksTest : ::testing::Test {
     /// One turn of the window loop: the events, a frame, the mouse capture.
     void loop(std::initializer_list<SDL_Event> events = {}) {
         for (const SDL_Event& e : events) input->handle(e);
+        input->eventsDone();
         game->headlessFrame();
         SdlInput::setMouseCaptured(huntWantsMouse(game->engine()));
     }
@@ -456,6 +464,8 @@ TEST_F(WindowClicksTest, LayoutAndClicksFollowTheWindowsRealSize) {
     desc.hidden = true;
     desc.vsync = false;
     ASSERT_TRUE(display.open(desc)) << "no offscreen display";
+    // The click that gives the window its focus back is a click (X11 drops it otherwise).
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
     script({"frames 1", "press Setting", "press Click_Options", "frames 1"});
     auto frame = [&](std::initializer_list<SDL_Event> events = {}) {
         for (SDL_Event e : events) SDL_PushEvent(&e);
@@ -504,6 +514,42 @@ TEST_F(WindowClicksTest, LayoutAndClicksFollowTheWindowsRealSize) {
     EXPECT_EQ(run("get OptionsScreen.Panel_Options.live"), "ok true");  // Alt+Enter is no Enter on the screen
     window::WindowInput::setFullscreenToggle(nullptr);
     display.close();
+}
+
+TEST_F(WindowClicksTest, TheClickThatBringsTheWindowBackActs) {
+    struct Case {
+        const char* name;
+        int heldFrames;  // between press and release
+    };
+    const Case cases[] = {{"a quick click, one batch with the focus", -1}, {"a click held for a few frames", 6}};
+    startLevelOne();
+    loops(20 * 60);  // the app-open ad has loaded by now: coming back shows it
+    ASSERT_NE(run("ads state").find("\"appOpen\":{\"ageHours\":0"), std::string::npos) << run("ads state");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loop({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+        ASSERT_EQ(run("get Gameplay.Panel_Pause.live"), "ok true");
+        const glm::vec2 resume = buttonPixel("Click_Resume");
+        // The press that gives the window its focus back lands on RESUME.
+        if (c.heldFrames < 0) {
+            loop({windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), mouseButton(true, resume), mouseButton(false, resume)});
+        } else {
+            loop({windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), mouseButton(true, resume)});
+            loops(c.heldFrames);
+            EXPECT_EQ(run("ads state").find("\"onScreen\":null") != std::string::npos, true);  // not yet
+            loop({mouseButton(false, resume)});
+        }
+        EXPECT_EQ(run("get Gameplay.Panel_Pause.live"), "ok false");
+        // Then the return to the game, with its app-open ad, which the next click closes.
+        loops(3);
+        EXPECT_NE(run("ads state").find("\"onScreen\":\"primary.appOpen\""), std::string::npos);
+        click(kMiddle);
+        loops(3);
+        EXPECT_NE(run("ads state").find("\"onScreen\":null"), std::string::npos);
+        EXPECT_EQ(run("get Gameplay.timerIsRunning"), "ok true");
+        EXPECT_EQ(bullets(), "ok \"4\"");
+        loops(20 * 60);
+    }
 }
 
 }  // namespace
