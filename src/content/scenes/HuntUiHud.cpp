@@ -1,9 +1,10 @@
 // The hunt's head-up display: a bar along the top (coins, kills, clock,
-// bullets, the mission and pause buttons), the compass strip under it, the
+// bullets, the mission and pause buttons with their key caps on a desktop), the compass strip under it, the
 // wind under the coins (Hunter mode only), the reticle in the middle and the
 // two riding sticks in the lower corners, drawn over the 3D view with
 // outlined text so it reads against sky and grass alike.
 #include "content/scenes/HuntUi.h"
+#include "hunt/HudKeys.h"
 #include "hunt/WindIndicator.h"
 #include "options/TargetCompass.h"
 #include "platform/input/OnScreenJoystick.h"
@@ -35,6 +36,27 @@ Ref<SceneObject> barBox(SceneObject& canvas, const char* name, float x) {
     return image(canvas, name, {x, kBarY}, kBoxSize, {kHudPanel, "panel", 48.0f, true});
 }
 
+/// A key cap under a HUD button: what acts for it while the hunt holds the mouse.
+ui::Text* keyCap(SceneObject& canvas, const char* name, glm::vec2 buttonCentre, Ref<SceneObject>& cap) {
+    cap = image(canvas, name, {buttonCentre.x, buttonCentre.y - 84.0f}, {118.0f, 46.0f},
+                {hex(0x2A1D14, 0.82f), "panel", 12.0f});
+    ui::Text* text = label(*cap, "txt_key", "", {0.0f, 0.0f}, {112.0f, 44.0f}, 30.0f, palette::kCream, true);
+    text->outline = true;
+    cap->setActive(false);
+    return text;
+}
+
+void buildKeyCaps(SceneObject& canvas, SceneObject& mission, SceneObject& pause) {
+    auto root = SceneObject::create("HudKeys");
+    auto* keys = root->addComponent<game::HudKeys>();
+    keys->btn_mission = Ref<SceneObject>(&mission);
+    keys->btn_pause = Ref<SceneObject>(&pause);
+    const glm::vec2 missionAt(mission.transform().localPosition());
+    const glm::vec2 pauseAt(pause.transform().localPosition());
+    keys->txt_missionKey = Ref<ui::Text>(keyCap(canvas, "MissionKey", missionAt, keys->missionCap));
+    keys->txt_pauseKey = Ref<ui::Text>(keyCap(canvas, "PauseKey", pauseAt, keys->pauseCap));
+}
+
 void buildTopBar(SceneObject& canvas, Gameplay& gameplay) {
     gameplay.txt_coins = Ref<ui::Text>(coinBox(canvas));
 
@@ -57,6 +79,7 @@ void buildTopBar(SceneObject& canvas, Gameplay& gameplay) {
     ui::Button* pause = button(canvas, "btn_pause", {850.0f, kBarY}, {110.0f, 110.0f},
                                {palette::kBrown, "circle", 55.0f, true}, "II", 60.0f);
     bind(*pause, "Click_Paused", gameplay, &Gameplay::Click_Paused);
+    buildKeyCaps(canvas, mission->object(), pause->object());
 }
 
 /// The wind box under the coin box: "WIND", the arrow, the strength. Hidden

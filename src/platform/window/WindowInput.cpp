@@ -155,6 +155,10 @@ bool WindowInput::handle(const SDL_Event& e) {
                 case SDL_CONTROLLER_BUTTON_B:
                     if (!clickCover()) pressWayOut(pause);
                     break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    if (pause) pressWayOut(true);
+                    else if (!InputBindings::instance().actionOfPadButton(e.cbutton.button)) pressMission();
+                    break;
                 default:
                     if (pause) pressWayOut(true);  // Start, or the button chosen for pause
                     break;
@@ -202,7 +206,11 @@ void WindowInput::keyDown(int key) {
     // Over an ad, Esc and Enter are its close control, as a click on it is.
     const bool closeKey = key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_KP_ENTER;
     if (closeKey && clickCover()) return;
-    if (key == SDLK_TAB) moveFocus(1);
+    if (key == SDLK_TAB) {
+        // While hunting (the mouse is the gun's) Tab is the mission button;
+        // over a panel it moves the focus as in the menus.
+        if (!pressMission()) moveFocus(1);
+    }
     else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
         if (auto* b = g_focused.get(); b && b->interactable && b->isActiveAndEnabled()) {
             auto* w = b->object().getComponent<ui::Widget>();
@@ -215,6 +223,10 @@ void WindowInput::keyDown(int key) {
     } else if (key == SDLK_ESCAPE) {
         pressWayOut(false);  // Esc stays the menus' way back when pause is on another key
     }
+}
+
+bool WindowInput::pressMission() {
+    return ui::UiSystem::press("Click_Mission", std::nullopt) == ui::PressResult::Clicked;
 }
 
 void WindowInput::pressConfirm() {

@@ -9,7 +9,8 @@
 //   own events, so one tap or one click reaches a button exactly once.
 // - Keyboard and gamepad on the UI: Tab / D-pad move the focus between live
 //   buttons, Enter / A clicks the focused one (with none focused, they and
-//   Esc / B put the hunt's objective panel away), the pause input (Esc / Start,
+//   Esc / B put the hunt's objective panel away); while hunting, Tab and the
+//   gamepad's Back press the mission button; the pause input (Esc / Start,
 //   or what the player bound) presses the screen's pause or back button when
 //   it has one; Esc and B always go back (close the options, leave a menu).
 // - A full-screen ad (ui::UiSystem::covered): a click or tap anywhere, Esc,
@@ -68,6 +69,8 @@ private:
     void keyDown(int key);
     /// Enter with nothing focused: the objective panel's OK, when it is up.
     void pressConfirm();
+    /// Tab or the gamepad's Back: the hunt's mission button, when it can be pressed.
+    bool pressMission();
     /// Presses the screen's way out: the options' back, then (with `pause`)
     /// the hunt's pause, then resume, then back.
     void pressWayOut(bool pause);

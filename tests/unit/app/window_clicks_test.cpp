@@ -374,8 +374,12 @@ TEST_F(WindowClicksTest, TouchControlsShowAfterATouchAndHideForMouseKeyboardAndG
         for (const SDL_Event& e : s.events) input->handle(e);
         loop();
         EXPECT_EQ(input::TouchControls::shown(), s.shown);
-        // Two sticks with their knobs, the fire button with its crosshair.
-        EXPECT_EQ(widgetsDrawn(), withoutSticks + (s.shown ? 6 : 0));
+        // Two sticks with their knobs, the fire button with its crosshair; the
+        // key caps under the mission and pause buttons (box and text each)
+        // step aside for the touch controls, and show again without them.
+        constexpr int kSticks = 6, kKeyCaps = 4;
+        EXPECT_EQ(widgetsDrawn(), withoutSticks + (s.shown ? kSticks - kKeyCaps : 0));
+        EXPECT_EQ(run("get HudKeys.missionCap.live"), s.shown ? "ok false" : "ok true");
         // The hunt's own state of the sticks never moves.
         EXPECT_EQ(run("get Gameplay.joystick_Camera.active"), "ok true");
         EXPECT_EQ(run("get Gameplay.joystick_Movement.active"), "ok true");
@@ -550,6 +554,38 @@ TEST_F(WindowClicksTest, TheClickThatBringsTheWindowBackActs) {
         EXPECT_EQ(bullets(), "ok \"4\"");
         loops(20 * 60);
     }
+}
+
+TEST_F(WindowClicksTest, TheHudsButtonsNameTheKeysThatActForThem) {
+    startLevelOne();
+    EXPECT_EQ(run("get HudKeys.txt_missionKey.text"), "ok \"Tab\"");
+    EXPECT_EQ(run("get HudKeys.txt_pauseKey.text"), "ok \"Esc\"");
+    // Tab is the mission button while hunting; Enter puts the objective away again.
+    loop({keyDown(SDLK_TAB)});
+    EXPECT_EQ(run("get Gameplay.Panel_Objective.live"), "ok true");
+    EXPECT_EQ(run("get Gameplay.timerIsRunning"), "ok false");
+    loop({keyDown(SDLK_RETURN)});
+    EXPECT_EQ(run("get Gameplay.Panel_Objective.live"), "ok false");
+    // The player's own pause key is the one named.
+    ASSERT_EQ(run("options set bind.pause.key P"), "ok \"P\"");
+    loop();
+    EXPECT_EQ(run("get HudKeys.txt_pauseKey.text"), "ok \"P\"");
+    // A gamepad: Back for the mission, the pause button's own.
+    loop({padDown(SDL_CONTROLLER_BUTTON_X)});
+    EXPECT_EQ(run("get HudKeys.txt_missionKey.text"), "ok \"Back\"");
+    EXPECT_EQ(run("get HudKeys.txt_pauseKey.text"), "ok \"Start\"");
+    loop({padDown(SDL_CONTROLLER_BUTTON_BACK)});
+    EXPECT_EQ(run("get Gameplay.Panel_Objective.live"), "ok true");
+    loop({padDown(SDL_CONTROLLER_BUTTON_B)});
+    EXPECT_EQ(run("get Gameplay.Panel_Objective.live"), "ok false");
+    // The buttons themselves are as they were: live and clickable by a free pointer.
+    EXPECT_EQ(run("press Click_Paused"), "ok null");
+    EXPECT_EQ(run("press Click_Resume"), "ok null");
+    // On a phone the buttons are tapped: no caps.
+    Device::setPlatform(RuntimePlatform::Android);
+    loop();
+    EXPECT_EQ(run("get HudKeys.missionCap.live"), "ok false");
+    EXPECT_EQ(run("get HudKeys.pauseCap.live"), "ok false");
 }
 
 }  // namespace
