@@ -17,6 +17,8 @@ void buildControlsHint(SceneObject& canvas, game::Gameplay& gameplay) {
     // Below the objective's window, between the two touch sticks.
     auto box = image(canvas, "ControlsHintBox", {0.0f, -445.0f}, {1120.0f, 130.0f},
                      {hex(0x2A1D14, 0.82f), "panel", 30.0f, true});
+    anchorTo(*box, anchors::kBottom);
+    box->getComponent<ui::Widget>()->keepClear = true;  // captions find another spot
     ui::Text* text = label(*box, "txt_hint", "", {0.0f, 0.0f}, {1090.0f, 120.0f}, 30.0f, palette::kCream);
     text->outline = true;
     box->setActive(false);
