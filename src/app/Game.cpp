@@ -23,6 +23,7 @@
 #include "platform/settings/PrefsStore.h"
 #include "platform/settings/UnsavedFiles.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Widget.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/WindowInput.h"
 #include "sound/SoundInit.h"
@@ -40,6 +41,10 @@ std::unique_ptr<Game> Game::start(const Options& options) {
     Device::parsePlatform(options.platform, platform);
     Device::setPlatform(platform);
     Device::setHeadless(options.headless);
+    // Headless, the UI is laid out for the --window shape (the screenshots'
+    // frame); a window sets its own size once it is open.
+    if (options.headless)
+        ui::Canvas::setScreenSize({float(options.windowWidth), float(options.windowHeight)});
 
     std::unique_ptr<Game> game(new Game(options));
     if (!game->startSubsystems()) return nullptr;

@@ -13,6 +13,7 @@
 #include "platform/console/LineReader.h"
 #include "platform/core/Log.h"
 #include "platform/input/SdlInput.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/window/Display.h"
 #include "platform/window/FrameLog.h"
 #include "platform/window/QuitWatchdog.h"
@@ -26,6 +27,9 @@ namespace sr::app {
 // the pointer back to the UI.
 bool huntWantsMouse(Engine& engine) {
     if (engine.appPaused() || engine.scene().name() != game::scenes::kHunt) return false;
+    // An ad on screen takes its click (to close it) even in the frames before
+    // its pause reaches the engine: a captured mouse would swallow that click.
+    if (ui::UiSystem::covered()) return false;
     auto hunts = engine.findAll<game::Gameplay>();
     if (hunts.empty()) return false;
     game::Gameplay* g = hunts.front();

@@ -60,12 +60,27 @@ void ControlsHint::onStart() {
 }
 
 void ControlsHint::onUpdate() {
-    // Only the hints on screen follow the device and the bindings.
-    if (isShown(Panel_Pause)) refreshText(txt_pauseHint.get());
-    if (!pending_) return;
-    const bool paused = isShown(Panel_Pause);
-    if (!paused && !isShown(Panel_Objective)) playedSeconds_ += Engine::current().time().unscaledDeltaTime;
+    if (pending_ && !isShown(Panel_Pause) && !isShown(Panel_Objective))
+        playedSeconds_ += Engine::current().time().unscaledDeltaTime;
     if (playedSeconds_ >= huntSeconds) pending_ = false;
+    followPanels();
+}
+
+void ControlsHint::onPause(bool paused) {
+    // Losing the window opens the pause panel as the app pauses: no frame
+    // runs after it, so the first hint steps aside for the panel's own now.
+    if (paused) followPanels();
+}
+
+void ControlsHint::followPanels() {
+    // Only the hints on screen follow the device and the bindings.
+    const bool paused = isShown(Panel_Pause);
+    if (SceneObject* line = txt_pauseHint ? &txt_pauseHint->object() : nullptr) {
+        // The options screen opened from the pause panel covers the window, not its foot: the line steps away.
+        const bool show = !(pauseHintCovered && pauseHintCovered());
+        if (line->activeSelf() != show) line->setActive(show);
+    }
+    if (paused) refreshText(txt_pauseHint.get());
     SceneObject* b = box.get();
     if (!b) return;
     const bool show = pending_ && !paused;

@@ -39,6 +39,7 @@ public:
     float huntSeconds = 12.0f;          ///< real seconds of play the first hint stays after the objective
     std::function<bool()> firstHunt;    ///< true while the player has never been shown the hint
     std::function<void()> markShown;    ///< remembers that the hint was shown
+    std::function<bool()> pauseHintCovered;  ///< true while a screen over the pause panel (options) is up
 
     /// The hint for `device` with the player's bindings: two lines, each
     /// "Action input" pairs ("Scope hold RMB"): moving first, then the rest.
@@ -49,8 +50,11 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+    void onPause(bool paused) override;
 
 private:
+    /// Shows the first hint, or the pause panel's, as the panels stand now.
+    void followPanels();
     void refreshText(ui::Text* text);
 
     bool pending_ = false;

@@ -3,6 +3,7 @@
 // operations. The watch and cross buttons' operations take the offer's own
 // description text or panel, as their buttons pass them.
 #include "hunt/ControlsHint.h"
+#include "hunt/HudKeys.h"
 #include "hunt/HuntInit.h"
 #include "hunt/FollowCamera.h"
 #include "hunt/Gameplay.h"
@@ -142,6 +143,10 @@ void registerGameplayMembers(Registry& r) {
     r.member<game::ControlsHint>("ControlsHint", "box", &game::ControlsHint::box);
     r.member<game::ControlsHint>("ControlsHint", "txt_hint", &game::ControlsHint::txt_hint);
     r.member<game::ControlsHint>("ControlsHint", "txt_pauseHint", &game::ControlsHint::txt_pauseHint);
+    r.member<game::HudKeys>("HudKeys", "missionCap", &game::HudKeys::missionCap);
+    r.member<game::HudKeys>("HudKeys", "pauseCap", &game::HudKeys::pauseCap);
+    r.member<game::HudKeys>("HudKeys", "txt_missionKey", &game::HudKeys::txt_missionKey);
+    r.member<game::HudKeys>("HudKeys", "txt_pauseKey", &game::HudKeys::txt_pauseKey);
 }
 
 }  // namespace sr::game

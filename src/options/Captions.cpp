@@ -5,6 +5,8 @@
 #include "platform/audio/ClipNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/ClearSpot.h"
+#include "platform/ui/Widget.h"
 #include "run/SpeciesTable.h"
 
 namespace sr::game {
@@ -91,6 +93,21 @@ void Captions::show() {
     }
     if (txt_captions) txt_captions->text = text;
     if (SceneObject* b = box.get(); b && b->activeSelf() != !lines_.empty()) b->setActive(!lines_.empty());
+    if (!lines_.empty()) keepClear();
+}
+
+void Captions::keepClear() {
+    // Along the bottom edge, the middle first; then the right edge's middle,
+    // then the top. Never over a button, a panel's window or a hint,
+    // whatever the screen's shape.
+    SceneObject* b = box.get();
+    auto* w = b ? b->getComponent<ui::Widget>() : nullptr;
+    if (!w) return;
+    constexpr float kMargin = 24.0f;
+    const glm::vec2 spot = ui::clearAnchor(w->size, kMargin,
+                                           {{0.5f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 0.5f}, {0.5f, 1.0f}}, b);
+    w->anchor = spot;
+    b->transform().setLocalPosition({ui::edgePosition(spot, w->size, kMargin), 0.0f});
 }
 
 void Captions::onAfterUpdate() {

@@ -8,7 +8,10 @@
 // source), so any sound the game plays is captioned, whoever plays it; the
 // animals' calls take their captions from the species table. A
 // caption stays `seconds` of real time; up to `lines` show at once, newest
-// at the bottom. Started sounds are read once a frame: a record emptied by
+// at the bottom. The box sits on the screen's bottom edge where it covers no
+// button, panel or hint (the middle, else a corner, else the right edge or
+// the top: ClearSpot.h).
+// Started sounds are read once a frame: a record emptied by
 // the console's `sounds` between two frames loses the sounds started just
 // before it (the windowed game never empties it).
 
@@ -48,6 +51,8 @@ private:
     };
     void readNewSounds();
     void show();
+    /// Moves the box to a spot on the screen's edge that covers no control.
+    void keepClear();
 
     std::vector<Line> lines_;
     std::size_t seenCount_ = 0;

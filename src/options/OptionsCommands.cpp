@@ -26,6 +26,7 @@
 #include "platform/window/Display.h"
 #include "platform/window/InputFilter.h"
 #include "platform/window/RenderQuality.h"
+#include "platform/window/WindowInput.h"
 
 namespace sr::game {
 namespace {
@@ -45,11 +46,11 @@ void applyGraphics(render::SceneRenderer& sceneRenderer, const GameOptions& o) {
 /// The window's own switches, applied when they change and once the window is open.
 class WindowSwitches {
 public:
-    explicit WindowSwitches(OptionsWindow window) : window_(window) {}
+    explicit WindowSwitches(OptionsWindow window) : window_(window), flagWins_(window.fullscreenFlag) {}
     void apply(const GameOptions& o) {
         window::Display& display = window_.display;
         if (window_.headless || !display.isOpen()) return;  // an offscreen screenshot display stays as it is
-        const bool fullscreen = o.fullscreen || window_.fullscreenFlag;  // --fullscreen wins for its run
+        const bool fullscreen = o.fullscreen || flagWins_;  // --fullscreen wins until the player switches
         if (!applied_ || fullscreen != fullscreen_) display.setFullscreen(fullscreen);
         if (!applied_ || o.vsync != vsync_) display.setVsync(o.vsync);
         fullscreen_ = fullscreen;
@@ -57,9 +58,18 @@ public:
         applied_ = true;
     }
     bool applied() const { return applied_; }
+    /// F11 or Alt+Enter: the other of what the window is now, kept as the option.
+    void toggle(OptionsStore& store) {
+        if (window_.headless || !window_.display.isOpen()) return;
+        const bool wanted = !window_.display.fullscreen();
+        flagWins_ = false;  // the player's own choice from now on
+        if (store.options().fullscreen == wanted) apply(store.options());  // already the option (--fullscreen)
+        else store.set("graphics.fullscreen", game::OptionJson(wanted));
+    }
 
 private:
     OptionsWindow window_;
+    bool flagWins_ = false;
     bool applied_ = false;
     bool fullscreen_ = false;
     bool vsync_ = true;
@@ -178,6 +188,10 @@ void initOptions(OptionsStore& options, Engine& engine, render::SceneRenderer& s
     // The window opens after start-up: its switches apply at its first frame.
     engine.addHook(FramePhase::Input, [windowSwitches, &options] {
         if (!windowSwitches->applied()) windowSwitches->apply(options.options());
+    });
+    // Through the run's store: a key pressed once this run's game has gone does nothing.
+    window::WindowInput::setFullscreenToggle([windowSwitches, store = &options] {
+        if (OptionsStore::current() == store) windowSwitches->toggle(*store);
     });
     registerMembers(registry);
 

@@ -1,9 +1,10 @@
 // The hunt's head-up display: a bar along the top (coins, kills, clock,
-// bullets, the mission and pause buttons), the compass strip under it, the
+// bullets, the mission and pause buttons with their key caps on a desktop), the compass strip under it, the
 // wind under the coins (Hunter mode only), the reticle in the middle and the
 // two riding sticks in the lower corners, drawn over the 3D view with
 // outlined text so it reads against sky and grass alike.
 #include "content/scenes/HuntUi.h"
+#include "hunt/HudKeys.h"
 #include "hunt/WindIndicator.h"
 #include "options/TargetCompass.h"
 #include "platform/input/OnScreenJoystick.h"
@@ -32,7 +33,32 @@ ui::Text* counterBox(SceneObject& box, const char* textName, const char* initial
 
 /// A rounded box on the top bar.
 Ref<SceneObject> barBox(SceneObject& canvas, const char* name, float x) {
-    return image(canvas, name, {x, kBarY}, kBoxSize, {kHudPanel, "panel", 48.0f, true});
+    auto box = image(canvas, name, {x, kBarY}, kBoxSize, {kHudPanel, "panel", 48.0f, true});
+    anchorTo(*box, anchors::kTop);
+    box->getComponent<ui::Widget>()->keepClear = true;
+    return box;
+}
+
+/// A key cap under a HUD button: what acts for it while the hunt holds the mouse.
+ui::Text* keyCap(SceneObject& canvas, const char* name, glm::vec2 buttonCentre, Ref<SceneObject>& cap) {
+    cap = image(canvas, name, {buttonCentre.x, buttonCentre.y - 84.0f}, {118.0f, 46.0f},
+                {hex(0x2A1D14, 0.82f), "panel", 12.0f});
+    anchorTo(*cap, anchors::kTopRight);  // with its button
+    ui::Text* text = label(*cap, "txt_key", "", {0.0f, 0.0f}, {112.0f, 44.0f}, 30.0f, palette::kCream, true);
+    text->outline = true;
+    cap->setActive(false);
+    return text;
+}
+
+void buildKeyCaps(SceneObject& canvas, SceneObject& mission, SceneObject& pause) {
+    auto root = SceneObject::create("HudKeys");
+    auto* keys = root->addComponent<game::HudKeys>();
+    keys->btn_mission = Ref<SceneObject>(&mission);
+    keys->btn_pause = Ref<SceneObject>(&pause);
+    const glm::vec2 missionAt(mission.transform().localPosition());
+    const glm::vec2 pauseAt(pause.transform().localPosition());
+    keys->txt_missionKey = Ref<ui::Text>(keyCap(canvas, "MissionKey", missionAt, keys->missionCap));
+    keys->txt_pauseKey = Ref<ui::Text>(keyCap(canvas, "PauseKey", pauseAt, keys->pauseCap));
 }
 
 void buildTopBar(SceneObject& canvas, Gameplay& gameplay) {
@@ -43,6 +69,8 @@ void buildTopBar(SceneObject& canvas, Gameplay& gameplay) {
     gameplay.txt_KillCounter = Ref<ui::Text>(counterBox(*kills, "txt_KillCounter", "0\\0", palette::kCream));
 
     auto clock = image(canvas, "TimeBox", {0.0f, kBarY}, {280.0f, 110.0f}, {kHudPanel, "panel", 52.0f, true});
+    anchorTo(*clock, anchors::kTop);
+    clock->getComponent<ui::Widget>()->keepClear = true;
     ui::Text* time = label(*clock, "txt_time", "00:00", {0.0f, 0.0f}, {260.0f, 100.0f}, 76.0f, palette::kCream, true);
     time->outline = true;
     gameplay.txt_time = Ref<ui::Text>(time);
@@ -54,9 +82,12 @@ void buildTopBar(SceneObject& canvas, Gameplay& gameplay) {
     ui::Button* mission = button(canvas, "btn_mission", {700.0f, kBarY}, {110.0f, 110.0f},
                                  {palette::kBrown, "circle", 55.0f, true}, "!", 70.0f);
     bind(*mission, "Click_Mission", gameplay, &Gameplay::Click_Mission);
+    anchorTo(mission->object(), anchors::kTopRight);
     ui::Button* pause = button(canvas, "btn_pause", {850.0f, kBarY}, {110.0f, 110.0f},
                                {palette::kBrown, "circle", 55.0f, true}, "II", 60.0f);
     bind(*pause, "Click_Paused", gameplay, &Gameplay::Click_Paused);
+    anchorTo(pause->object(), anchors::kTopRight);
+    buildKeyCaps(canvas, mission->object(), pause->object());
 }
 
 /// The wind box under the coin box: "WIND", the arrow, the strength. Hidden
@@ -64,6 +95,7 @@ void buildTopBar(SceneObject& canvas, Gameplay& gameplay) {
 /// it, which stays live); it takes no clicks.
 void buildWind(SceneObject& canvas, Gameplay& gameplay) {
     auto wind = group(canvas, "Wind", {-750.0f, 350.0f}, {340.0f, 90.0f});
+    anchorTo(*wind, anchors::kTopLeft);  // under the coin box
     auto box = image(*wind, "WindBox", {0.0f, 0.0f}, {340.0f, 90.0f}, {kHudPanel, "panel", 44.0f, true});
     ui::Text* title = label(*box, "Title", "WIND", {-95.0f, 0.0f}, {130.0f, 80.0f}, 34.0f, palette::kCream, true);
     title->outline = true;
@@ -102,6 +134,8 @@ void buildCompass(SceneObject& canvas, Gameplay& gameplay) {
     compass->halfSpanDegrees = 90.0f;
 
     auto strip = image(canvas, "CompassStrip", {0.0f, kStripY}, kStripSize, {kHudPanel, "panel", 28.0f, true});
+    anchorTo(*strip, anchors::kTop);
+    strip->getComponent<ui::Widget>()->keepClear = true;
     image(*strip, "Heading", {0.0f, -22.0f}, {8.0f, 18.0f}, {palette::kCream, "", 3.0f});  // where the view looks
     auto points = group(*strip, "Points", {0.0f, 0.0f}, kStripSize);
     static const char* const kNames[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
@@ -115,7 +149,10 @@ void buildCompass(SceneObject& canvas, Gameplay& gameplay) {
     auto pip = group(*strip, "TargetPip", {0.0f, 0.0f}, {70.0f, 70.0f});
     ui::Text* glyph = label(*pip, "Glyph", "\xE2\x96\xBC", {0.0f, 38.0f}, {70.0f, 50.0f}, 40.0f, kMarkerGreen, true);
     glyph->outline = true;
-    ui::Text* range = label(*strip, "txt_range", "", {0.0f, -54.0f}, {300.0f, 48.0f}, 40.0f, palette::kCream, true);
+    // Beside the strip's right end, not under it: the panels' windows reach up
+    // to the strip, and a range under it would peek out over their tops.
+    ui::Text* range = label(*strip, "txt_range", "", {565.0f, 4.0f}, {130.0f, 48.0f}, 40.0f, palette::kCream, true,
+                            ui::TextAlign::Left);
     range->outline = true;
     compass->strip = strip;
     compass->pip = pip;
@@ -127,6 +164,7 @@ void buildCompass(SceneObject& canvas, Gameplay& gameplay) {
 Ref<SceneObject> joystick(SceneObject& canvas, const char* name, float x, OnScreenJoystick::Role role) {
     auto base = image(canvas, name, {x, -300.0f}, {300.0f, 300.0f},
                       {glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), "joystick_base"});
+    anchorTo(*base, x < 0.0f ? anchors::kBottomLeft : anchors::kBottomRight);  // under the thumbs
     auto knob = image(*base, "Knob", {0.0f, 0.0f}, {130.0f, 130.0f},
                       {glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), "joystick_knob"});
     auto* stick = base->addComponent<OnScreenJoystick>();

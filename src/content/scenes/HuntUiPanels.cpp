@@ -51,14 +51,15 @@ void buildObjective(SceneObject& canvas, Gameplay& gameplay) {
 }
 
 void buildPause(SceneObject& canvas, Gameplay& gameplay) {
-    Window w = modal(canvas, "Panel_Pause", {760.0f, 700.0f}, "PAUSED", palette::kOrange);
-    bind(wideButton(*w.window, "btn_resume", {0.0f, 110.0f}, palette::kGreen, "RESUME"), "Click_Resume", gameplay,
+    // Four buttons under the title, the last a clear margin above the window's edge.
+    Window w = modal(canvas, "Panel_Pause", {760.0f, 740.0f}, "PAUSED", palette::kOrange);
+    bind(wideButton(*w.window, "btn_resume", {0.0f, 125.0f}, palette::kGreen, "RESUME"), "Click_Resume", gameplay,
          &Gameplay::Click_Resume);
-    bind(wideButton(*w.window, "btn_restart", {0.0f, -30.0f}, palette::kOrange, "RESTART"), "Click_Restart",
+    bind(wideButton(*w.window, "btn_restart", {0.0f, -10.0f}, palette::kOrange, "RESTART"), "Click_Restart",
          gameplay, &Gameplay::Click_Restart);
-    bind(wideButton(*w.window, "btn_home", {0.0f, -170.0f}, palette::kBrown, "HOME"), "Click_Home", gameplay,
+    bind(wideButton(*w.window, "btn_home", {0.0f, -145.0f}, palette::kBrown, "HOME"), "Click_Home", gameplay,
          &Gameplay::Click_Home);
-    addOptionsButton(*w.window, {0.0f, -290.0f}, {420.0f, 90.0f});
+    addOptionsButton(*w.window, {0.0f, -265.0f}, {420.0f, 90.0f});
     w.panel->setActive(false);
     gameplay.Panel_Pause = w.panel;
 }

@@ -64,6 +64,7 @@ void buildLevelSelection(Scene&) {
 
     ui::Button* back = button(*ui, "btn_back", {-760.0f, -430.0f}, {280.0f, 100.0f},
                               {palette::kBrown, "button", 30.0f, true}, "BACK", 48.0f);
+    anchorTo(back->object(), anchors::kBottomLeft);
     back->bind("Click_Back", screen, [screen] { screen->Click_Back(); });
 }
 

@@ -31,10 +31,12 @@ void buildSettingsWindow(SceneObject& canvas, MainScene* menu) {
     ui::Button* gear = button(canvas, "btn_setting", {860.0f, 470.0f}, {110.0f, 110.0f},
                               {palette::kPanel, "gear", 55.0f, true});
     bind(gear, "Setting", menu, &MainScene::Setting);
+    anchorTo(gear->object(), anchors::kTopRight);
 
     // Taller than the two switches need: the Options button sits under them.
     auto window = image(canvas, "Window_Setting", {690.0f, 175.0f}, {460.0f, 460.0f},
                         {palette::kPanel, "panel", 32.0f, true});
+    anchorTo(*window, anchors::kTopRight);  // stays under the gear
     label(*window, "Title", "Settings", {0.0f, 180.0f}, {400.0f, 70.0f}, 52.0f, palette::kGold, true);
     label(*window, "MusicLabel", "Music", {-95.0f, 80.0f}, {200.0f, 70.0f}, 44.0f, palette::kCream, false,
           ui::TextAlign::Left);
@@ -72,6 +74,7 @@ void buildLinksRow(SceneObject& canvas, MainScene* menu) {
         ui::Button* b = button(canvas, l.object, {l.x, -430.0f}, {380.0f, 100.0f},
                                {palette::kBrown, "button", 30.0f, true}, l.caption, 42.0f);
         bind(b, l.handler, menu, l.op);
+        anchorTo(b->object(), anchors::kBottom);
     }
 }
 

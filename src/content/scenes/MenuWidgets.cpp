@@ -79,15 +79,22 @@ Ref<SceneObject> modalDimmer(SceneObject& parent, const std::string& name) {
     return o;
 }
 
+SceneObject& anchorTo(SceneObject& o, glm::vec2 anchor) {
+    if (auto* w = o.getComponent<ui::Widget>()) w->anchor = anchor;
+    return o;
+}
+
 void backdrop(SceneObject& canvas) {
     fill(canvas, "Backdrop", {palette::kSkyTop, "sky"});
-    // A band of savanna grass along the bottom of the screen.
-    image(canvas, "Grassland", {0.0f, -400.0f}, {1920.0f, 280.0f}, {hex(0xC9A14A), "grass_band"});
+    // A band of savanna grass along the bottom of the screen, wide enough for 21:9.
+    anchorTo(*image(canvas, "Grassland", {0.0f, -400.0f}, {2600.0f, 280.0f}, {hex(0xC9A14A), "grass_band"}),
+             anchors::kBottom);
 }
 
 ui::Text* coinBox(SceneObject& canvas) {
     auto box = image(canvas, "CoinBox", {-740.0f, 470.0f}, {360.0f, 100.0f},
                      {palette::kPanel, "panel", 48.0f, true});
+    anchorTo(*box, anchors::kTopLeft);
     image(*box, "CoinIcon", {-125.0f, 0.0f}, {76.0f, 76.0f}, {glm::vec4(1.0f), "coin"});
     return label(*box, "txt_coins", "0", {35.0f, 0.0f}, {220.0f, 84.0f}, 56.0f, palette::kGold, true,
                  ui::TextAlign::Left);

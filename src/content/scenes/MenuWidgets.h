@@ -46,6 +46,15 @@ struct Look {
     bool shadow;               ///< soft drop shadow
 };
 
+/// Where a widget placed on a canvas stays when the screen is not 16:9
+/// (ui::Widget::anchor): its edge or corner of the screen.
+namespace anchors {
+inline constexpr glm::vec2 kTopLeft{0.0f, 1.0f}, kTop{0.5f, 1.0f}, kTopRight{1.0f, 1.0f};
+inline constexpr glm::vec2 kBottomLeft{0.0f, 0.0f}, kBottom{0.5f, 0.0f}, kBottomRight{1.0f, 0.0f};
+}  // namespace anchors
+/// Keeps `o` (placed on a canvas) at that edge or corner of any screen; returns it.
+SceneObject& anchorTo(SceneObject& o, glm::vec2 anchor);
+
 /// A canvas root (sortOrder: higher draws on top).
 Ref<SceneObject> canvas(const std::string& name, int sortOrder = 0);
 /// A plain widget (a group) at `position`, `size` canvas units.

@@ -68,8 +68,10 @@ void buildMounts(SceneObject& canvas, GunSelection* sel) {
         const std::string number = std::to_string(k + 1);
         auto model = image(*stage, "Horse_" + number, {0.0f, 0.0f}, {1000.0f, 600.0f},
                            {glm::vec4(1.0f), "horse_" + number});
-        label(*model, "Name", m.name, {0.0f, -255.0f}, {600.0f, 70.0f}, 52.0f, palette::kInk, true);
         auto overlay = buildLockOverlay(*model, m, sel);
+        // Over the lock's dimming (drawn after it) and outlined: it reads on the
+        // light card and on a locked one's dark alike.
+        label(*model, "Name", m.name, {0.0f, -255.0f}, {600.0f, 70.0f}, 52.0f, palette::kCream, true)->outline = true;
         // The scene opens on mount 1, which is never locked: its overlay starts
         // hidden, so nothing can be bought before the screen has started.
         model->setActive(k == 0);
@@ -122,6 +124,7 @@ void buildMountSelection(Scene&) {
     sel->btn_play = Ref<ui::Button>(play);
     ui::Button* back = button(*ui, "btn_back", {-760.0f, -430.0f}, {280.0f, 100.0f},
                               {palette::kBrown, "button", 30.0f, true}, "BACK", 48.0f);
+    anchorTo(back->object(), anchors::kBottomLeft);
     bind(back, "Click_Back", sel, &GunSelection::Click_Back);
 
     buildPopup(*ui, sel);  // last: drawn above everything

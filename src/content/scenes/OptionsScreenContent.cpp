@@ -137,8 +137,10 @@ void buildFooter(SceneObject& window, OptionsScreen* screen) {
 void buildCaptions(SceneObject& canvas) {
     auto root = SceneObject::create("Captions", &canvas);
     auto* captions = root->addComponent<game::Captions>();
-    auto box = image(canvas, "CaptionBox", {0.0f, -380.0f}, {1100.0f, 180.0f}, {palette::kDim, "panel", 24.0f});
-    ui::Text* text = label(*box, "txt_captions", "", {0.0f, 0.0f}, {1060.0f, 170.0f}, 42.0f, palette::kCream, true);
+    // Where it shows is the captions' own choice (a clear spot on the bottom edge).
+    auto box = image(canvas, "CaptionBox", {0.0f, -441.0f}, {700.0f, 150.0f}, {palette::kDim, "panel", 24.0f});
+    anchorTo(*box, anchors::kBottom);
+    ui::Text* text = label(*box, "txt_captions", "", {0.0f, 0.0f}, {670.0f, 146.0f}, 40.0f, palette::kCream, true);
     box->setActive(false);
     captions->box = box;
     captions->txt_captions = Ref<ui::Text>(text);

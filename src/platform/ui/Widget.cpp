@@ -37,14 +37,17 @@ Widget* Widget::parentWidget() const {
 
 namespace {
 
-// The parent's rect and pivot point; a canvas (or no widget) is the screen.
+// The parent's rect and pivot point; a canvas (or no widget) is the screen,
+// whose pivot is the widget's anchor carried from the reference layout: the
+// centre, moved by the anchor's share of what the screen has more (or less)
+// than 1920×1080.
 void parentFrame(const Widget& w, Rect& rect, glm::vec2& pivotPos) {
     if (Widget* p = w.parentWidget()) {
         rect = p->rect();
         pivotPos = p->pivotPosition();
     } else {
         rect = {{0.0f, 0.0f}, Canvas::canvasSize()};
-        pivotPos = rect.center();
+        pivotPos = rect.center() + (w.anchor - 0.5f) * (rect.size() - Canvas::kReference);
     }
 }
 

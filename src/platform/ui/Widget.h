@@ -37,6 +37,14 @@ public:
     glm::vec4 insets{0.0f};           ///< left, bottom, right, top (canvas units)
     bool raycastTarget = false;       ///< takes clicks (blocks what lies beneath)
     bool mask = false;                ///< children are clipped to this rect (viewports)
+    /// For a widget placed directly on a canvas: the point of the screen it
+    /// keeps its distance to when the screen is not 16:9 (0,0 bottom left,
+    /// 1,1 top right; the centre by default). Its position is still its
+    /// offset on the 1920×1080 layout, so a 16:9 screen lays out as before;
+    /// on a taller screen a top-anchored HUD stays at the top, on a wider one
+    /// a right-anchored button stays at the right edge.
+    glm::vec2 anchor{0.5f, 0.5f};
+    bool keepClear = false;           ///< captions keep off it (a hint box), as off buttons (ClearSpot.h)
 
     /// The widget's rect in canvas units (current layout).
     Rect rect() const;

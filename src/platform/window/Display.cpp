@@ -17,6 +17,10 @@ void Display::setSceneDrawer(SceneDrawer drawer) { g_drawer = std::move(drawer);
 Display::~Display() { close(); }
 
 render::Status Display::open(const render::WindowDesc& desc) {
+    // The click that brings the window back to the front is the player's
+    // click (RESUME on the pause panel the lost focus opened): SDL drops a
+    // press within 10 ms of the focus change unless told otherwise.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     renderer_.prepare();  // the sprites are drawn while the window opens
     if (auto s = context_.open(desc); !s) return s;
     if (auto s = renderer_.init(context_); !s) {
@@ -43,11 +47,23 @@ const render::FrameStats& Display::draw(Engine& engine) {
 }
 
 bool Display::pumpEvents(WindowInput& input) {
+    // The window's real size first: a switch to or from fullscreen, or a
+    // window manager that placed the window its own way, need not announce
+    // the size it left the window at, and every click is read against it.
+    followWindowSize();
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e))
         if (!input.handle(e)) open = false;
+    input.eventsDone();
+    followWindowSize();
     return open;
+}
+
+void Display::followWindowSize() {
+    const glm::ivec2 size = context_.windowSize();
+    if (size.x > 0 && size.y > 0 && glm::vec2(size) != ui::Canvas::screenSize())
+        ui::Canvas::setScreenSize(glm::vec2(size));
 }
 
 double Display::seconds() {
@@ -81,6 +97,7 @@ bool Display::setFullscreen(bool fullscreen) {
         Log::write(std::string("Fullscreen not changed: ") + SDL_GetError());
         return false;
     }
+    followWindowSize();  // the next frame is laid out at the new size, not the old one
     return true;
 }
 

@@ -41,7 +41,10 @@ public:
 
     // --- the window's own services -------------------------------------------------
     /// Handles every pending window event; false once the window should close.
+    /// The UI canvas follows the window's real size before and after them.
     bool pumpEvents(class WindowInput& input);
+    /// Lays the UI out (and reads clicks) at the window's size as SDL has it now.
+    void followWindowSize();
     /// Seconds on a monotonic clock.
     static double seconds();
     static void sleepSeconds(double s);

@@ -19,8 +19,19 @@ std::vector<WindowInput::Sink> g_sinks;
 std::function<void(bool)> g_background;
 std::function<void()> g_coverClick;
 std::function<bool()> g_pointerCaptured;
+std::function<void()> g_fullscreenToggle;
+
+/// F11, or Alt+Enter: the desktop's two ways to go fullscreen and back.
+bool isFullscreenToggle(const SDL_KeyboardEvent& k) {
+    if (k.keysym.sym == SDLK_F11) return true;
+    const bool enter = k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER;
+    return enter && (k.keysym.mod & KMOD_ALT) != 0;
+}
 
 bool pointerCaptured() { return g_pointerCaptured && g_pointerCaptured(); }
+
+/// Event batches (frames) a return to the window may wait for the click that made it.
+constexpr int kForegroundWait = 60;
 
 /// A mouse event SDL made from a finger: the finger's events already carry
 /// that touch to the UI, and acting on both would let one tap click twice.
@@ -77,6 +88,7 @@ void WindowInput::addSink(Sink sink) { g_sinks.push_back(std::move(sink)); }
 void WindowInput::setBackgroundHandler(std::function<void(bool)> handler) { g_background = std::move(handler); }
 void WindowInput::setCoverClick(std::function<void()> handler) { g_coverClick = std::move(handler); }
 void WindowInput::setPointerCapturedCheck(std::function<bool()> captured) { g_pointerCaptured = std::move(captured); }
+void WindowInput::setFullscreenToggle(std::function<void()> toggle) { g_fullscreenToggle = std::move(toggle); }
 
 WindowInput::WindowInput(Engine& engine, glm::ivec2 windowSize) : engine_(engine) {
     ui::Canvas::setScreenSize(glm::vec2(windowSize));
@@ -84,6 +96,8 @@ WindowInput::WindowInput(Engine& engine, glm::ivec2 windowSize) : engine_(engine
 
 bool WindowInput::handle(const SDL_Event& e) {
     // Rebinding, look sensitivity and capture first; the UI below keeps the raw event.
+    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT)
+        leftHeld_ = e.type == SDL_MOUSEBUTTONDOWN;  // whoever hears it, captured or not
     SDL_Event forwarded;
     InputFilter::Result filtered = InputFilter::process(e, forwarded);
     if (filtered.captured) return true;
@@ -122,7 +136,13 @@ bool WindowInput::handle(const SDL_Event& e) {
             else pointerMoved(px);
             break;
         }
-        case SDL_KEYDOWN: keyDown(e.key.keysym.sym); break;
+        case SDL_KEYDOWN:
+            if (isFullscreenToggle(e.key)) {
+                if (g_fullscreenToggle && !e.key.repeat) g_fullscreenToggle();
+                break;  // Alt+Enter is not also an Enter
+            }
+            keyDown(e.key.keysym.sym);
+            break;
         case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN: {
             const bool pause = InputBindings::instance().actionOfPadButton(e.cbutton.button) == GameAction::Pause;
@@ -134,6 +154,10 @@ bool WindowInput::handle(const SDL_Event& e) {
                 case SDL_CONTROLLER_BUTTON_A: keyDown(SDLK_RETURN); break;
                 case SDL_CONTROLLER_BUTTON_B:
                     if (!clickCover()) pressWayOut(pause);
+                    break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    if (pause) pressWayOut(true);
+                    else if (!InputBindings::instance().actionOfPadButton(e.cbutton.button)) pressMission();
                     break;
                 default:
                     if (pause) pressWayOut(true);  // Start, or the button chosen for pause
@@ -182,11 +206,17 @@ void WindowInput::keyDown(int key) {
     // Over an ad, Esc and Enter are its close control, as a click on it is.
     const bool closeKey = key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_KP_ENTER;
     if (closeKey && clickCover()) return;
-    if (key == SDLK_TAB) moveFocus(1);
+    if (key == SDLK_TAB) {
+        // While hunting (the mouse is the gun's) Tab is the mission button;
+        // over a panel it moves the focus as in the menus.
+        if (!pressMission()) moveFocus(1);
+    }
     else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
         if (auto* b = g_focused.get(); b && b->interactable && b->isActiveAndEnabled()) {
             auto* w = b->object().getComponent<ui::Widget>();
             if (w) ui::UiSystem::clickAt(w->visibleRect().center());
+        } else if (key != SDLK_SPACE) {
+            pressConfirm();  // nothing focused: Enter is the screen's OK
         }
     } else if (InputBindings::instance().actionOfKey(key) == GameAction::Pause) {
         pressWayOut(true);  // Esc, or the key chosen for pause
@@ -195,10 +225,22 @@ void WindowInput::keyDown(int key) {
     }
 }
 
+bool WindowInput::pressMission() {
+    return ui::UiSystem::press("Click_Mission", std::nullopt) == ui::PressResult::Clicked;
+}
+
+void WindowInput::pressConfirm() {
+    // The one screen with a single answer: the hunt's objective, read and OK'd.
+    ui::UiSystem::press("Click_ObjectiveOK", std::nullopt);
+}
+
 void WindowInput::pressWayOut(bool pause) {
-    // The screen's own way out: close the options, pause in a hunt, back in the menus.
-    const char* withPause[] = {"Click_OptionsBack", "Click_Paused", "Click_Resume", "Click_Back"};
-    const char* backOnly[] = {"Click_OptionsBack", "Click_Resume", "Click_Back"};
+    // The screen's own way out: close the options, put the objective away,
+    // pause in a hunt, back in the menus. Each is pressed through the hit
+    // test, so only the one on top of the screen answers.
+    const char* withPause[] = {"Click_OptionsBack", "Click_ObjectiveOK", "Click_Paused", "Click_Resume",
+                               "Click_Back"};
+    const char* backOnly[] = {"Click_OptionsBack", "Click_ObjectiveOK", "Click_Resume", "Click_Back"};
     if (pause) {
         for (const char* handler : withPause)
             if (ui::UiSystem::press(handler, std::nullopt) == ui::PressResult::Clicked) return;
@@ -225,16 +267,38 @@ void WindowInput::focusChanged(bool gained) {
     if (!gained) {
         InputFilter::reset();
         InputFilter::autoPause("the window lost focus");
-    }
-    // As a phone does when the player switches apps: pause, then resume.
-    if (g_background) {
-        g_background(!gained);
+        foregroundPending_ = 0;
+        toBackground(true);
         return;
     }
-    if (!gained && !engine_.appPaused()) {
+    // Back: the click that brought the window to the front was aimed at the
+    // screen as the player left it (RESUME on that pause panel). The game
+    // comes back to the foreground, with what that brings (an app-open ad),
+    // only once that click is done: a frame on, and no button held.
+    foregroundPending_ = kForegroundWait;
+}
+
+void WindowInput::eventsDone() {
+    if (foregroundPending_ == 0) return;
+    --foregroundPending_;
+    // At least one batch on (the press may come just after the focus), then
+    // as soon as the button is up; a button held on and on waits no longer.
+    const bool waited = foregroundPending_ < kForegroundWait - 1;
+    if (foregroundPending_ > 0 && !(waited && !leftHeld_)) return;
+    foregroundPending_ = 0;
+    toBackground(false);
+}
+
+void WindowInput::toBackground(bool background) {
+    // As a phone does when the player switches apps: pause, then resume.
+    if (g_background) {
+        g_background(background);
+        return;
+    }
+    if (background && !engine_.appPaused()) {
         engine_.setAppPaused(true);
         pausedByFocus_ = true;
-    } else if (gained && pausedByFocus_) {
+    } else if (!background && pausedByFocus_) {
         pausedByFocus_ = false;
         engine_.setAppPaused(false);
     }

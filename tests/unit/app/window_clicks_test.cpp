@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Game.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
+#include "platform/window/Display.h"
 #include "platform/window/WindowInput.h"
 
 namespace sr::app {
@@ -75,6 +77,19 @@ SDL_Event keyDown(SDL_Keycode sym) {
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = sym;
     e.key.state = SDL_PRESSED;
+    return e;
+}
+
+SDL_Event keyDownWith(SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e = keyDown(sym);
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
     return e;
 }
 
@@ -130,6 +145,7 @@ struct WindowClicksTest : ::testing::Test {
     /// One turn of the window loop: the events, a frame, the mouse capture.
     void loop(std::initializer_list<SDL_Event> events = {}) {
         for (const SDL_Event& e : events) input->handle(e);
+        input->eventsDone();
         game->headlessFrame();
         SdlInput::setMouseCaptured(huntWantsMouse(game->engine()));
     }
@@ -138,9 +154,10 @@ struct WindowClicksTest : ::testing::Test {
     }
     void click(glm::vec2 pixel) { loop({mouseButton(true, pixel), mouseButton(false, pixel)}); }
     /// Where a user clicks the live button bound to `handler`, in window pixels.
-    static glm::vec2 buttonPixel(const std::string& handler) {
+    static glm::vec2 buttonPixel(const std::string& handler, std::optional<int> argument = std::nullopt) {
         for (ui::Button* b : Engine::current().findAll<ui::Button>()) {
             if (b->onClick.handler != handler || !b->isActiveAndEnabled()) continue;
+            if (argument && b->onClick.argument != *argument) continue;
             if (auto* w = b->object().getComponent<ui::Widget>())
                 return ui::Canvas::canvasToScreen(w->visibleRect().center());
         }
@@ -357,8 +374,12 @@ TEST_F(WindowClicksTest, TouchControlsShowAfterATouchAndHideForMouseKeyboardAndG
         for (const SDL_Event& e : s.events) input->handle(e);
         loop();
         EXPECT_EQ(input::TouchControls::shown(), s.shown);
-        // Two sticks with their knobs, the fire button with its crosshair.
-        EXPECT_EQ(widgetsDrawn(), withoutSticks + (s.shown ? 6 : 0));
+        // Two sticks with their knobs, the fire button with its crosshair; the
+        // key caps under the mission and pause buttons (box and text each)
+        // step aside for the touch controls, and show again without them.
+        constexpr int kSticks = 6, kKeyCaps = 4;
+        EXPECT_EQ(widgetsDrawn(), withoutSticks + (s.shown ? kSticks - kKeyCaps : 0));
+        EXPECT_EQ(run("get HudKeys.missionCap.live"), s.shown ? "ok false" : "ok true");
         // The hunt's own state of the sticks never moves.
         EXPECT_EQ(run("get Gameplay.joystick_Camera.active"), "ok true");
         EXPECT_EQ(run("get Gameplay.joystick_Movement.active"), "ok true");
@@ -402,6 +423,169 @@ TEST_F(WindowClicksTest, AHiddenStickTakesNoMouseClickAndATouchTakesItAtOnce) {
     EXPECT_TRUE(input::TouchControls::shown());  // a held stick stays on screen
     input->handle(finger(false, 1, fire));
     EXPECT_FALSE(input::TouchControls::shown());
+}
+
+TEST_F(WindowClicksTest, EnterEscOrTheGamepadPutTheObjectiveAway) {
+    struct Case {
+        const char* name;
+        SDL_Event key;
+    };
+    const Case cases[] = {
+        {"Enter", keyDown(SDLK_RETURN)},
+        {"keypad Enter", keyDown(SDLK_KP_ENTER)},
+        {"Esc", keyDown(SDLK_ESCAPE)},
+        {"gamepad A", padDown(SDL_CONTROLLER_BUTTON_A)},
+        {"gamepad B", padDown(SDL_CONTROLLER_BUTTON_B)},
+    };
+    script({"frames 1", "press Play", "wait-scene HourseSelection 5.2", "frames 1", "press Click_Play",
+            "wait-scene LevelSelection 5.2", "frames 1", "press Click_Level 1", "wait-scene GamePlay 5.2",
+            "frames 1"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run("get Gameplay.Panel_Objective.live"), "ok true");
+        loop({c.key});
+        EXPECT_EQ(run("get Gameplay.Panel_Objective.live"), "ok false");
+        EXPECT_EQ(run("get Gameplay.timerIsRunning"), "ok true");
+        EXPECT_EQ(run("get Gameplay.Panel_Pause.live"), "ok false");  // put away, not paused
+        ASSERT_EQ(run("press Click_Mission"), "ok null");  // the mission button brings it back
+        loop();
+    }
+    // Over the pause panel, Esc resumes as before; Enter with nothing focused does nothing there.
+    ASSERT_EQ(run("press Click_ObjectiveOK"), "ok null");
+    ASSERT_EQ(run("press Click_Paused"), "ok null");
+    loop({keyDown(SDLK_RETURN)});
+    EXPECT_EQ(run("get Gameplay.Panel_Pause.live"), "ok true");
+    loop({keyDown(SDLK_ESCAPE)});
+    EXPECT_EQ(run("get Gameplay.Panel_Pause.live"), "ok false");
+}
+
+/// The real window's path: an (offscreen) SDL window whose size changes
+/// under the game, its events pumped by the display as the window loop does.
+TEST_F(WindowClicksTest, LayoutAndClicksFollowTheWindowsRealSize) {
+    window::Display& display = game->display();
+    render::WindowDesc desc;
+    desc.offscreen = true;
+    desc.hidden = true;
+    desc.vsync = false;
+    ASSERT_TRUE(display.open(desc)) << "no offscreen display";
+    // The click that gives the window its focus back is a click (X11 drops it otherwise).
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+    script({"frames 1", "press Setting", "press Click_Options", "frames 1"});
+    auto frame = [&](std::initializer_list<SDL_Event> events = {}) {
+        for (SDL_Event e : events) SDL_PushEvent(&e);
+        display.pumpEvents(*input);
+        game->headlessFrame();
+        display.draw(game->engine());
+    };
+    auto windowSize = [&] { return glm::vec2(display.context().windowSize()); };
+    struct Size {
+        int w, h;
+    };
+    // 16:9, 3:2 and a tall window; the tab clicked is a different one each time.
+    const Size sizes[] = {{1280, 720}, {900, 600}, {500, 700}};
+    int tab = 1;
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        SDL_SetWindowSize(display.context().window(), size.w, size.h);
+        frame();
+        ASSERT_EQ(windowSize(), glm::vec2(size.w, size.h));
+        EXPECT_EQ(ui::Canvas::screenSize(), windowSize());  // laid out and hit-tested at the real size
+        const glm::vec2 at = buttonPixel("Click_OptionsTab", tab);
+        frame({mouseButton(true, at), mouseButton(false, at)});
+        EXPECT_EQ(run("get OptionsScreen.page"), "ok " + std::to_string(tab));
+        ++tab;
+    }
+    // F11 and Alt+Enter switch fullscreen (headless, the options keep their
+    // hands off the display: the switch is the display's own here), and the
+    // layout follows again at once.
+    int toggles = 0;
+    window::WindowInput::setFullscreenToggle([&] {
+        ++toggles;
+        display.setFullscreen(!display.fullscreen());
+    });
+    frame({keyDown(SDLK_F11)});
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(ui::Canvas::screenSize(), windowSize());
+    const glm::vec2 at = buttonPixel("Click_OptionsTab", 0);
+    frame({mouseButton(true, at), mouseButton(false, at)});
+    EXPECT_EQ(run("get OptionsScreen.page"), "ok 0");
+    SDL_Event repeat = keyDown(SDLK_F11);
+    repeat.key.repeat = 1;
+    frame({keyDownWith(SDLK_RETURN, KMOD_LALT), repeat});
+    EXPECT_EQ(toggles, 2);
+    EXPECT_FALSE(display.fullscreen());
+    EXPECT_EQ(ui::Canvas::screenSize(), windowSize());
+    EXPECT_EQ(run("get OptionsScreen.Panel_Options.live"), "ok true");  // Alt+Enter is no Enter on the screen
+    window::WindowInput::setFullscreenToggle(nullptr);
+    display.close();
+}
+
+TEST_F(WindowClicksTest, TheClickThatBringsTheWindowBackActs) {
+    struct Case {
+        const char* name;
+        int heldFrames;  // between press and release
+    };
+    const Case cases[] = {{"a quick click, one batch with the focus", -1}, {"a click held for a few frames", 6}};
+    startLevelOne();
+    loops(20 * 60);  // the app-open ad has loaded by now: coming back shows it
+    ASSERT_NE(run("ads state").find("\"appOpen\":{\"ageHours\":0"), std::string::npos) << run("ads state");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loop({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+        ASSERT_EQ(run("get Gameplay.Panel_Pause.live"), "ok true");
+        const glm::vec2 resume = buttonPixel("Click_Resume");
+        // The press that gives the window its focus back lands on RESUME.
+        if (c.heldFrames < 0) {
+            loop({windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), mouseButton(true, resume), mouseButton(false, resume)});
+        } else {
+            loop({windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), mouseButton(true, resume)});
+            loops(c.heldFrames);
+            EXPECT_EQ(run("ads state").find("\"onScreen\":null") != std::string::npos, true);  // not yet
+            loop({mouseButton(false, resume)});
+        }
+        EXPECT_EQ(run("get Gameplay.Panel_Pause.live"), "ok false");
+        // Then the return to the game, with its app-open ad, which the next click closes.
+        loops(3);
+        EXPECT_NE(run("ads state").find("\"onScreen\":\"primary.appOpen\""), std::string::npos);
+        click(kMiddle);
+        loops(3);
+        EXPECT_NE(run("ads state").find("\"onScreen\":null"), std::string::npos);
+        EXPECT_EQ(run("get Gameplay.timerIsRunning"), "ok true");
+        EXPECT_EQ(bullets(), "ok \"4\"");
+        loops(20 * 60);
+    }
+}
+
+TEST_F(WindowClicksTest, TheHudsButtonsNameTheKeysThatActForThem) {
+    startLevelOne();
+    EXPECT_EQ(run("get HudKeys.txt_missionKey.text"), "ok \"Tab\"");
+    EXPECT_EQ(run("get HudKeys.txt_pauseKey.text"), "ok \"Esc\"");
+    // Tab is the mission button while hunting; Enter puts the objective away again.
+    loop({keyDown(SDLK_TAB)});
+    EXPECT_EQ(run("get Gameplay.Panel_Objective.live"), "ok true");
+    EXPECT_EQ(run("get Gameplay.timerIsRunning"), "ok false");
+    loop({keyDown(SDLK_RETURN)});
+    EXPECT_EQ(run("get Gameplay.Panel_Objective.live"), "ok false");
+    // The player's own pause key is the one named.
+    ASSERT_EQ(run("options set bind.pause.key P"), "ok \"P\"");
+    loop();
+    EXPECT_EQ(run("get HudKeys.txt_pauseKey.text"), "ok \"P\"");
+    // A gamepad: Back for the mission, the pause button's own.
+    loop({padDown(SDL_CONTROLLER_BUTTON_X)});
+    EXPECT_EQ(run("get HudKeys.txt_missionKey.text"), "ok \"Back\"");
+    EXPECT_EQ(run("get HudKeys.txt_pauseKey.text"), "ok \"Start\"");
+    loop({padDown(SDL_CONTROLLER_BUTTON_BACK)});
+    EXPECT_EQ(run("get Gameplay.Panel_Objective.live"), "ok true");
+    loop({padDown(SDL_CONTROLLER_BUTTON_B)});
+    EXPECT_EQ(run("get Gameplay.Panel_Objective.live"), "ok false");
+    // The buttons themselves are as they were: live and clickable by a free pointer.
+    EXPECT_EQ(run("press Click_Paused"), "ok null");
+    EXPECT_EQ(run("press Click_Resume"), "ok null");
+    // On a phone the buttons are tapped: no caps.
+    Device::setPlatform(RuntimePlatform::Android);
+    loop();
+    EXPECT_EQ(run("get HudKeys.missionCap.live"), "ok false");
+    EXPECT_EQ(run("get HudKeys.pauseCap.live"), "ok false");
 }
 
 }  // namespace

@@ -197,7 +197,10 @@ TEST_F(HuntOptionsTest, LosingTheWindowsFocusStopsTheClockLikeThePauseButton) {
     EXPECT_TRUE(engine->appPaused());
     const float left = hunt().timeRemaining;
 
+    // The window loop's batches: the one with the focus, then the next.
     input->handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    input->eventsDone();
+    input->eventsDone();
     EXPECT_FALSE(engine->appPaused());
     frames(120);
     // Back in the window the hunt stays paused until the player resumes, as after Pause.
@@ -224,6 +227,8 @@ TEST_F(HuntOptionsTest, LosingFocusOutsideAHuntOnlyPausesTheApp) {
     input->handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_TRUE(engine->appPaused());
     input->handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    input->eventsDone();
+    input->eventsDone();
     EXPECT_FALSE(engine->appPaused());
 }
 
