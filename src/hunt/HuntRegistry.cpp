@@ -3,6 +3,8 @@
 // events (how many live listeners each has), and the riding package's
 // horse, rider, gun, bow and aimer.
 #include "hunt/AnimalSenses.h"
+#include "hunt/GroundSigns.h"
+#include "hunt/HitMarker.h"
 #include "hunt/HuntInit.h"
 #include "hunt/LevelManager.h"
 #include "hunt/WanderingAI.h"
@@ -57,6 +59,11 @@ void registerAnimals(Registry& r) {
     r.member("WindIndicator", "box", &game::WindIndicator::box);
     r.member("WindIndicator", "txt_windArrow", &game::WindIndicator::txt_windArrow);
     r.member("WindIndicator", "txt_windStrength", &game::WindIndicator::txt_windStrength);
+    // Hunter mode's marks on the ground (how many lie there now) and the hit marker.
+    r.computed<game::GroundSigns>("GroundSigns", "tracks", [](game::GroundSigns& s) { return toValue(int(s.tracks())); });
+    r.computed<game::GroundSigns>("GroundSigns", "bloodMarks",
+                                  [](game::GroundSigns& s) { return toValue(int(s.bloodMarks())); });
+    r.member("HitMarker", "txt_hitMarker", &game::HitMarker::txt_hitMarker);
 }
 
 void registerRiding(Registry& r) {

@@ -1,0 +1,43 @@
+#include "hunt/AnimalWound.h"
+
+#include "hunt/WanderingAI.h"
+#include "platform/core/SceneObject.h"
+
+namespace sr::game {
+namespace {
+
+std::vector<AnimalWound*>& liveRoster() {
+    static std::vector<AnimalWound*> all;
+    return all;
+}
+
+}  // namespace
+
+const char* woundName(Wound wound) {
+    switch (wound) {
+        case Wound::None: return "";
+        case Wound::Leg: return "leg";
+        case Wound::Body: return "body";
+    }
+    return "";
+}
+
+const std::vector<AnimalWound*>& AnimalWound::roster() { return liveRoster(); }
+
+void AnimalWound::onEnable() {
+    wandering_ = object().getComponent<WanderingAI>();
+    printed = false;
+    std::vector<AnimalWound*>& all = liveRoster();
+    rosterIndex_ = all.size();
+    all.push_back(this);
+}
+
+void AnimalWound::onDisable() {
+    std::vector<AnimalWound*>& all = liveRoster();
+    if (rosterIndex_ >= all.size() || all[rosterIndex_] != this) return;
+    all[rosterIndex_] = all.back();
+    all[rosterIndex_]->rosterIndex_ = rosterIndex_;
+    all.pop_back();
+}
+
+}  // namespace sr::game
