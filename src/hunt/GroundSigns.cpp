@@ -129,7 +129,8 @@ void GroundSigns::leaveTrack(AnimalWound& animal, const glm::vec2& from, const g
     const float offset = (animal.leftFoot ? -0.35f : 0.35f) * radius;
     animal.leftFoot = !animal.leftFoot;
     GroundMark m = markAt(to + side * offset, along);
-    m.lengthMetres = std::clamp(0.12f + 0.2f * radius, 0.12f, 0.5f);
+    // Larger than life, a little: a print must read from the saddle 20 m off.
+    m.lengthMetres = std::clamp(0.3f + 0.3f * radius, 0.3f, 0.8f);
     m.shape = hoofed(animal.object().name()) ? 1 : 0;
     tracks_.add(m);
 }
@@ -141,7 +142,7 @@ void GroundSigns::bleed(AnimalWound& animal, const glm::vec2& here) {
     animal.trailMetres += metres;
     animal.lastBlood = here;
     GroundMark m = markAt(here, step / metres);
-    m.lengthMetres = 0.22f;
+    m.lengthMetres = 0.5f;
     blood_.add(m);
 }
 
