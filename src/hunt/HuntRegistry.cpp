@@ -5,6 +5,7 @@
 #include "hunt/AnimalSenses.h"
 #include "hunt/GroundSigns.h"
 #include "hunt/HitMarker.h"
+#include "hunt/HuntReport.h"
 #include "hunt/HuntInit.h"
 #include "hunt/LevelManager.h"
 #include "hunt/WanderingAI.h"
@@ -64,6 +65,14 @@ void registerAnimals(Registry& r) {
     r.computed<game::GroundSigns>("GroundSigns", "bloodMarks",
                                   [](game::GroundSigns& s) { return toValue(int(s.bloodMarks())); });
     r.member("HitMarker", "txt_hitMarker", &game::HitMarker::txt_hitMarker);
+    r.member("HuntReport", "killsCard", &game::HuntReport::killsCard);
+    r.member("HuntReport", "starsCard", &game::HuntReport::starsCard);
+    r.member("HuntReport", "killLines", &game::HuntReport::killLines);
+    r.member("HuntReport", "killScores", &game::HuntReport::killScores);
+    r.member("HuntReport", "killDetails", &game::HuntReport::killDetails);
+    r.member("HuntReport", "txt_total", &game::HuntReport::txt_total);
+    r.member("HuntReport", "starLines", &game::HuntReport::starLines);
+    r.member("HuntReport", "txt_rule", &game::HuntReport::txt_rule);
 }
 
 void registerRiding(Registry& r) {
