@@ -59,6 +59,12 @@ std::size_t MarkRing::live(double now, float lifeSeconds) const {
 
 // [SECTION] GroundSigns -------------------------------------------------------------------
 
+std::size_t GroundSigns::tracks() const { return HuntRules::hunter() ? tracks_.live(clock_, kTrackSeconds) : 0; }
+
+std::size_t GroundSigns::bloodMarks() const {
+    return HuntRules::hunter() ? blood_.live(clock_, kBloodSeconds) : 0;
+}
+
 void GroundSigns::onStart() {
     if (DecalView* view = object().getComponent<DecalView>())
         view->fill = [self = Ref<GroundSigns>(this)](std::vector<render::GroundDecal>& out) {
@@ -67,15 +73,7 @@ void GroundSigns::onStart() {
 }
 
 void GroundSigns::onAfterUpdate() {
-    if (!HuntRules::hunter()) {
-        if (kept_) {
-            tracks_.clear();
-            blood_.clear();
-            kept_ = false;
-        }
-        return;
-    }
-    kept_ = true;
+    if (!HuntRules::hunter()) return;  // Classic: nothing added, aged or drawn
     const float dt = Engine::current().time().deltaTime;
     clock_ += dt;
     fallen_.clear();
@@ -156,7 +154,7 @@ void GroundSigns::limp(AnimalWound& animal) {
 }
 
 void GroundSigns::decals(std::vector<render::GroundDecal>& out) const {
-    if (!HuntRules::hunter() || !kept_) return;
+    if (!HuntRules::hunter()) return;
     SceneObject* player = Player.get();
     const glm::vec2 centre = player ? ground2(player->transform().position()) : glm::vec2(0.0f);
     const float reach2 = player ? kDrawMetres * kDrawMetres : 1e30f;

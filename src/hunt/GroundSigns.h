@@ -1,7 +1,8 @@
 #pragma once
 // GroundSigns: what the animals leave on the ground in Hunter mode, one
-// component for the whole hunt. In Classic it does nothing at all and keeps
-// nothing (marks left from a Hunter stretch of the hunt are dropped).
+// component for the whole hunt. In Classic it does nothing at all: it adds,
+// ages and draws no mark (those of a Hunter stretch of the hunt wait unseen,
+// and the console counts none).
 //
 // In Hunter mode, every frame (after the animals have moved), for every
 // live animal on the AnimalWound roster:
@@ -81,8 +82,9 @@ public:
     Ref<SceneObject> Player;                     ///< the rider: marks are drawn round him
 
     // --- read-outs (console, tests) ---------------------------------------------------------
-    std::size_t tracks() const { return tracks_.live(clock_, kTrackSeconds); }
-    std::size_t bloodMarks() const { return blood_.live(clock_, kBloodSeconds); }
+    /// Marks lying now (0 in Classic, where none are seen).
+    std::size_t tracks() const;
+    std::size_t bloodMarks() const;
     /// This frame's decals, as the renderer gets them (empty in Classic).
     void decals(std::vector<render::GroundDecal>& out) const;
 
@@ -98,8 +100,7 @@ private:
 
     MarkRing tracks_{kMaxTracks};
     MarkRing blood_{kMaxBloodMarks};
-    double clock_ = 0.0;
-    bool kept_ = false;   // marks are held (a Hunter frame ran since the last Classic one)
+    double clock_ = 0.0;   // game seconds of Hunter-mode frames
     std::vector<Ref<SceneObject>> fallen_;   // body-hit animals whose time came this frame
 };
 
