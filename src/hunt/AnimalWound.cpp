@@ -2,6 +2,8 @@
 
 #include "hunt/WanderingAI.h"
 #include "platform/core/SceneObject.h"
+#include "platform/nav/NavAgent.h"
+#include "run/HuntRules.h"
 
 namespace sr::game {
 namespace {
@@ -30,6 +32,15 @@ void AnimalWound::onEnable() {
     std::vector<AnimalWound*>& all = liveRoster();
     rosterIndex_ = all.size();
     all.push_back(this);
+}
+
+void AnimalWound::onUpdate() {
+    if (wound != Wound::Leg || !HuntRules::hunter() || !wandering_ || wandering_->isAnimalDead) return;
+    NavAgent* agent = wandering_->agent.get();
+    if (!agent) return;
+    // The wandering writes its two speeds (each frame while the rider is close); a limp is a share of either.
+    if (agent->speed == WanderingAI::kRunSpeed) agent->speed = WanderingAI::kRunSpeed * kLimpShare;
+    else if (agent->speed == WanderingAI::kWalkSpeed) agent->speed = WanderingAI::kWalkSpeed * kLimpShare;
 }
 
 void AnimalWound::onDisable() {

@@ -1,8 +1,11 @@
 #pragma once
 // AnimalWound: how one animal is hurt in Hunter mode, and the signs it
 // leaves on the ground. Every animal template carries one, so each spawned
-// copy has its own; it has no frame hook of its own (GroundSigns walks the
-// roster once a frame) and costs nothing in Classic.
+// copy has its own. GroundSigns walks the roster once a frame for the
+// tracks and the blood; the one frame hook here is the limp, which must come
+// after the wandering has set the frame's speed and before the crowd moves
+// (it is attached after WanderingAI, so it runs after it). In Classic, and
+// for an animal not hurt in the leg, it returns at once.
 //
 //   leg    it flees limping (kLimpShare of its speed) and lives until a
 //          second hit, anywhere, kills it
@@ -48,6 +51,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    /// The limp: a share of whichever of its two speeds the wandering gave it this frame.
+    void onUpdate() override;
 
     // --- kept by GroundSigns -----------------------------------------------------------------
     glm::vec2 lastPrint{0.0f};     ///< where its last footprint went (x, z)

@@ -100,7 +100,6 @@ void GroundSigns::walk(AnimalWound& animal, float dt) {
         animal.lastPrint = here;
     }
     if (!animal.wounded()) return;
-    limp(animal);
     bleed(animal, here);
     // Frozen for an arrow (or stopped by the hunt): the arrow, not the wound, decides.
     if (animal.wound == Wound::Body && wander->isActiveAndEnabled()) {
@@ -142,15 +141,6 @@ void GroundSigns::bleed(AnimalWound& animal, const glm::vec2& here) {
     GroundMark m = markAt(here, step / metres);
     m.lengthMetres = 0.5f;
     blood_.add(m);
-}
-
-void GroundSigns::limp(AnimalWound& animal) {
-    if (animal.wound != Wound::Leg) return;
-    NavAgent* agent = animal.wandering() ? animal.wandering()->agent.get() : nullptr;
-    if (!agent) return;
-    // The wandering writes its two speeds; a limp is a share of either.
-    if (agent->speed == WanderingAI::kRunSpeed) agent->speed = WanderingAI::kRunSpeed * AnimalWound::kLimpShare;
-    else if (agent->speed == WanderingAI::kWalkSpeed) agent->speed = WanderingAI::kWalkSpeed * AnimalWound::kLimpShare;
 }
 
 void GroundSigns::decals(std::vector<render::GroundDecal>& out) const {

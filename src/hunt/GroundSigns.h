@@ -10,8 +10,7 @@
 //   tracks   a footprint each kTrackStrideMetres it goes, left and right in
 //            turn, sized by the animal (a hoof for the grazers, a pad for
 //            the rest); each lasts kTrackSeconds, fading over its last third
-//   wounds   a leg-hit animal limps (AnimalWound::kLimpShare of the speed
-//            its wandering gives it); a body-hit one falls after
+//   wounds   a body-hit animal falls after
 //            AnimalWound::kBodyFallSeconds of game time (the hunt controller
 //            kills and tallies it: Gameplay::WoundedAnimalFell)
 //   blood    a wounded animal leaves a blood mark each
@@ -95,7 +94,6 @@ private:
     void walk(AnimalWound& animal, float dt);
     void leaveTrack(AnimalWound& animal, const glm::vec2& from, const glm::vec2& to);
     void bleed(AnimalWound& animal, const glm::vec2& here);
-    static void limp(AnimalWound& animal);
     GroundMark markAt(const glm::vec2& where, const glm::vec2& heading) const;
 
     MarkRing tracks_{kMaxTracks};

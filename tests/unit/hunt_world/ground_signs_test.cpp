@@ -132,6 +132,17 @@ TEST_F(Signs, ALegWoundLimpsAtHalfSpeedAndBleedsATrailItCounts) {
     EXPECT_FLOAT_EQ(wound->trailMetres, trail);
 }
 
+// Within its flight distance the wandering sets the running speed every
+// frame; the limp still holds it to half before the crowd moves.
+TEST_F(Signs, ALimpHoldsWhileTheRiderIsClose) {
+    SceneObject* zebra = place("Zebra", 1.5f);
+    zebra->getComponent<game::AnimalWound>()->wound = Wound::Leg;
+    const glm::vec3 from = zebra->transform().position();
+    seconds(1.0);
+    EXPECT_FLOAT_EQ(zebra->getComponent<NavAgent>()->speed, game::WanderingAI::kRunSpeed * game::AnimalWound::kLimpShare);
+    EXPECT_LT(groundMetres(zebra->transform().position(), from), 2.6f);   // a sound zebra would be 4 m off
+}
+
 TEST_F(Signs, ClassicLeavesNothingAndDrawsNothing) {
     HuntRules::mode = GameMode::Classic;
     SceneObject* zebra = place("Zebra", 25.0f);
