@@ -20,6 +20,10 @@ void LevelTileStars::refresh() {
                 stars = it->second.stars;
             }
         }
+        // A card still locked (the progress store began again, the book did not) keeps its lock in view.
+        const SceneObject* card = row->parent();
+        const SceneObject* lock = card ? card->findChild("lock") : nullptr;
+        if (lock && lock->activeSelf()) completed = false;
         row->setActive(completed);
         if (!completed) continue;
         int n = 0;

@@ -5,7 +5,8 @@
 // content under the card beside "lock"; the cards keep the state the level
 // selection gives them (open or locked, the tint of the highest open one).
 // A level never completed shows no row; a completed one shows its earned
-// stars gold and the rest dark.
+// stars gold and the rest dark; a card still locked (the progress store was
+// started afresh, the book kept) shows its lock, not stars.
 
 #include <vector>
 
