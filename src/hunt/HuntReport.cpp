@@ -60,8 +60,8 @@ std::vector<std::string> HuntReport::starReasons(const HuntOutcome& o, const Hun
         spare += "only with the placement star";
     } else {
         const int bullets = (std::max(o.bulletAllowance, 0) + 3) / 4;
-        spare += clockOf(o.levelSeconds / 4.0f) + " and " + bulletsOf(bullets) + " wanted, " + clockOf(o.secondsLeft) +
-                 " and " + bulletsOf(o.bulletsLeft) + " left";
+        spare += clockOf(o.levelSeconds / 4.0f) + " and " + bulletsOf(bullets) + " wanted (" + clockOf(o.secondsLeft) +
+                 ", " + std::to_string(o.bulletsLeft) + " left)";
     }
     lines.push_back(spare);
     return lines;
