@@ -8,10 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -78,8 +81,51 @@ void huntFrame(benchmark::State& state, const char* preset) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+/// Hunter mode's look against Classic's in one run: a minute of Hunter play
+/// first (tracks on the ground), then frames alternating Classic, Hunter,
+/// Hunter, Classic (High), each mode's median kept side by side.
+void huntFrameHunterVsClassic(benchmark::State& state) {
+    static HuntRun run;
+    if (!run.ok) {
+        state.SkipWithError("the game or its offscreen display did not start");
+        return;
+    }
+    sr::app::Game& game = *run.game;
+    runQuietly(game, "options set graphics.preset high\noptions set game.mode hunter\nwait 60\n");
+    game.display().draw(game.engine());
+    glFinish();
+    std::vector<double> classic, hunter;
+    bool hunterFirst = false;
+    for (auto _ : state) {
+        hunterFirst = !hunterFirst;
+        for (bool h : {hunterFirst, !hunterFirst}) {
+            state.PauseTiming();
+            runQuietly(game, h ? "options set game.mode hunter\n" : "options set game.mode classic\n");
+            state.ResumeTiming();
+            const auto t0 = std::chrono::steady_clock::now();
+            game.headlessFrame();
+            game.display().draw(game.engine());
+            glFinish();
+            const auto t1 = std::chrono::steady_clock::now();
+            game.display().present();
+            (h ? hunter : classic).push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+    }
+    runQuietly(game, "options set game.mode classic\n");
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double c = median(classic), h = median(hunter);
+    state.counters["classic_ms"] = c;
+    state.counters["hunter_ms"] = h;
+    state.counters["hunter_over_classic"] = c > 0.0 ? h / c : 0.0;
+}
+
 }  // namespace
 
+BENCHMARK(huntFrameHunterVsClassic)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 BENCHMARK_CAPTURE(huntFrame, high, "high")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK_CAPTURE(huntFrame, medium, "medium")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK_CAPTURE(huntFrame, low, "low")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

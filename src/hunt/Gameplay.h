@@ -151,6 +151,12 @@ public:
     /// A flying arrow struck `hit`.
     void OnArrowReached(RayHit hit);
 
+    // --- Hunter mode's wounds (GameplayWounds.cpp) -------------------------------------------
+    /// A body-hit animal has run its last: it falls, and its kill (the
+    /// wounding shot's record) is tallied after its "Death" clip, as a camera
+    /// return would, without touching the cameras.
+    void WoundedAnimalFell(SceneObject& animal);
+
     // --- the hunt's score (GameplayScore.cpp) --------------------------------------------
     /// The counted kills so far, in order: species, zone, range, score.
     const std::vector<KillRecord>& killRecords() const { return kills_; }
@@ -223,6 +229,14 @@ private:
     /// The kill camera leaves an arrow that will not bring a kill: back to play, nothing tallied.
     void returnFromRide();
     Sequence BackToPlayCamera(float delay);
+
+    // GameplayWounds.cpp (Hunter mode only)
+    /// The counted shot just placed wounds `animal` instead of killing it:
+    /// true when it did (leg or body, first hit), false when it kills at once.
+    bool woundInstead(SceneObject& animal, const RayHit& hit, bool arrow);
+    void startleWounded(SceneObject& animal);
+    Sequence FallenTally(float delay, std::string animalName, KillRecord record);
+    void tallyRecord(const KillRecord& kill);
 
     // GameplayScore.cpp
     enum class ShotKind { Bullet, Arrow };

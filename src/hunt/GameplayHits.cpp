@@ -6,6 +6,8 @@
 // 4.607 real seconds, and the animal dies when it arrives. An arrow aimed at
 // a counted animal freezes it and the kill camera rides the arrow until it
 // strikes. Every other living animal dies where it is hit, uncounted.
+// In Hunter mode a counted animal's first hit in the body or a leg wounds
+// it instead (GameplayWounds.cpp).
 #include <algorithm>
 
 #include "hunt/FollowCamera.h"
@@ -17,6 +19,7 @@
 #include "platform/riding/Aimer.h"
 #include "platform/riding/Arrow.h"
 #include "platform/tween/Tween.h"
+#include "run/HuntRules.h"
 #include "run/LevelInfo.h"
 #include "run/RunServices.h"
 
@@ -171,6 +174,8 @@ void Gameplay::OnBulletHit(RayHit hit) {
     }
     if (isCounted(*animal)) {
         noteCountedShot(*animal, hit, ShotKind::Bullet);  // the pose and range of this instant
+        // Hunter mode: a first hit in the body or a leg wounds (GameplayWounds.cpp).
+        if (HuntRules::hunter() && woundInstead(*animal, hit, false)) return;
         bulletShot(kept);  // counted at the camera return; no offer here even at 0
         return;
     }
@@ -250,6 +255,7 @@ void Gameplay::OnArrowReached(RayHit hit) {
             return;
         }
         noteCountedShot(*struck, hit, ShotKind::Arrow);
+        if (HuntRules::hunter() && woundInstead(*struck, hit, true)) return;
         killCameraDrift();
         CurrentAnimal_Arrow.reset();
         arrowKillEffects(*struck, hit);

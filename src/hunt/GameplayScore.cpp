@@ -2,12 +2,15 @@
 // posed parts, range from the rider's aim) when it lands, becomes a kill
 // record at the camera return that tallies it, and the completed panel shows
 // the stars the hunt's score, time left and bullets left earn
-// (run/HuntScore.h). Nothing here changes what a hit does.
+// (run/HuntScore.h; Hunter mode's own rule there too, with its report
+// beside the panel: HuntReport). Nothing here changes what a hit does.
 #include <cstdio>
 
 #include "hunt/Gameplay.h"
+#include "hunt/HuntReport.h"
 #include "platform/riding/Aimer.h"
 #include "run/EventManager.h"
+#include "run/HuntRules.h"
 #include "run/LevelInfo.h"
 #include "run/ShotZone.h"
 
@@ -48,7 +51,14 @@ void Gameplay::showStars() {
     outcome.levelSeconds = runLevel().Time();
     outcome.bulletsLeft = bullet_counter;
     outcome.bulletAllowance = runLevel().total_bullet;
-    stars_ = huntStars(outcome);
+    if (HuntRules::hunter()) {
+        // Hunter mode weighs placement above time, and says so beside the panel.
+        const HunterStars hunter = hunterStars(outcome);
+        stars_ = hunter.count();
+        if (HuntReport* report = HuntReport::instance) report->show(outcome, hunter);
+    } else {
+        stars_ = huntStars(outcome);
+    }
     // Every star stays in place; the ones not earned go dark.
     for (std::size_t i = 0; i < completedStars.size(); ++i)
         if (ui::Image* star = completedStars[i].get())

@@ -11,9 +11,11 @@
 #include <utility>
 
 #include "hunt/AnimalAlarm.h"
+#include "hunt/AnimalWound.h"
 #include "hunt/HuntInit.h"
 #include "hunt/WanderingAI.h"
 #include "platform/anim/Animation.h"
+#include "platform/anim/ModelView.h"
 #include "platform/console/Console.h"
 #include "platform/console/Reply.h"
 #include "platform/core/Engine.h"
@@ -63,6 +65,12 @@ void addAlarm(Json& entry, const AnimalAlarm* alarm) {
     entry["awareness"] = floatJson(alarm ? alarm->awareness : 0.0f);
 }
 
+/// How it is hurt: `wound` ("leg", "body" or null), `trail` (metres of blood left so far).
+void addWound(Json& entry, const AnimalWound* wound) {
+    entry["wound"] = wound && wound->wounded() ? Json(woundName(wound->wound)) : Json(nullptr);
+    entry["trail"] = floatJson(wound ? wound->trailMetres : 0.0f);
+}
+
 Reply animalsCommand(const Args& a) {
     if (!a.empty()) return Reply::failure("usage: animals");
     Json list = Json::array();
@@ -78,7 +86,10 @@ Reply animalsCommand(const Args& a) {
                         {"speed", floatJson(agent ? agent->speed : 0.0f)},
                         {"marker", marker != nullptr && marker->isLive()}});
         // Hunter mode only: a Classic reply stays exactly as it always was.
-        if (HuntRules::hunter()) addAlarm(list.back(), o.getComponent<AnimalAlarm>());
+        if (HuntRules::hunter()) {
+            addAlarm(list.back(), o.getComponent<AnimalAlarm>());
+            addWound(list.back(), o.getComponent<AnimalWound>());
+        }
     }
     return Reply::success(list);
 }
@@ -90,6 +101,25 @@ glm::vec3 aimPointOf(SceneObject& animal) {
         if (c->bounds(&lo, &hi)) return 0.5f * (lo + hi);
     }
     return animal.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+}
+
+/// The middle of the animal's model part of that name, as it stands now; nullopt for no such part.
+std::optional<glm::vec3> partPointOf(SceneObject& animal, const std::string& part) {
+    auto* view = animal.getComponent<ModelView>();
+    if (!view || !view->model) return std::nullopt;
+    const auto& posed = view->posedParts();
+    for (std::size_t i = 0; i < view->model->parts.size() && i < posed.size(); ++i) {
+        if (view->model->parts[i].name != part || !posed[i]) continue;
+        const auto& mesh = view->model->parts[i].mesh.positions;
+        if (mesh.empty()) return posed[i]->transform().position();
+        glm::vec3 lo = mesh.front(), hi = mesh.front();
+        for (const glm::vec3& p : mesh) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        return posed[i]->transform().transformPoint(0.5f * (lo + hi));
+    }
+    return std::nullopt;
 }
 
 /// The nearest animal of that exact name: a living one if any, else the nearest dead one.
@@ -185,15 +215,17 @@ void registerHuntCommands(console::Console& c, std::function<void()> headlessFra
         return Reply::success(h->rider->weaponName());
     });
 
-    c.add("aim", "aim NAME | aim X Y Z", "point the reticle at the nearest live animal of that name, or at a point",
+    c.add("aim", "aim NAME [PART] | aim X Y Z",
+          "point the reticle at the nearest live animal of that name (the middle of its model part PART, e.g. leg_fl), or at a point",
           [](const Args& a) {
-              if (a.size() != 1 && a.size() != 3) return Reply::failure("usage: aim NAME | aim X Y Z");
+              if (a.size() < 1 || a.size() > 3) return Reply::failure("usage: aim NAME [PART] | aim X Y Z");
               std::string error;
               auto h = hands(error);
               if (!h) return Reply::failure(error);
               glm::vec3 point;
               Json reply = Json::object();
-              if (a.size() == 3) {
+              if (a.size() == 3 || (a.size() == 2 && console::parseNumber(a[0]))) {
+                  if (a.size() != 3) return Reply::failure("usage: aim NAME [PART] | aim X Y Z");
                   auto x = console::parseNumber(a[0]), y = console::parseNumber(a[1]), z = console::parseNumber(a[2]);
                   if (!x || !y || !z || std::abs(*x) > 1e5 || std::abs(*y) > 1e5 || std::abs(*z) > 1e5)
                       return Reply::failure("X Y Z must be numbers (metres)");
@@ -202,6 +234,11 @@ void registerHuntCommands(console::Console& c, std::function<void()> headlessFra
                   SceneObject* animal = nearestAnimal(a[0], h->rider->transform().position());
                   if (!animal) return Reply::failure("no animal named " + console::printable(a[0]));
                   point = aimPointOf(*animal);
+                  if (a.size() == 2) {
+                      auto part = partPointOf(*animal, a[1]);
+                      if (!part) return Reply::failure("no part named " + console::printable(a[1]));
+                      point = *part;
+                  }
                   reply["target"] = animal->name();
               }
               h->camera->aimAt(point);

@@ -3,6 +3,9 @@
 // events (how many live listeners each has), and the riding package's
 // horse, rider, gun, bow and aimer.
 #include "hunt/AnimalSenses.h"
+#include "hunt/GroundSigns.h"
+#include "hunt/HitMarker.h"
+#include "hunt/HuntReport.h"
 #include "hunt/HuntInit.h"
 #include "hunt/LevelManager.h"
 #include "hunt/WanderingAI.h"
@@ -57,6 +60,19 @@ void registerAnimals(Registry& r) {
     r.member("WindIndicator", "box", &game::WindIndicator::box);
     r.member("WindIndicator", "txt_windArrow", &game::WindIndicator::txt_windArrow);
     r.member("WindIndicator", "txt_windStrength", &game::WindIndicator::txt_windStrength);
+    // Hunter mode's marks on the ground (how many lie there now) and the hit marker.
+    r.computed<game::GroundSigns>("GroundSigns", "tracks", [](game::GroundSigns& s) { return toValue(int(s.tracks())); });
+    r.computed<game::GroundSigns>("GroundSigns", "bloodMarks",
+                                  [](game::GroundSigns& s) { return toValue(int(s.bloodMarks())); });
+    r.member("HitMarker", "txt_hitMarker", &game::HitMarker::txt_hitMarker);
+    r.member("HuntReport", "killsCard", &game::HuntReport::killsCard);
+    r.member("HuntReport", "starsCard", &game::HuntReport::starsCard);
+    r.member("HuntReport", "killLines", &game::HuntReport::killLines);
+    r.member("HuntReport", "killScores", &game::HuntReport::killScores);
+    r.member("HuntReport", "killDetails", &game::HuntReport::killDetails);
+    r.member("HuntReport", "txt_total", &game::HuntReport::txt_total);
+    r.member("HuntReport", "starLines", &game::HuntReport::starLines);
+    r.member("HuntReport", "txt_rule", &game::HuntReport::txt_rule);
 }
 
 void registerRiding(Registry& r) {

@@ -14,6 +14,14 @@
 //   +1 to spare: at least a quarter of the level's time and a quarter of the
 //      bullet allowance (rounded up) are left
 //
+// Hunter mode's stars weigh where the shots went above the time they took:
+//   1  the level is done
+//   +1 placement: the kills' zone points (range left out) average at least
+//      70: a head shot each, or a heart-lungs shot for every body shot
+//   +1 to spare: the quarter of time and bullets above, earned only with
+//      the placement star
+// A wounded animal's kill keeps the zone of the shot that first hit it.
+//
 // A hunt's record lists its counted kills in order, so whatever keeps
 // trophies can read species, zone, range and score of each.
 
@@ -51,5 +59,20 @@ struct HuntOutcome {
 int huntScore(const std::vector<KillRecord>& kills);
 /// 0 for a hunt not completed, else 1..3 by the rule above.
 int huntStars(const HuntOutcome& outcome);
+
+/// The zone's points alone (heart-lungs 100, head 70, body 40, leg 10).
+int zonePoints(ShotZone zone);
+
+/// Each Hunter-mode star of a completed hunt, and what it was judged on.
+struct HunterStars {
+    bool done = false;
+    bool placement = false;
+    bool spare = false;
+    int averageZonePoints = 0;   ///< rounded down; 0 without kills
+    int count() const { return done + placement + spare; }
+};
+inline constexpr int kHunterPlacementAverage = 70;
+/// Hunter mode's rule above; all false for a hunt not completed.
+HunterStars hunterStars(const HuntOutcome& outcome);
 
 }  // namespace sr::game

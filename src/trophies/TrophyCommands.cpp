@@ -3,6 +3,7 @@
 #include "platform/console/Console.h"
 #include "platform/console/Registry.h"
 #include "platform/console/Reply.h"
+#include "trophies/LevelTileStars.h"
 #include "trophies/TrophiesInit.h"
 #include "trophies/TrophyScreen.h"
 #include "trophies/TrophyStore.h"
@@ -26,6 +27,7 @@ void registerScreen(console::Registry& r) {
     r.operation(c, "Click_Trophies", &TrophyScreen::Click_Trophies);
     r.operation(c, "Click_Back", &TrophyScreen::Click_Back);
     r.operation(c, "Click_TrophyPage", &TrophyScreen::Click_TrophyPage);
+    r.member("LevelTileStars", "rows", &LevelTileStars::rows);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ void buildHuntController(const HuntWorld& world) {
     auto canvas = menu::canvas("Canvas");
     hunt_ui::buildHud(*canvas, *gameplay);
     hunt_ui::buildPanels(*canvas, *gameplay);
+    hunt_ui::buildHunterWidgets(*canvas, *gameplay);
 }
 
 }  // namespace sr::content

@@ -22,6 +22,10 @@ void buildPanels(SceneObject& canvas, game::Gameplay& gameplay);
 /// panel's line (after the pause panel is built, before the offers).
 void buildControlsHint(SceneObject& canvas, game::Gameplay& gameplay);
 
+/// Hunter mode's widgets (HuntUiHunter.cpp): the hit marker under the
+/// reticle; after the panels are built, the hunt report on the completed panel.
+void buildHunterWidgets(SceneObject& canvas, game::Gameplay& gameplay);
+
 /// A cartridge drawn from rounded shapes, `height` canvas units tall.
 Ref<SceneObject> bulletIcon(SceneObject& parent, const char* name, glm::vec2 position, float height);
 /// A clock face (ring, two hands), `size` canvas units across.

@@ -4,16 +4,20 @@
 // wandering behaviour with its "Green_Cirle" marker (hidden until the
 // spawner shows it on a copy), and the alarm its senses keep in Hunter mode.
 // Then the spawner, LevelManager, with the templates in catalogue order, and
-// the hunt's animal senses (idle in Classic).
+// the hunt's animal senses and the signs they leave on the ground (both idle
+// in Classic).
 #include <algorithm>
 #include <cmath>
 
 #include "content/scenes/HuntWorldBuilders.h"
 #include "hunt/AnimalAlarm.h"
 #include "hunt/AnimalSenses.h"
+#include "hunt/AnimalWound.h"
+#include "hunt/GroundSigns.h"
 #include "hunt/LevelManager.h"
 #include "hunt/WanderingAI.h"
 #include "platform/anim/Animation.h"
+#include "platform/anim/DecalView.h"
 #include "platform/anim/ModelView.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -68,6 +72,7 @@ Ref<SceneObject> buildTemplate(const SpeciesAsset& s, const glm::vec3& spot, con
     wander->EnemyDistanceRun = s.fleeDistance;
     wander->Green_Cirle = marker;
     root->addComponent<game::AnimalAlarm>();
+    root->addComponent<game::AnimalWound>();
 
     root->setActive(false);   // only the spawned copies roam
     return root;
@@ -84,6 +89,12 @@ void buildAnimals(const HuntAssets& a, HuntWorld& world) {
     spawner->addComponent<game::LevelManager>()->All_Animal = world.animalTemplates;
     auto senses = SceneObject::create("AnimalSenses");
     senses->addComponent<game::AnimalSenses>()->Player = world.rider;
+    // Hunter mode's tracks and blood trails, drawn as ground decals.
+    auto signs = SceneObject::create("GroundSigns");
+    auto* groundSigns = signs->addComponent<game::GroundSigns>();
+    groundSigns->ground = huntAssets().ground;
+    groundSigns->Player = world.rider;
+    signs->addComponent<DecalView>();
 }
 
 }  // namespace sr::content::huntworld

@@ -4,6 +4,7 @@
 #include "content/Scenes.h"
 #include "content/scenes/MenuWidgets.h"
 #include "menus/LevelSelection.h"
+#include "trophies/LevelTileStars.h"
 #include "platform/ui/ScrollView.h"
 #include "run/LevelCatalogue.h"
 
@@ -14,6 +15,25 @@ using namespace menu;
 using game::LevelSelection;
 
 constexpr glm::vec2 kCardSize{260.0f, 340.0f};
+
+/// The trophy book's stars on each card: a row of three under the number,
+/// where the lock of a closed card sits (a completed level is open). The
+/// row is its own layer; the card keeps what the level selection gives it.
+void buildTileStars(const std::vector<Ref<SceneObject>>& cards) {
+    auto holder = SceneObject::create("LevelTileStars");
+    auto* stars = holder->addComponent<game::LevelTileStars>();
+    stars->earnedColor = palette::kGold;
+    stars->unearnedColor = hex(0x3B2A1E, 0.25f);
+    for (const Ref<SceneObject>& card : cards) {
+        if (!card) continue;
+        auto row = group(*card, "Stars", {0.0f, -112.0f}, {230.0f, 72.0f});
+        for (int i = -1; i <= 1; ++i)
+            image(*row, "Star" + std::to_string(i + 2), {i * 72.0f, i == 0 ? 6.0f : 0.0f}, {66.0f, 66.0f},
+                  {palette::kGold, "star"});
+        row->setActive(false);
+        stars->rows.push_back(row);
+    }
+}
 
 Ref<SceneObject> buildLevelCard(SceneObject& content, int level, LevelSelection* screen) {
     ui::Button* card = button(content, "Level_" + std::to_string(level), {0.0f, 0.0f}, kCardSize,
@@ -61,6 +81,7 @@ void buildLevelSelection(Scene&) {
 
     for (int level = 1; level <= game::kLevelCount; ++level)
         screen->allLevels.push_back(buildLevelCard(*content, level, screen));
+    buildTileStars(screen->allLevels);
 
     ui::Button* back = button(*ui, "btn_back", {-760.0f, -430.0f}, {280.0f, 100.0f},
                               {palette::kBrown, "button", 30.0f, true}, "BACK", 48.0f);

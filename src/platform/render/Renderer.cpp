@@ -98,6 +98,7 @@ Status Renderer::Impl::buildWorldPrograms() {
     if (Status s = skyProgram.build("sky", header, {kLightingChunk, kSkyVertex}, {kLightingChunk, kSkyFragment}); !s) return s;
     if (Status s = waterProgram.build("water", header, {kWaterVertex}, {kLightingChunk, kWaterFragment}); !s) return s;
     if (Status s = effectsProgram.build("effects", header, {kEffectsVertex}, {kLightingChunk, kEffectsFragment}); !s) return s;
+    if (Status s = buildDecalProgram(header); !s) return s;
     skyLight.find(skyProgram);
     waterLight.find(waterProgram);
     effectsLight.find(effectsProgram);
@@ -156,6 +157,8 @@ void Renderer::Impl::createStaticGeometry() {
     vertexAttribute(1, 2, GL_FLOAT, false, sizeof(EffectVertex), offsetof(EffectVertex, uv));
     vertexAttribute(2, 4, GL_FLOAT, false, sizeof(EffectVertex), offsetof(EffectVertex, color));
     vertexAttribute(3, 2, GL_FLOAT, false, sizeof(EffectVertex), offsetof(EffectVertex, shape));
+
+    createDecalGeometry();
 
     uiGeometry.create();
     vertexAttribute(0, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, pos));
@@ -240,6 +243,7 @@ void Renderer::shutdown() {
     m.atlasTexture = 0;
     m.uiGeometry.destroy();
     m.effectsGeometry.destroy();
+    m.destroyDecals();
     if (m.skyIndexBuffer) glDeleteBuffers(1, &m.skyIndexBuffer);
     if (m.skyVertexBuffer) glDeleteBuffers(1, &m.skyVertexBuffer);
     if (m.skyVertexArray) glDeleteVertexArrays(1, &m.skyVertexArray);

@@ -36,6 +36,7 @@
 
 #include "platform/render/DrawBatcher.h"
 #include "platform/render/Effects.h"
+#include "platform/render/GroundDecals.h"
 #include "platform/render/FrameDesc.h"
 #include "platform/render/Handle.h"
 #include "platform/render/Image.h"
@@ -126,6 +127,8 @@ public:
     void drawParticles(std::span<const Particle> particles);
     void drawStreak(const Streak& streak);
     void drawBullet(const BulletDesc& bullet);
+    /// Marks on the ground (footprints, blood), one multiplied call after the opaque world (GroundDecals.h).
+    void drawGroundDecals(std::span<const GroundDecal> decals);
     /// The frame's UI, drawn over the 3D view in call order.
     UiDrawList& ui();
     /// Renders the frame into the back buffer; returns its statistics.

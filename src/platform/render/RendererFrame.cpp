@@ -16,6 +16,7 @@ void Renderer::beginFrame(const FrameDesc& frame) {
     m.inFrame = m.ready;
     m.batcher.clear();
     m.waters.clear();
+    m.decals.clear();
     m.stats = {};
     m.size = m.context ? m.context->drawableSize() : glm::ivec2(0);
     m.atlas.applyGlyphReset();
@@ -100,6 +101,10 @@ void Renderer::drawBullet(const BulletDesc& bullet) {
     m.effects.particles(std::span(&glow, 1));
 }
 
+void Renderer::drawGroundDecals(std::span<const GroundDecal> decals) {
+    if (impl_->inFrame) impl_->decals.add(decals);
+}
+
 UiDrawList& Renderer::ui() { return impl_->uiList; }
 
 const FrameStats& Renderer::endFrame() {
@@ -177,6 +182,7 @@ const FrameStats& Renderer::endFrame() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m.mainPass(view, projection, shadowMatrix, shadows);
+    m.decalPass();
     if (f.drawSky) m.skyPass(view, projection);
     m.waterPass(shadowMatrix, shadows);
     m.effectsPass();

@@ -130,6 +130,9 @@ struct Renderer::Impl {
     GLsizei skyIndexCount = 0, sunIndexFirst = 0;
     MeshHandle waterDisc;
     StreamGeometry effectsGeometry, uiGeometry;
+    ShaderProgram decalProgram;               // RendererDecals.cpp
+    StreamGeometry decalGeometry;
+    GroundDecalBuilder decals;
     GLuint atlasTexture = 0;
     std::uint64_t atlasTextureGeneration = 0;  // the atlas size it was made at (UiAtlas::sizeGeneration)
 
@@ -169,6 +172,11 @@ struct Renderer::Impl {
     void skyPass(const glm::mat4& view, const glm::mat4& projection);
     void waterPass(const glm::mat4& shadowMatrix, bool shadows);
     void effectsPass();
+    // RendererDecals.cpp: the ground decals' program, stream and pass.
+    Status buildDecalProgram(const char* header);
+    void createDecalGeometry();
+    void destroyDecals();
+    void decalPass();
     void uploadAtlas();  // creates the texture on first use, then sends the pending blocks
     void uiPass();
     /// The mesh a draw names, or null when no frame is open or it cannot be

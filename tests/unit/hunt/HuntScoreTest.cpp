@@ -60,5 +60,49 @@ TEST(HuntScore, StarsComeFromCleanShootingAndWhatIsLeftToSpare) {
     EXPECT_EQ(huntScore({clean, poor, edge}), 200);
 }
 
+// Hunter mode weighs placement at least as much as time: the time star
+// comes only with the placement star, and range counts for neither.
+TEST(HuntScore, HunterStarsRewardPlacementBeforeTime) {
+    const KillRecord heart{"Zebra", ShotZone::HeartLungs, 30.0f, 115};
+    const KillRecord head{"Zebra", ShotZone::Head, 20.0f, 75};
+    const KillRecord farBody{"Zebra", ShotZone::Body, 65.0f, 90};
+    const KillRecord leg{"Zebra", ShotZone::Leg, 20.0f, 15};
+    auto outcome = [](std::vector<KillRecord> kills, float secondsLeft, int bulletsLeft) {
+        HuntOutcome o;
+        o.completed = true;
+        o.kills = std::move(kills);
+        o.secondsLeft = secondsLeft;
+        o.levelSeconds = 120.0f;
+        o.bulletsLeft = bulletsLeft;
+        o.bulletAllowance = 4;
+        return o;
+    };
+    struct Case {
+        const char* what;
+        HuntOutcome outcome;
+        int stars, average;
+    } cases[] = {
+        // The two hunts that used to read the wrong way round (198 for 2 stars, 180 for 3).
+        {"heart-lungs and body, slow: placed", outcome({heart, farBody}, 29.0f, 2), 2, 70},
+        {"body and body, quick: far shots are not placement", outcome({farBody, farBody}, 39.0f, 2), 1, 40},
+        {"heart-lungs and body, quick", outcome({heart, farBody}, 39.0f, 2), 3, 70},
+        {"head shots, quick", outcome({head, head}, 60.0f, 2), 3, 70},
+        {"a leg kill drags a heart shot under", outcome({heart, leg}, 60.0f, 2), 1, 55},
+        {"placed but out of bullets", outcome({heart, heart}, 60.0f, 0), 2, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HunterStars s = hunterStars(c.outcome);
+        EXPECT_EQ(s.count(), c.stars);
+        EXPECT_EQ(s.averageZonePoints, c.average);
+        EXPECT_TRUE(s.done);
+        EXPECT_TRUE(!s.spare || s.placement);
+    }
+    HuntOutcome failed = outcome({heart}, 60.0f, 2);
+    failed.completed = false;
+    EXPECT_EQ(hunterStars(failed).count(), 0);
+    EXPECT_EQ(hunterStars(outcome({}, 60.0f, 2)).count(), 1);  // no kill, nothing placed
+}
+
 }  // namespace
 }  // namespace sr::game

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/anim/DecalView.h"
 #include "platform/anim/ModelView.h"
 #include "platform/core/BackgroundPriority.h"
 #include "platform/core/Engine.h"
@@ -247,6 +248,10 @@ void SceneRenderer::drawWorld(Renderer& renderer, Engine& engine) {
     }
     for (BloodBurst* blood : engine.findAll<BloodBurst>())
         if (blood->spray().alive()) renderer.drawParticles(blood->spray().particles());
+    decals_.clear();
+    for (DecalView* view : engine.findAll<DecalView>())
+        if (view->fill) view->fill(decals_);
+    if (!decals_.empty()) renderer.drawGroundDecals(decals_);
 }
 
 void SceneRenderer::drawUi(Renderer& renderer) {

@@ -8,7 +8,8 @@
 // InstancedView is drawn; views of one geometry become one instanced draw.
 // MeshViews whose options say `staticBatch` are merged into one mesh per
 // option set (the ground's tiles: one draw instead of one each). A live Light sets the sun; BulletStreak and BloodBurst add the kill shot's
-// effects. With no live camera (the menus) only the UI is drawn.
+// effects; DecalViews lay their marks on the ground (footprints, blood).
+// With no live camera (the menus) only the UI is drawn.
 //
 // UI: every live widget in UiSystem::drawOrder(): Image (plain rounded
 // panel or sprite, fill amount, shadow), Button (raised face with hover,
@@ -114,6 +115,7 @@ private:
     std::vector<Ref<CameraLens>> cameraStack_;  // live lenses, most recently activated last
     std::vector<glm::mat4> scratch_;
     std::vector<glm::mat4> farCopies_;    // an instanced view's copies that draw its distant mesh
+    std::vector<GroundDecal> decals_;     // this frame's marks on the ground (DecalView)
     CameraView camera_;                   // this frame's
     std::uint64_t frames_ = 0;
     SceneDrawStats stats_;
