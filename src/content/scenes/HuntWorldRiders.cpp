@@ -21,6 +21,12 @@
 namespace sr::content::huntworld {
 namespace {
 
+// The slow-motion shot's camera sets off behind the rider and rides the
+// bullet through where he and his horse stand: they fade out as it nears
+// them and are gone before it gets there. The play camera keeps well
+// beyond this (5.6 m behind the shoulder), so in play they never fade.
+constexpr render::NearFade kClearOfThePassingCamera{.fromMetres = 2.7f, .goneMetres = 1.5f};
+
 SceneObject* findDeep(SceneObject& from, std::string_view name) {
     for (auto& c : from.children()) {
         if (c->name() == name) return c.get();
@@ -39,7 +45,7 @@ Ref<SceneObject> buildHorse(const HuntAssets& a, int number) {
     root->setLayer(physics::kIgnoreRaycastLayer);
     root->transform().setPosition(startPosition(a));
     root->transform().setLocalEulerAngles({0.0f, kRiderStartHeading, 0.0f});
-    ModelView::attach(*root, a.horses[std::size_t(number - 1)]);
+    ModelView::attach(*root, a.horses[std::size_t(number - 1)])->nearFade = kClearOfThePassingCamera;
     auto* anim = root->addComponent<Animation>();
     anim->clips = a.horseClips;
     auto* hooves = root->addComponent<SoundSource>();
@@ -93,7 +99,7 @@ Ref<SceneObject> buildRider(const HuntAssets& a, const Ref<SceneObject>& camera)
     auto root = SceneObject::create("Rider");
     root->setLayer(physics::kIgnoreRaycastLayer);
     root->transform().setPosition(startPosition(a) + glm::vec3(-1.1f, 0.95f, 0.1f));
-    ModelView::attach(*root, a.rider);
+    ModelView::attach(*root, a.rider)->nearFade = kClearOfThePassingCamera;  // his gun, bow and arrow with him
     auto* audio = root->addComponent<SoundSource>();
     audio->setSourceName("rider");
 

@@ -24,6 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawBatcher.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/NearFade.h"
 
 namespace sr {
 
@@ -33,6 +34,9 @@ public:
     std::vector<Ref<SceneObject>> parts;   ///< one per model part, in the model's order
     glm::vec4 tint{1.0f};                  ///< linear RGBA multiplier
     render::DrawOptions options;
+    /// Fades out, with every view beneath its object (a rider's gun and bow),
+    /// as the camera comes near (render/NearFade.h); by default it never fades.
+    render::NearFade nearFade;
 
     void visitRefs(RefVisitor& v) override {
         for (auto& p : parts) v(p);
