@@ -74,6 +74,8 @@ struct Shot {
     /// right of its heading, standing `riseMetres` above the ground there
     /// (a shot up a slope).
     float awayMetres = 0.0f, bearingDegrees = 0.0f, riseMetres = 0.0f;
+    double objectiveSeconds = 0.0;  ///< the objective panel is read this long (0: a frame)
+    double huntSeconds = 4.0;       ///< of the hunt before the shot
 };
 
 struct KillShots {
@@ -175,10 +177,12 @@ struct KillShots {
 }  // namespace
 
 TEST(KillCameraView, NoBulletCameraFrameShowsTheRiderOrHisHorseUpClose) {
-    // Far shots where the herds roam on two maps, a near one aside (the
+    // Far shots where the herds roam on two maps (the Buffalo is the README's
+    // slow-motion shot, whose camera sets off right behind the rider's
+    // back), a near one aside (the
     // camera lingers beside the rider longest) and one up a slope ahead
     // (the camera's path climbs past his shoulders).
-    const Shot shots[] = {{7, 1, "Zebra"}, {3, 2, "Zebra"}, {7, 1, "Buffalo", 8.0f, 90.0f, 0.0f},
+    const Shot shots[] = {{7, 1, "Zebra"}, {3, 2, "Zebra"}, {7, 1, "Buffalo", 0.0f, 0.0f, 0.0f, 2.5, 13.0}, {7, 1, "Buffalo", 8.0f, 90.0f, 0.0f},
                           {7, 1, "Zebra", 12.0f, 0.0f, 8.0f}};
     std::size_t passingFrames = 0;
     for (const Shot& shot : shots) {
@@ -186,11 +190,12 @@ TEST(KillCameraView, NoBulletCameraFrameShowsTheRiderOrHisHorseUpClose) {
                      std::to_string(shot.seed) + ", " + std::to_string(shot.awayMetres) + " m away");
         KillShots run(shot.seed);
         ASSERT_TRUE(run.game);
+        const std::string panel = shot.objectiveSeconds > 0.0 ? "wait " + std::to_string(shot.objectiveSeconds) + "\n" : "frames 1\n";
         runQuietly(*run.game, "prefs set-int UNLOCK_LEVELS " + std::to_string(shot.level) +
                                   "\nframes 1\npress Play\nwait-scene HourseSelection 5.2\nframes 1\npress Click_Play\n"
                                   "wait-scene LevelSelection 5.2\nframes 1\npress Click_Level " +
-                                  std::to_string(shot.level) + "\nwait-scene GamePlay 5.2\nframes 1\n"
-                                  "press Click_ObjectiveOK\nwait 4\n");
+                                  std::to_string(shot.level) + "\nwait-scene GamePlay 5.2\n" + panel +
+                                  "press Click_ObjectiveOK\nwait " + std::to_string(shot.huntSeconds) + "\n");
         if (shot.awayMetres > 0.0f) run.bringNear(shot.species, shot.awayMetres, shot.bearingDegrees, shot.riseMetres);
         ASSERT_TRUE(run.game->display().open({.width = kWidth, .height = kHeight, .vsync = false, .offscreen = true, .hidden = true}).ok);
         sr::ui::Canvas::setScreenSize({float(kWidth), float(kHeight)});

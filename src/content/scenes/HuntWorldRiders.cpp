@@ -21,10 +21,10 @@
 namespace sr::content::huntworld {
 namespace {
 
-// The slow-motion shot's camera sets off behind the rider and rides the
-// bullet through where he and his horse stand: they fade out as it nears
-// them and are gone before it gets there. The play camera keeps well
-// beyond this (5.6 m behind the shoulder), so in play they never fade.
+// The kill camera sets off behind the rider and rides the bullet (or the
+// arrow) through where he and his horse stand: they fade out as it nears
+// them and are gone before it gets there. Only that camera fades them
+// (CameraLens::fadesNearViews): in play they are always whole.
 constexpr render::NearFade kClearOfThePassingCamera{.fromMetres = 2.7f, .goneMetres = 1.5f};
 
 SceneObject* findDeep(SceneObject& from, std::string_view name) {
@@ -174,7 +174,9 @@ void buildRiders(const HuntAssets& a, HuntWorld& world) {
     world.freeCamera = camera;
 
     auto killCamera = SceneObject::create("bullet_Camera");
-    killCamera->addComponent<CameraLens>()->fovYDegrees = 50.0f;
+    auto* killLens = killCamera->addComponent<CameraLens>();
+    killLens->fovYDegrees = 50.0f;
+    killLens->fadesNearViews = true;   // it rides through where the rider and his horse stand
     killCamera->setActive(false);
     world.bulletCamera = killCamera;
 

@@ -187,7 +187,7 @@ void SceneRenderer::draw(Renderer& renderer, Engine& engine, glm::ivec2 framebuf
         frame.shadow.enabled = false;
     }
     renderer.beginFrame(frame);
-    if (lens) drawWorld(renderer, engine);
+    if (lens) drawWorld(renderer, engine, *lens);
     drawUi(renderer);
     drawOverlays(renderer);
     renderer.endFrame();
@@ -195,8 +195,9 @@ void SceneRenderer::draw(Renderer& renderer, Engine& engine, glm::ivec2 framebuf
     if (++frames_ % 120 == 0) cache_.sweep(renderer);
 }
 
-void SceneRenderer::measureNearFades(Renderer& renderer, const std::vector<ModelView*>& views) {
+void SceneRenderer::measureNearFades(Renderer& renderer, const std::vector<ModelView*>& views, const CameraLens& lens) {
     nearFades_.clear();
+    if (!lens.fadesNearViews) return;
     for (ModelView* view : views) {
         if (!view->model || view->nearFade.fromMetres <= 0.0f) continue;
         const MeshBounds bounds = renderer.meshBounds(cache_.model(renderer, view->model));
@@ -214,9 +215,9 @@ float SceneRenderer::nearFadeOf(const SceneObject& object) const {
     return 1.0f;
 }
 
-void SceneRenderer::drawWorld(Renderer& renderer, Engine& engine) {
+void SceneRenderer::drawWorld(Renderer& renderer, Engine& engine, const CameraLens& lens) {
     const std::vector<ModelView*> models = engine.findAll<ModelView>();
-    measureNearFades(renderer, models);
+    measureNearFades(renderer, models, lens);
     for (ModelView* view : models) {
         if (!view->model) continue;
         const MeshHandle mesh = cache_.model(renderer, view->model);

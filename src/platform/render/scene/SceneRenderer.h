@@ -94,9 +94,9 @@ public:
 
 private:
     CameraLens* activeCamera(Engine& engine);
-    void drawWorld(Renderer& renderer, Engine& engine);
+    void drawWorld(Renderer& renderer, Engine& engine, const CameraLens& lens);
     /// This frame's opacity of every view that fades near the camera.
-    void measureNearFades(Renderer& renderer, const std::vector<ModelView*>& views);
+    void measureNearFades(Renderer& renderer, const std::vector<ModelView*>& views, const CameraLens& lens);
     /// The opacity of a view at `object`: its own fade's or that of the nearest fading view above it.
     float nearFadeOf(const SceneObject& object) const;
     void drawUi(Renderer& renderer);
