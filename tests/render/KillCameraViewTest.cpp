@@ -76,6 +76,7 @@ struct Shot {
     float awayMetres = 0.0f, bearingDegrees = 0.0f, riseMetres = 0.0f;
     double objectiveSeconds = 0.0;  ///< the objective panel is read this long (0: a frame)
     double huntSeconds = 4.0;       ///< of the hunt before the shot
+    const char* preset = "high";    ///< graphics preset (Low draws the world below full size)
 };
 
 struct KillShots {
@@ -128,10 +129,10 @@ struct KillShots {
         for (sr::ModelView* view : views) tints.emplace_back(view, view->tint);
         sr::window::Display& display = game->display();
         for (auto& [view, tint] : tints) view->tint = glm::vec4(0.0f, 0.0f, 0.0f, tint.a);
-        display.draw(game->engine());
+        EXPECT_EQ(display.draw(game->engine()).glErrors, 0);
         const sr::render::Rgba8Image black = display.renderer().readPixels();
         for (auto& [view, tint] : tints) view->tint = glm::vec4(glm::vec3(20.0f), tint.a);
-        display.draw(game->engine());
+        EXPECT_EQ(display.draw(game->engine()).glErrors, 0);
         const sr::render::Rgba8Image white = display.renderer().readPixels();
         for (auto& [view, tint] : tints) view->tint = tint;
         return {changedShare(black, white), nearestPart(views)};
@@ -177,12 +178,13 @@ struct KillShots {
 }  // namespace
 
 TEST(KillCameraView, NoBulletCameraFrameShowsTheRiderOrHisHorseUpClose) {
-    // Far shots where the herds roam on two maps (the Buffalo is the README's
+    // Far shots where the herds roam on two maps (one at the Low preset, its
+    // world drawn smaller and stretched; the Buffalo is the README's
     // slow-motion shot, whose camera sets off right behind the rider's
     // back), a near one aside (the
     // camera lingers beside the rider longest) and one up a slope ahead
     // (the camera's path climbs past his shoulders).
-    const Shot shots[] = {{7, 1, "Zebra"}, {3, 2, "Zebra"}, {7, 1, "Buffalo", 0.0f, 0.0f, 0.0f, 2.5, 13.0}, {7, 1, "Buffalo", 8.0f, 90.0f, 0.0f},
+    const Shot shots[] = {{7, 1, "Zebra"}, {3, 2, "Zebra", 0.0f, 0.0f, 0.0f, 0.0, 4.0, "low"}, {7, 1, "Buffalo", 0.0f, 0.0f, 0.0f, 2.5, 13.0}, {7, 1, "Buffalo", 8.0f, 90.0f, 0.0f},
                           {7, 1, "Zebra", 12.0f, 0.0f, 8.0f}};
     std::size_t passingFrames = 0;
     for (const Shot& shot : shots) {
@@ -195,7 +197,8 @@ TEST(KillCameraView, NoBulletCameraFrameShowsTheRiderOrHisHorseUpClose) {
                                   "\nframes 1\npress Play\nwait-scene HourseSelection 5.2\nframes 1\npress Click_Play\n"
                                   "wait-scene LevelSelection 5.2\nframes 1\npress Click_Level " +
                                   std::to_string(shot.level) + "\nwait-scene GamePlay 5.2\n" + panel +
-                                  "press Click_ObjectiveOK\nwait " + std::to_string(shot.huntSeconds) + "\n");
+                                  "press Click_ObjectiveOK\nwait " + std::to_string(shot.huntSeconds) +
+                                  "\noptions set graphics.preset " + shot.preset + "\n");
         if (shot.awayMetres > 0.0f) run.bringNear(shot.species, shot.awayMetres, shot.bearingDegrees, shot.riseMetres);
         ASSERT_TRUE(run.game->display().open({.width = kWidth, .height = kHeight, .vsync = false, .offscreen = true, .hidden = true}).ok);
         sr::ui::Canvas::setScreenSize({float(kWidth), float(kHeight)});
