@@ -13,6 +13,7 @@
 #include "platform/render/GlDriverPreload.h"
 #include "platform/core/ReturnFreedMemory.h"
 #include "platform/render/RasterThreads.h"
+#include "platform/window/DisplayCheck.h"
 #include "platform/window/EarlyVideo.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
     if (auto* code = std::get_if<int>(&parsed)) return *code;
     sr::app::Options options = std::get<sr::app::Options>(parsed);
     const bool windowed = !options.headless && !options.script;
+    if (windowed && !sr::window::displayReachable()) {
+        std::fprintf(stderr, "%s\n", sr::window::kNoDisplayMessage);
+        return 2;
+    }
     // A window is coming: video starts while this is the only thread
     // (EarlyVideo.h), then the GL driver loads on a worker meanwhile.
     sr::window::EarlyVideo video(windowed);

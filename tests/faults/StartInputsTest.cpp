@@ -1,13 +1,15 @@
 // The game's inputs at the edges: the console beside the window keeps the
 // headless limits (an overlong line is refused without being held, end of
-// input quits), and a data dir the game cannot write is refused at start
-// with the reason, so the player knows what to fix.
+// input quits), a data dir the game cannot write is refused at start with
+// the reason, so the player knows what to fix, and so is a window on a
+// machine with no display.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -112,6 +114,27 @@ TEST(StartInputs, UnwritableDataDirIsRefusedWithTheCause) {
         EXPECT_NE(err.find(c.cause), std::string::npos) << c.dataDir << ": " << err;
     }
     ::chmod((root / "locked").c_str(), 0755);
+    fs::remove_all(root);
+}
+
+// No X, no Wayland, no driver named: the window would be SDL's invisible
+// offscreen fallback. The game says so in one line and exits 2 at once; a
+// driver asked for by name still opens (the first test runs the window on
+// the offscreen driver).
+TEST(StartInputs, AWindowWithNoDisplayIsRefusedInOneLine) {
+    const fs::path root = scratchDir("no-display");
+    LaunchOptions o;
+    o.headless = false;
+    o.stderrPath = root / "stderr.txt";
+    o.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+    auto game = startGame(root / "data", o);
+    ASSERT_TRUE(game);
+    ExitStatus s = game->wait(5);
+    EXPECT_TRUE(s.exited && s.code == 2) << s.describe();
+    const std::string err = game->stderrText();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
     fs::remove_all(root);
 }
 

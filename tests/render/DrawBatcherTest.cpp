@@ -57,6 +57,21 @@ TEST(DrawBatcher, OptionsSplitGroupsAndShadowPassSkipsNonCasters) {
     EXPECT_TRUE(batcher.groups()[static_cast<std::size_t>(casters[0].group)].options.castShadow);
 }
 
+TEST(DrawBatcher, AFadedOutGroupStillCastsItsShadow) {
+    Fixture f;
+    DrawBatcher batcher;
+    batcher.clear();
+    batcher.addRest(f.rock, at(0, 0, 10), glm::vec4(1), {.opacity = 0.0f});
+    batcher.addRest(f.tree, at(0, 0, 20), glm::vec4(1), {.opacity = 0.4f});
+    std::vector<GpuInstance> instances;
+    std::vector<DrawRange> shown, casters;
+    batcher.collect(forwardFrustum(), {0, 0, 0}, false, instances, shown);
+    batcher.collect(forwardFrustum(), {0, 0, 0}, true, instances, casters);
+    ASSERT_EQ(shown.size(), 1u);  // the see-through tree; the gone rock draws nothing
+    EXPECT_EQ(batcher.groups()[static_cast<std::size_t>(shown[0].group)].mesh, f.tree.handle);
+    EXPECT_EQ(casters.size(), 2u);
+}
+
 TEST(DrawBatcher, CullsOutsideTheViewAndBeyondDrawDistance) {
     Fixture f;
     DrawBatcher batcher;

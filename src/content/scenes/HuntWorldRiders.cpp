@@ -21,6 +21,12 @@
 namespace sr::content::huntworld {
 namespace {
 
+// The kill camera sets off behind the rider and rides the bullet (or the
+// arrow) through where he and his horse stand: they fade out as it nears
+// them and are gone before it gets there. Only that camera fades them
+// (CameraLens::fadesNearViews): in play they are always whole.
+constexpr render::NearFade kClearOfThePassingCamera{.fromMetres = 2.7f, .goneMetres = 1.5f};
+
 SceneObject* findDeep(SceneObject& from, std::string_view name) {
     for (auto& c : from.children()) {
         if (c->name() == name) return c.get();
@@ -39,7 +45,7 @@ Ref<SceneObject> buildHorse(const HuntAssets& a, int number) {
     root->setLayer(physics::kIgnoreRaycastLayer);
     root->transform().setPosition(startPosition(a));
     root->transform().setLocalEulerAngles({0.0f, kRiderStartHeading, 0.0f});
-    ModelView::attach(*root, a.horses[std::size_t(number - 1)]);
+    ModelView::attach(*root, a.horses[std::size_t(number - 1)])->nearFade = kClearOfThePassingCamera;
     auto* anim = root->addComponent<Animation>();
     anim->clips = a.horseClips;
     auto* hooves = root->addComponent<SoundSource>();
@@ -93,7 +99,7 @@ Ref<SceneObject> buildRider(const HuntAssets& a, const Ref<SceneObject>& camera)
     auto root = SceneObject::create("Rider");
     root->setLayer(physics::kIgnoreRaycastLayer);
     root->transform().setPosition(startPosition(a) + glm::vec3(-1.1f, 0.95f, 0.1f));
-    ModelView::attach(*root, a.rider);
+    ModelView::attach(*root, a.rider)->nearFade = kClearOfThePassingCamera;  // his gun, bow and arrow with him
     auto* audio = root->addComponent<SoundSource>();
     audio->setSourceName("rider");
 
@@ -168,7 +174,9 @@ void buildRiders(const HuntAssets& a, HuntWorld& world) {
     world.freeCamera = camera;
 
     auto killCamera = SceneObject::create("bullet_Camera");
-    killCamera->addComponent<CameraLens>()->fovYDegrees = 50.0f;
+    auto* killLens = killCamera->addComponent<CameraLens>();
+    killLens->fovYDegrees = 50.0f;
+    killLens->fadesNearViews = true;   // it rides through where the rider and his horse stand
     killCamera->setActive(false);
     world.bulletCamera = killCamera;
 

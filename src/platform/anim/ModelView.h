@@ -24,6 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawBatcher.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/NearFade.h"
 
 namespace sr {
 
@@ -33,6 +34,10 @@ public:
     std::vector<Ref<SceneObject>> parts;   ///< one per model part, in the model's order
     glm::vec4 tint{1.0f};                  ///< linear RGBA multiplier
     render::DrawOptions options;
+    /// Fades out, with every view beneath its object (a rider's gun and bow),
+    /// as a camera that `fadesNearViews` comes near (render/NearFade.h); by
+    /// default it never fades.
+    render::NearFade nearFade;
 
     void visitRefs(RefVisitor& v) override {
         for (auto& p : parts) v(p);
@@ -75,6 +80,9 @@ public:
     float nearMetres = 0.1f;
     float farMetres = 800.0f;
     float aspect = 16.0f / 9.0f;  ///< width / height of the view it fills (the app keeps it current)
+    /// Views with a `nearFade` fade as this camera comes near them (a kill
+    /// camera riding through where the rider stands); other cameras show them whole.
+    bool fadesNearViews = false;
 
     /// The camera as the renderer takes it: this object's world pose and the lens.
     render::CameraView view() const;

@@ -97,6 +97,7 @@ int DrawBatcher::collect(const Frustum& frustum, const glm::vec3& viewer, bool c
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         const Group& group = groups_[g];
         if (group.instances.empty() || (castersOnly && !group.options.castShadow)) continue;
+        if (!castersOnly && group.options.opacity <= 0.0f) continue;  // faded out: its shadow stays
         float reach = group.options.maxDistanceMetres;
         if (castersOnly && casterReachMetres > 0.0f) reach = reach > 0.0f ? std::min(reach, casterReachMetres) : casterReachMetres;
         const float reachSquared = reach > 0.0f ? reach * reach : INFINITY;

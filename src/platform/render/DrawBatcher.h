@@ -32,6 +32,11 @@ struct DrawOptions {
     float maxDistanceMetres = 0.0f;  ///< copies farther from the camera are skipped (0 = no limit); grass ≈ 70
     bool water = false;              ///< drawn as water (Renderer::drawWaterMesh) by the scene renderer
     bool staticBatch = false;        ///< never moves: the scene renderer merges such MeshViews into one mesh
+    /// Below 1: see-through, drawn over the finished 3D view (only its surface
+    /// nearest the camera, so nothing of its inside shows); 0 or less: not
+    /// drawn at all, though it still casts its shadow. The rider and his horse
+    /// fade so while a camera passes through them (render/scene/NearFade.h).
+    float opacity = 1.0f;
 
     friend bool operator==(const DrawOptions&, const DrawOptions&) = default;
 };
@@ -83,6 +88,7 @@ public:
     /// In the main pass (not `castersOnly`) a group's instances come nearest
     /// first, so the depth test rejects what they hide before it is shaded.
     /// `casterReachMetres` > 0 also limits the shadow pass to casters that near the viewer.
+    /// Groups whose opacity is 0 or less are left out of the main pass.
     int collect(const Frustum& frustum, const glm::vec3& viewer, bool castersOnly, std::vector<GpuInstance>& out,
                 std::vector<DrawRange>& ranges, float casterReachMetres = 0.0f);
 

@@ -57,6 +57,12 @@ struct WaterDesc {
     glm::vec3 shallowColor{0.16f, 0.22f, 0.14f};  ///< toward the shore
 };
 
+/// A mesh's bounding sphere, metres in its model space.
+struct MeshBounds {
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+};
+
 struct FrameStats {
     int drawCalls = 0;         ///< every glDraw* of the frame, all passes
     int shadowDrawCalls = 0;
@@ -106,6 +112,8 @@ public:
     std::string meshError(MeshHandle mesh) const;
     /// Number of parts of a valid mesh (0 otherwise).
     int meshPartCount(MeshHandle mesh) const;
+    /// The bind pose's bounding sphere in model space (radius 0 for an invalid mesh).
+    MeshBounds meshBounds(MeshHandle mesh) const;
     /// Adds or replaces a UI sprite (display RGBA). Call between frames.
     bool registerSprite(std::string_view name, const Rgba8Image& image);
 

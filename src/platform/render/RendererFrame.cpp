@@ -144,6 +144,7 @@ const FrameStats& Renderer::endFrame() {
     m.posedSource.assign(m.instances.size(), 0);
     m.preparePosedRanges(m.shadowRanges);
     m.preparePosedRanges(m.mainRanges);
+    m.takeFadedRanges();
     m.uploadInstances();
     glBindBufferBase(GL_UNIFORM_BUFFER, kPartMatricesBinding, m.partBuffer);
 
@@ -164,7 +165,8 @@ const FrameStats& Renderer::endFrame() {
     // A world drawn below full resolution goes into its own target, stretched
     // onto the window before the UI; a menu (no world) never pays the copy.
     const glm::ivec2 viewSize = scaledViewSize(m.size, f.renderScale);
-    const bool hasWorld = f.drawSky || !m.mainRanges.empty() || !m.waters.empty() || !m.effects.empty();
+    const bool hasWorld =
+        f.drawSky || !m.mainRanges.empty() || !m.fadedRanges.empty() || !m.waters.empty() || !m.effects.empty();
     bool scaled = hasWorld && viewSize != m.size;
     if (scaled) {
         if (Status s = m.sceneTarget.ensure(viewSize); !s) {
@@ -186,6 +188,7 @@ const FrameStats& Renderer::endFrame() {
     if (f.drawSky) m.skyPass(view, projection);
     m.waterPass(shadowMatrix, shadows);
     m.effectsPass();
+    m.fadedPass(shadowMatrix, shadows);
     if (scaled) {
         m.sceneTarget.blitTo(0, m.size);
         glViewport(0, 0, m.size.x, m.size.y);

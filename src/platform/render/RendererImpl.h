@@ -109,6 +109,7 @@ struct Renderer::Impl {
     DrawBatcher batcher;
     std::vector<GpuInstance> instances;
     std::vector<DrawRange> shadowRanges, mainRanges;
+    std::vector<DrawRange> fadedRanges;       // main-pass groups drawn see-through (opacity < 1), after the effects
 
     // Rigid and posed variants of the mesh and shadow programs, the mesh's
     // also blended and faceted ([posed][faceted]; see Shaders.h).
@@ -169,6 +170,14 @@ struct Renderer::Impl {
     bool drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass);
     void shadowPass(const glm::mat4& lightViewProjection);
     void mainPass(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& shadowMatrix, bool shadows);
+    /// Binds the mesh program of one variant with this frame's camera, light and shadow uniforms.
+    const ShaderProgram& useMeshProgram(int posed, int faceted, const glm::mat4& viewProjection,
+                                        const glm::mat4& shadowMatrix, bool shadows);
+    /// Moves the main ranges of see-through groups into `fadedRanges`.
+    void takeFadedRanges();
+    /// The see-through groups over the finished view: each lays down its
+    /// depth first, then blends in only its nearest surface.
+    void fadedPass(const glm::mat4& shadowMatrix, bool shadows);
     void skyPass(const glm::mat4& view, const glm::mat4& projection);
     void waterPass(const glm::mat4& shadowMatrix, bool shadows);
     void effectsPass();

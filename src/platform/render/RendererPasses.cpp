@@ -151,26 +151,32 @@ void Renderer::Impl::shadowPass(const glm::mat4& lightViewProjection) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+const ShaderProgram& Renderer::Impl::useMeshProgram(int posed, int faceted, const glm::mat4& viewProjection,
+                                                    const glm::mat4& shadowMatrix, bool shadows) {
+    const float texel = 1.0f / static_cast<float>(std::max(shadowMap.size(), 1));
+    const ShaderProgram& program = meshProgram[posed][faceted];
+    program.use();
+    meshLight[posed][faceted].set(frame);
+    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform2f(program.uniform("uShadowTexel"), texel, texel);
+    glUniform1f(program.uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
+    // Push receivers out along their normal by about a texel of the map.
+    glUniform1f(program.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
+    return program;
+}
+
 void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& shadowMatrix,
                               bool shadows) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    const float texel = 1.0f / static_cast<float>(std::max(shadowMap.size(), 1));
     // Nearest and smallest first, the ground last: what stands on the ground
     // hides it, and the depth test then skips the hidden ground's pixels.
     // Posed models (the horse, the rider, the herd) come first, then props.
     for (int posed = 1; posed >= 0; --posed) {
         for (int faceted = 1; faceted >= 0; --faceted) {
-            const ShaderProgram& program = meshProgram[posed][faceted];
-            program.use();
-            meshLight[posed][faceted].set(frame);
-            glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(projection * view));
-            glUniformMatrix4fv(program.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-            glUniform2f(program.uniform("uShadowTexel"), texel, texel);
-            glUniform1f(program.uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
-            // Push receivers out along their normal by about a texel of the map.
-            glUniform1f(program.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
+            const ShaderProgram& program = useMeshProgram(posed, faceted, projection * view, shadowMatrix, shadows);
             drawGroups(mainRanges, program, posed == 1, false, faceted == 1, false);
             if (posed == 0 && faceted == 0) {
                 // Hand what is binned to llvmpipe's raster threads before the
@@ -181,6 +187,47 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
             }
         }
     }
+}
+
+void Renderer::Impl::takeFadedRanges() {
+    fadedRanges.clear();
+    std::erase_if(mainRanges, [this](const DrawRange& range) {
+        if (batcher.groups()[static_cast<std::size_t>(range.group)].options.opacity >= 1.0f) return false;
+        fadedRanges.push_back(range);
+        return true;
+    });
+}
+
+void Renderer::Impl::fadedPass(const glm::mat4& shadowMatrix, bool shadows) {
+    if (fadedRanges.empty()) return;
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // The opacity is the blend's constant: the mesh programs stay as they are,
+    // and the frame's alpha keeps what is under the see-through surface.
+    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ZERO, GL_ONE);
+    std::vector<DrawRange> one(1);
+    for (const DrawRange& range : fadedRanges) {
+        const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
+        const GpuMesh* gpu = meshes.get(group.mesh);
+        if (!gpu) continue;
+        const bool posed = group.posed, faceted = gpu->faceted, chunked = !gpu->chunks.empty();
+        const ShaderProgram& program = useMeshProgram(posed ? 1 : 0, faceted ? 1 : 0, viewProjection, shadowMatrix, shadows);
+        one[0] = range;
+        // Depth alone first, so the colour pass below keeps only the surface
+        // nearest the camera: a see-through horse shows no far side of itself.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        drawGroups(one, program, posed, false, faceted, chunked);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glBlendColor(0.0f, 0.0f, 0.0f, std::clamp(group.options.opacity, 0.0f, 1.0f));
+        drawGroups(one, program, posed, false, faceted, chunked);
+    }
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
 }
 
 void Renderer::Impl::skyPass(const glm::mat4& view, const glm::mat4& projection) {

@@ -46,6 +46,11 @@ int Renderer::meshPartCount(MeshHandle mesh) const {
     return gpu ? static_cast<int>(gpu->restOffsets.size()) : 0;
 }
 
+MeshBounds Renderer::meshBounds(MeshHandle mesh) const {
+    const GpuMesh* gpu = impl_->meshes.get(mesh);
+    return gpu ? MeshBounds{gpu->boundsCentre, gpu->boundsRadius} : MeshBounds{};
+}
+
 bool Renderer::registerSprite(std::string_view name, const Rgba8Image& image) {
     return impl_->atlas.addSprite(name, image);
 }

@@ -188,7 +188,7 @@ void SceneRenderer::draw(Renderer& renderer, Engine& engine, glm::ivec2 framebuf
         frame.shadow.enabled = false;
     }
     renderer.beginFrame(frame);
-    if (lens) drawWorld(renderer, engine);
+    if (lens) drawWorld(renderer, engine, *lens);
     drawUi(renderer);
     drawOverlays(renderer);
     renderer.endFrame();
@@ -196,15 +196,39 @@ void SceneRenderer::draw(Renderer& renderer, Engine& engine, glm::ivec2 framebuf
     if (++frames_ % 120 == 0) cache_.sweep(renderer);
 }
 
-void SceneRenderer::drawWorld(Renderer& renderer, Engine& engine) {
-    for (ModelView* view : engine.findAll<ModelView>()) {
+void SceneRenderer::measureNearFades(Renderer& renderer, const std::vector<ModelView*>& views, const CameraLens& lens) {
+    nearFades_.clear();
+    if (!lens.fadesNearViews) return;
+    for (ModelView* view : views) {
+        if (!view->model || view->nearFade.fromMetres <= 0.0f) continue;
+        const MeshBounds bounds = renderer.meshBounds(cache_.model(renderer, view->model));
+        const glm::mat4 world = view->transform().localToWorld();
+        const float opacity = nearFadeOpacity(view->nearFade, camera_.position, glm::vec3(world * glm::vec4(bounds.centre, 1.0f)),
+                                              bounds.radius * maxAxisScale(world));
+        if (opacity < 1.0f) nearFades_.emplace_back(&view->object(), opacity);
+    }
+}
+
+float SceneRenderer::nearFadeOf(const SceneObject& object) const {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        for (const auto& [faded, opacity] : nearFades_)
+            if (faded == o) return opacity;
+    return 1.0f;
+}
+
+void SceneRenderer::drawWorld(Renderer& renderer, Engine& engine, const CameraLens& lens) {
+    const std::vector<ModelView*> models = engine.findAll<ModelView>();
+    measureNearFades(renderer, models, lens);
+    for (ModelView* view : models) {
         if (!view->model) continue;
         const MeshHandle mesh = cache_.model(renderer, view->model);
+        DrawOptions options = view->options;
+        if (!nearFades_.empty()) options.opacity = std::min(options.opacity, nearFadeOf(view->object()));
         if (view->parts.empty()) {
-            renderer.drawMesh(mesh, view->transform().localToWorld(), view->tint, view->options);
+            renderer.drawMesh(mesh, view->transform().localToWorld(), view->tint, options);
         } else {
             view->partMatrices(scratch_);
-            renderer.drawModel(mesh, scratch_, view->tint, view->options);
+            renderer.drawModel(mesh, scratch_, view->tint, options);
         }
         ++stats_.models;
     }

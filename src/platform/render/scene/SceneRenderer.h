@@ -40,6 +40,8 @@
 namespace sr {
 class Engine;
 class CameraLens;
+class ModelView;
+class SceneObject;
 }  // namespace sr
 
 namespace sr::render {
@@ -93,7 +95,11 @@ public:
 
 private:
     CameraLens* activeCamera(Engine& engine);
-    void drawWorld(Renderer& renderer, Engine& engine);
+    void drawWorld(Renderer& renderer, Engine& engine, const CameraLens& lens);
+    /// This frame's opacity of every view that fades near the camera.
+    void measureNearFades(Renderer& renderer, const std::vector<ModelView*>& views, const CameraLens& lens);
+    /// The opacity of a view at `object`: its own fade's or that of the nearest fading view above it.
+    float nearFadeOf(const SceneObject& object) const;
     void drawUi(Renderer& renderer);
     void drawOverlays(Renderer& renderer);
     void adopt(Renderer& renderer);
@@ -116,6 +122,7 @@ private:
     std::vector<glm::mat4> scratch_;
     std::vector<glm::mat4> farCopies_;    // an instanced view's copies that draw its distant mesh
     std::vector<GroundDecal> decals_;     // this frame's marks on the ground (DecalView)
+    std::vector<std::pair<const SceneObject*, float>> nearFades_;  // this frame's fading views below full opacity
     CameraView camera_;                   // this frame's
     std::uint64_t frames_ = 0;
     SceneDrawStats stats_;
