@@ -1,9 +1,15 @@
 #include "ads/AdsInit.h"
 
+#include "ads/AdsHost.h"
+
 namespace sr::game {
 
 void initAds(AdsHost& host, console::Console& console, console::Registry& registry) {
     registerAdsMembers(registry);
+    // A network's own members, beyond the manager's fields the two above read.
+    for (const AdNetworkEntry& network : host.networks()) {
+        if (network.registerMembers) network.registerMembers(registry);
+    }
     registerAdsCommands(host, console);
 }
 
