@@ -32,11 +32,11 @@
 #include <thread>
 #include <vector>
 
+#include "ads/AdNetwork.h"
 #include "platform/ads_sdk/AdTypes.h"
 #include "platform/ads_sdk/PrimaryAds.h"
 #include "platform/ads_sdk/SecondaryAds.h"
 #include "platform/core/Component.h"
-#include "ads/AdNetwork.h"
 #include "platform/core/Event.h"
 #include "run/AdOffers.h"
 

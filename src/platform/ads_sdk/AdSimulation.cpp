@@ -1,6 +1,7 @@
 #include "platform/ads_sdk/AdSimulation.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "platform/ads_sdk/SimCore.h"
@@ -56,6 +57,8 @@ SecondaryAds& AdSimulation::secondary() { return *secondary_; }
 const WallClock& AdSimulation::wallClock() const { return *wallClock_; }
 
 SimulatedNetwork& AdSimulation::addNetwork(std::string name, NetworkKnobs knobs, const MakeNetwork& make) {
+    // Two networks under one name would share knobs and a state section.
+    if (network(name)) throw std::invalid_argument("the ad network '" + name + "' is already there");
     Lane lane = core_->dispatcher().addWorker(name);
     {
         auto lock = core_->lock();

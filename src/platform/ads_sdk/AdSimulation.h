@@ -81,7 +81,7 @@ public:
     SecondaryAds& secondary();
 
     /// A further simulated network after those already here, under `name`
-    /// (new), serving the formats of `knobs` with those values as defaults,
+    /// (new: std::invalid_argument otherwise), serving the formats of `knobs` with those values as defaults,
     /// on a worker thread of its own. `make` builds it in its seat. Main
     /// thread, before the game is given the SDKs (the host's install).
     using MakeNetwork = std::function<std::unique_ptr<SimulatedNetwork>(NetworkSeat seat)>;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace sr::ads_sdk {
@@ -123,6 +124,16 @@ Knobs::Knobs() {
                            {"Interstitial_Android", Format::Interstitial},
                            {"rewardedVideo", Format::Rewarded},
                            {"Rewarded_Android", Format::Rewarded}};
+}
+
+NetworkKnobs& Knobs::network(std::string_view name) {
+    auto found = networks_.find(name);
+    if (found == networks_.end()) throw std::out_of_range("no ad network '" + std::string(name) + "'");
+    return found->second;
+}
+
+const NetworkKnobs& Knobs::network(std::string_view name) const {
+    return const_cast<Knobs&>(*this).network(name);
 }
 
 NetworkKnobs& Knobs::addNetwork(std::string name, NetworkKnobs defaults) {

@@ -43,8 +43,10 @@ struct Knobs {
     /// names the formats it serves). Its name must be new.
     NetworkKnobs& addNetwork(std::string name, NetworkKnobs defaults);
 
-    NetworkKnobs& network(std::string_view name) { return networks_.find(name)->second; }
-    const NetworkKnobs& network(std::string_view name) const { return networks_.find(name)->second; }
+    /// A network's knobs by name; std::out_of_range for a name not added.
+    NetworkKnobs& network(std::string_view name);
+    const NetworkKnobs& network(std::string_view name) const;
+    bool hasNetwork(std::string_view name) const { return networks_.find(name) != networks_.end(); }
     NetworkKnobs& network(Network net) { return network(toString(net)); }
     const NetworkKnobs& network(Network net) const { return network(toString(net)); }
     FormatKnobs& format(Network net, Format format) { return network(net).formats.at(format); }
@@ -52,6 +54,9 @@ struct Knobs {
         return network(net).formats.at(format);
     }
     FormatKnobs& format(std::string_view net, Format format) { return network(net).formats.at(format); }
+    const FormatKnobs& format(std::string_view net, Format format) const {
+        return network(net).formats.at(format);
+    }
 
     /// Applies `ads set PATH VALUE`. Returns an error message and changes
     /// nothing when the path or value is bad.

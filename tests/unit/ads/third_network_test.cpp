@@ -8,6 +8,7 @@
 // console as `get HalvornAds.IsTertiaryRewardedAdLoaded`.
 #include <array>
 #include <map>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "AdsFixture.h"
@@ -402,6 +403,8 @@ TEST_F(ThirdNetwork, TakesItsKnobsUnderItsName) {
     EXPECT_EQ(line("ads set fourth.rewarded.fill 0"),
               "error: unknown network 'fourth' (primary, secondary, tertiary)");
     EXPECT_EQ(line("ads set tertiary.placements video=interstitial"), "error: unknown knob 'tertiary.placements'");
+    // A second network under a taken name would share its knobs: refused.
+    EXPECT_THROW(sim().addNetwork<SimTertiary>(SimTertiary::kName, SimTertiary::knobs()), std::invalid_argument);
 
     EXPECT_EQ(line("ads set tertiary.fail-init false"), "ok null");
     startAndSettle();
