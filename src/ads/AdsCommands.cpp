@@ -4,6 +4,9 @@
 // drains, turns their pause/resume and the app's into Engine::setAppPaused,
 // blocks clicks under a full-screen ad and joins the SDK threads at shutdown;
 // once it is shut down every command answers "no ad networks".
+#include <string>
+#include <vector>
+
 #include "ads/AdsHost.h"
 #include "ads/AdsInit.h"
 #include "platform/console/Console.h"
@@ -18,11 +21,15 @@ using console::Reply;
 
 constexpr double kMaxClockAdvanceSeconds = 10.0 * 365.0 * 24.0 * 3600.0;  // ten years
 
-/// `ads state` with its top-level fields in reading order.
+/// `ads state` with its top-level fields in reading order: each network's
+/// section in the order the networks joined, then the ad on screen and the
+/// requests.
 Json stateReply(game::AdsHost& host) {
     nlohmann::json state = host.simulation().stateJson();
+    std::vector<std::string> keys = host.simulation().networkNames();
+    keys.insert(keys.end(), {"onScreen", "requests"});
     Json out = Json::object();
-    for (const char* key : {"primary", "secondary", "onScreen", "requests"}) {
+    for (const std::string& key : keys) {
         if (state.contains(key)) out[key] = Json(state[key]);
     }
     for (auto& [key, value] : state.items()) {

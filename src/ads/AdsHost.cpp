@@ -21,13 +21,14 @@ std::shared_ptr<AdsHost> AdsHost::attach(Engine& engine, Settings settings) {
 AdsHost::AdsHost(Engine& engine, Settings settings)
     : engine_(engine),
       settings_(settings),
+      networks_(settings.networks.begin(), settings.networks.end()),
       simulation_(std::make_unique<ads_sdk::AdSimulation>(settings.seed, Executor::main())) {}
 
 AdsHost::~AdsHost() { shutdown(); }
 
 void AdsHost::install() {
     std::weak_ptr<AdsHost> weak = weak_from_this();
-    AdNetworks::install(simulation_->primary(), simulation_->secondary(), simulation_->wallClock());
+    installNetworks();
     simulation_->setAppPausedHook([weak](bool paused) {
         if (auto host = weak.lock()) host->setCovered(paused);
     });
@@ -44,6 +45,16 @@ void AdsHost::install() {
         return host && (host->adCoversGame() || (host->running() && host->simulation().adOnScreen()));
     });
     g_coverOwner = this;
+}
+
+void AdsHost::installNetworks() {
+    std::vector<InstalledNetwork> installed;
+    for (const AdNetworkEntry& entry : networks_) {
+        if (entry.simulate) entry.simulate(*simulation_);
+        ads_sdk::SimulatedNetwork* simulated = simulation_->network(entry.name);
+        installed.push_back({entry, simulated ? &simulated->sdk() : nullptr});
+    }
+    AdNetworks::install(std::move(installed), simulation_->wallClock());
 }
 
 void AdsHost::tick() {

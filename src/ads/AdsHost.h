@@ -1,7 +1,8 @@
 #pragma once
 // AdsHost: the ad networks as one run of the app hosts them. It owns the
-// offline simulation of both SDKs, installs them for the ad manager
-// (AdNetworks) and wires them into the frame loop:
+// offline simulation of the SDKs, adds the simulated SDK of each network of
+// its list that the simulation lacks, installs the list with its SDKs for the
+// ad manager (AdNetworks) and wires them into the frame loop:
 //   - each frame, before the executor is drained (FramePhase::Input), the
 //     simulation's clock moves on and every SDK callback due is delivered;
 //     the clock is real time and keeps running while the game is paused;
@@ -22,7 +23,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
+#include "ads/AdNetwork.h"
 #include "platform/ads_sdk/AdSimulation.h"
 #include "platform/core/Engine.h"
 
@@ -34,6 +38,8 @@ public:
         std::uint64_t seed = 0;  ///< the simulation's draws (fill, values), like --seed
         /// Real seconds per frame on a virtual clock (headless: 1/60 s); 0 reads the steady clock.
         double fixedFrameSeconds = 0.0;
+        /// The networks, most preferred first: the game's, unless a test brings its own.
+        std::span<const AdNetworkEntry> networks = gameAdNetworks();
     };
 
     static std::shared_ptr<AdsHost> attach(Engine& engine, Settings settings);
@@ -42,6 +48,8 @@ public:
     AdsHost& operator=(const AdsHost&) = delete;
 
     ads_sdk::AdSimulation& simulation() { return *simulation_; }
+    /// The networks it installed, most preferred first.
+    std::span<const AdNetworkEntry> networks() const { return networks_; }
     bool running() const { return simulation_ != nullptr; }
 
     /// The player leaves the app (true) or comes back (false).
@@ -57,12 +65,15 @@ public:
 private:
     AdsHost(Engine& engine, Settings settings);
     void install();
+    /// Each network of the list with its simulated SDK, into AdNetworks.
+    void installNetworks();
     void tick();
     void setCovered(bool covered);
     void applyPause();
 
     Engine& engine_;
     Settings settings_;
+    std::vector<AdNetworkEntry> networks_;
     std::unique_ptr<ads_sdk::AdSimulation> simulation_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     double nowSeconds_ = 0.0;  ///< real time of the last tick

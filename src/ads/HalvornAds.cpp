@@ -20,6 +20,9 @@ void HalvornAds::onCreate() {
         instance = this;
         RunServices::ads = this;
         mainThreadId_ = std::this_thread::get_id();  // where the engine runs the manager
+        for (const InstalledNetwork& installed : AdNetworks::inOrder()) {
+            networks_.push_back(installed.entry.makeAdapter());
+        }
     } else if (instance != this) {
         SceneObject::destroy(&object());  // a later copy takes no further part
     }
@@ -28,12 +31,9 @@ void HalvornAds::onCreate() {
 
 void HalvornAds::onStart() {
     if (instance != this) return;
-    PrimaryAds* primary = AdNetworks::primary();
-    if (!primary || !AdNetworks::secondary()) return;  // no networks installed: stay idle
+    if (!AdNetworks::allInstalled()) return;  // a network without its SDK: stay idle
     joinedNetworks_ = true;
-    primary->setiOSAppPauseOnBackground(true);
-    InitPrimary();
-    InitSecondary();
+    for (const auto& network : networks_) network->start(*this);
 }
 
 void HalvornAds::onDestroy() {
@@ -41,15 +41,8 @@ void HalvornAds::onDestroy() {
         instance = nullptr;
         RunServices::ads = nullptr;
     }
-    // The SDK must not call a listener that is gone. At shutdown the networks
-    // are uninstalled (their threads joined) before the scenes are torn down.
-    if (joinedNetworks_) {
-        if (SecondaryAds* secondary = AdNetworks::secondary()) secondary->forgetListener(*this);
-    }
-    if (PrimaryInterstitial) PrimaryInterstitial->destroy();
-    if (PrimaryRewardBasedVideoAd) PrimaryRewardBasedVideoAd->destroy();
-    if (appOpenAd) appOpenAd->destroy();
-    if (PrimaryBannerAd) PrimaryBannerAd->destroy();
+    // Last started, first stopped.
+    for (auto network = networks_.rbegin(); network != networks_.rend(); ++network) (*network)->stop(*this);
 }
 
 // [SECTION] primary start-up ---------------------------------------------------------

@@ -9,8 +9,10 @@
 // Screens reach it as `RunServices::ads` and ask for "a rewarded video" or
 // "an interstitial": the manager walks its networks in order, primary then
 // secondary, and the first one ready shows (Offers.cpp). Each network is an
-// AdNetwork adapter over the manager's code for its SDK (PrimaryAdNetwork,
-// SecondaryAdNetwork). An earned reward from any network raises
+// AdNetwork adapter, made for the manager from the installed list
+// (AdNetworks): the two here wrap the manager's code for their SDKs
+// (PrimaryAdNetwork, SecondaryAdNetwork); a further network's adapter keeps
+// its own state. An earned reward from any network raises
 // `OnRewardedVideoLoadedSuccfully` (a reward, not a loaded video).
 //
 // Threads: the SDKs call back on their own worker threads. Every callback is
@@ -28,7 +30,9 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "ads/AdNetwork.h"
 #include "platform/ads_sdk/AdTypes.h"
 #include "platform/ads_sdk/PrimaryAds.h"
 #include "platform/ads_sdk/SecondaryAds.h"
@@ -37,8 +41,6 @@
 #include "run/AdOffers.h"
 
 namespace sr::game {
-
-class AdNetwork;
 
 class HalvornAds : public ComponentOf<HalvornAds>,
                    public AdOffers,
@@ -84,8 +86,12 @@ public:
     void onPause(bool paused) override;
 
     // --- what the screens ask for, each network in turn (Offers.cpp) ----------------------
-    /// The networks every offer asks, most preferred first.
-    static std::span<const AdNetwork* const> networksInOrder();
+    /// The networks every offer asks, most preferred first (none on a copy
+    /// that is not the manager, or when nothing was installed).
+    std::span<const std::unique_ptr<AdNetwork>> networksInOrder() const { return networks_; }
+    /// This manager's adapter of type `Adapter`; null when it has none.
+    template <class Adapter>
+    Adapter* network() const;
     bool ShowRewardedVideo() override;
     bool ShowInterstitial() override;
     void ShowLoadingBanner() override;
@@ -96,6 +102,14 @@ public:
     void InitPrimary();
     void InitSecondary();
     void RewardUser();
+    /// This copy is the manager and started the networks (every SDK was there).
+    bool joinedNetworks() const { return joinedNetworks_; }
+
+    using Effect = std::function<void(HalvornAds&)>;
+    /// For SDK callbacks: off the main thread, sends `call` there and answers
+    /// true (the callback then returns and runs again on the main thread, if
+    /// the manager is still there). On the main thread answers false at once.
+    bool carriedToMainThread(Effect call);
 
     // --- secondary network (SecondaryNetwork.cpp) -------------------------------------------
     void ShowSecondaryinterstitialAd();
@@ -158,16 +172,11 @@ public:
                                          const ads_sdk::InitializationStatus& status);
 
 private:
-    using Effect = std::function<void(HalvornAds&)>;
-
     /// Runs `effect` on the manager on the main thread: at once when called
     /// there, else through the main-thread executor. Dropped when the manager
     /// is gone (or going) by then.
     static void onMainThread(const std::weak_ptr<Object>& manager, Effect effect);
     static bool isMainThread();
-    /// Off the main thread, sends `call` there and answers true (the SDK
-    /// callback then returns and runs again on the main thread).
-    bool carriedToMainThread(Effect call);
 
     /// An SDK event handler that runs `handler` on the main thread, but only
     /// while `source` is still the ad object held in `holder`: a late event of
@@ -188,10 +197,26 @@ private:
     void reloadSecondaryPlacement(const std::string& placementId);
     double utcNowSeconds() const;
 
+    /// The manager's networks, most preferred first. A copy of the component
+    /// (a clone) starts with none: only the manager drives networks.
+    struct Networks : std::vector<std::unique_ptr<AdNetwork>> {
+        Networks() = default;
+        Networks(const Networks&) : std::vector<std::unique_ptr<AdNetwork>>() {}
+        Networks& operator=(const Networks&) { return *this; }
+    };
+    Networks networks_;
     static inline std::thread::id mainThreadId_;
     bool joinedNetworks_ = false;           ///< this copy is the manager and started the SDKs
     bool appOpenShowRequested_ = false;     ///< a show of appOpenAd awaits its presented/failed answer
 };
+
+template <class Adapter>
+Adapter* HalvornAds::network() const {
+    for (const auto& network : networks_) {
+        if (auto* adapter = dynamic_cast<Adapter*>(network.get())) return adapter;
+    }
+    return nullptr;
+}
 
 template <class Ad, class... Args>
 std::function<void(Args...)> HalvornAds::handlerFor(const std::shared_ptr<Ad>& source,

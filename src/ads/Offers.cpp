@@ -13,19 +13,21 @@ namespace sr::game {
 
 namespace {
 
-const PrimaryAdNetwork kPrimaryNetwork;
-const SecondaryAdNetwork kSecondaryNetwork;
-/// Most preferred first. A further network is one more entry here.
-const std::array<const AdNetwork*, 2> kNetworksInOrder{&kPrimaryNetwork, &kSecondaryNetwork};
+/// Most preferred first. A further network is one more entry here (its
+/// adapter, and its simulation for the offline run; docs/ads.md).
+const std::array<AdNetworkEntry, 2> kNetworksInOrder{{
+    {.name = "primary", .makeAdapter = &makeAdapter<PrimaryAdNetwork>},
+    {.name = "secondary", .makeAdapter = &makeAdapter<SecondaryAdNetwork>},
+}};
 
-using Readiness = bool (AdNetwork::*)(HalvornAds&) const;
-using Show = void (AdNetwork::*)(HalvornAds&) const;
+using Readiness = bool (AdNetwork::*)(HalvornAds&);
+using Show = void (AdNetwork::*)(HalvornAds&);
 
 /// Shows through the first network that answers ready; later ones are not asked.
 bool showFirstReady(HalvornAds& ads, Readiness isReady, Show show) {
-    for (const AdNetwork* network : HalvornAds::networksInOrder()) {
-        if ((network->*isReady)(ads)) {
-            (network->*show)(ads);
+    for (const auto& network : ads.networksInOrder()) {
+        if ((network.get()->*isReady)(ads)) {
+            (network.get()->*show)(ads);
             return true;
         }
     }
@@ -34,7 +36,7 @@ bool showFirstReady(HalvornAds& ads, Readiness isReady, Show show) {
 
 }  // namespace
 
-std::span<const AdNetwork* const> HalvornAds::networksInOrder() { return kNetworksInOrder; }
+std::span<const AdNetworkEntry> gameAdNetworks() { return kNetworksInOrder; }
 
 bool HalvornAds::ShowRewardedVideo() {
     return showFirstReady(*this, &AdNetwork::isRewardedReady, &AdNetwork::showRewarded);
@@ -45,13 +47,13 @@ bool HalvornAds::ShowInterstitial() {
 }
 
 void HalvornAds::ShowLoadingBanner() {
-    for (const AdNetwork* network : networksInOrder()) {
+    for (const auto& network : networksInOrder()) {
         if (network->showLoadingBanner(*this)) return;
     }
 }
 
 void HalvornAds::HideLoadingBanner() {
-    for (const AdNetwork* network : networksInOrder()) network->hideLoadingBanner(*this);
+    for (const auto& network : networksInOrder()) network->hideLoadingBanner(*this);
 }
 
 }  // namespace sr::game

@@ -1,9 +1,9 @@
 #pragma once
 // The secondary network in the manager's list: one rewarded and one
 // interstitial placement, through the manager's secondary code
-// (SecondaryNetwork.cpp). Its readiness is the manager's placement flags,
-// which the SDK's callbacks keep; asking never requests anything. It has no
-// banner.
+// (SecondaryNetwork.cpp; the manager is the SDK's listener). Its readiness is
+// the manager's placement flags, which the SDK's callbacks keep; asking never
+// requests anything. It has no banner.
 
 #include "ads/AdNetwork.h"
 
@@ -11,10 +11,12 @@ namespace sr::game {
 
 class SecondaryAdNetwork final : public AdNetwork {
 public:
-    bool isRewardedReady(HalvornAds& ads) const override;
-    void showRewarded(HalvornAds& ads) const override;
-    bool isInterstitialReady(HalvornAds& ads) const override;
-    void showInterstitial(HalvornAds& ads) const override;
+    void start(HalvornAds& ads) override;
+    void stop(HalvornAds& ads) override;
+    bool isRewardedReady(HalvornAds& ads) override;
+    void showRewarded(HalvornAds& ads) override;
+    bool isInterstitialReady(HalvornAds& ads) override;
+    void showInterstitial(HalvornAds& ads) override;
 };
 
 }  // namespace sr::game

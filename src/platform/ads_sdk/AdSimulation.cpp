@@ -1,6 +1,7 @@
 #include "platform/ads_sdk/AdSimulation.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "platform/ads_sdk/SimCore.h"
@@ -35,15 +36,16 @@ BannerRect anchor(AdPosition position, float widthDp, float heightDp, float scre
     return {centreX, top, widthDp, heightDp};
 }
 
-constexpr double kSecondsPerHour = 3600.0;
-
 }  // namespace
 
 AdSimulation::AdSimulation(std::uint64_t seed, Executor& mainThread)
     : core_(std::make_shared<SimCore>(seed, mainThread)),
       primary_(std::make_unique<SimPrimary>(core_)),
       secondary_(std::make_unique<SimSecondary>(core_)),
-      wallClock_(std::make_unique<SimWallClock>(core_)) {}
+      wallClock_(std::make_unique<SimWallClock>(core_)) {
+    networks_.push_back({std::string(toString(Network::Primary)), primary_.get()});
+    networks_.push_back({std::string(toString(Network::Secondary)), secondary_.get()});
+}
 
 AdSimulation::~AdSimulation() {
     // Joins the workers before the SDK objects their callbacks point at go.
@@ -54,6 +56,32 @@ PrimaryAds& AdSimulation::primary() { return *primary_; }
 SecondaryAds& AdSimulation::secondary() { return *secondary_; }
 const WallClock& AdSimulation::wallClock() const { return *wallClock_; }
 
+SimulatedNetwork& AdSimulation::addNetwork(std::string name, NetworkKnobs knobs, const MakeNetwork& make) {
+    // Two networks under one name would share knobs and a state section.
+    if (network(name)) throw std::invalid_argument("the ad network '" + name + "' is already there");
+    Lane lane = core_->dispatcher().addWorker(name);
+    {
+        auto lock = core_->lock();
+        core_->knobsLocked().addNetwork(name, std::move(knobs));
+    }
+    added_.push_back(make(NetworkSeat{core_, lane}));
+    networks_.push_back({std::move(name), added_.back().get()});
+    return *added_.back();
+}
+
+std::vector<std::string> AdSimulation::networkNames() const {
+    std::vector<std::string> names;
+    for (const Joined& joined : networks_) names.push_back(joined.name);
+    return names;
+}
+
+SimulatedNetwork* AdSimulation::network(std::string_view name) {
+    for (const Joined& joined : networks_) {
+        if (joined.name == name) return joined.network;
+    }
+    return nullptr;
+}
+
 void AdSimulation::setAppPausedHook(std::function<void(bool)> hook) {
     core_->setAppPausedHook(std::move(hook));
 }
@@ -61,64 +89,11 @@ void AdSimulation::setAppPausedHook(std::function<void(bool)> hook) {
 void AdSimulation::tick(double nowSeconds) { core_->dispatcher().tick(nowSeconds); }
 double AdSimulation::now() const { return core_->dispatcher().now(); }
 
-nlohmann::json AdSimulation::primaryStateJson() const {
-    auto lock = core_->lock();
-    const auto& onScreen = core_->onScreenLocked();
-    auto showing = [&](Format format) {
-        return onScreen && onScreen->network == Network::Primary && onScreen->format == format;
-    };
-    auto fullScreenState = [&](Format format) {
-        auto live = core_->liveAdsLocked(format);
-        bool loaded = std::any_of(live.begin(), live.end(), [](auto& ad) { return ad->slot.loaded; });
-        return nlohmann::json{{"loaded", loaded}, {"showing", showing(format)}};
-    };
-
-    nlohmann::json banner{{"exists", false}, {"showing", false}, {"loaded", false},
-                          {"position", nullptr}, {"size", nullptr}};
-    auto banners = core_->liveAdsLocked(Format::Banner);
-    if (!banners.empty()) {
-        const auto& latest = banners.back();
-        BannerView* view = latest->banner();
-        banner = {{"exists", true},
-                  {"showing", latest->slot.visible},
-                  {"loaded", latest->slot.loaded},
-                  {"position", std::string(toString(view->position()))},
-                  {"size", {view->size().widthDp, view->size().heightDp}}};
-    }
-
-    nlohmann::json appOpen = fullScreenState(Format::AppOpen);
-    appOpen["ageHours"] = nullptr;
-    double newestLoadUtc = -1.0;
-    for (const auto& ad : core_->liveAdsLocked(Format::AppOpen)) {
-        if (ad->slot.loaded) newestLoadUtc = std::max(newestLoadUtc, ad->slot.loadedAtUtcSeconds);
-    }
-    if (newestLoadUtc >= 0.0) {
-        appOpen["ageHours"] = (core_->utcNowLocked() - newestLoadUtc) / kSecondsPerHour;
-    }
-
-    const PrimaryOptions& options = core_->primaryOptionsLocked();
-    nlohmann::json optionsJson{
-        {"iosAppPauseOnBackground", options.iosAppPauseOnBackground},
-        {"tagForUnderAgeOfConsent",
-         std::string(toString(options.requestConfiguration.tagForUnderAgeOfConsent))},
-        {"appVolume", options.appVolume},
-        {"appMuted", options.appMuted},
-        {"initCalls", options.initCalls}};
-
-    return {{"initialised", core_->primaryInitLocked() == InitState::Ready},
-            {"banner", banner},
-            {"interstitial", fullScreenState(Format::Interstitial)},
-            {"rewarded", fullScreenState(Format::Rewarded)},
-            {"appOpen", appOpen},
-            {"options", optionsJson}};
-}
-
 nlohmann::json AdSimulation::stateJson() {
     nlohmann::json state;
-    state["primary"] = primaryStateJson();
-    state["secondary"] = secondary_->stateJson();
+    for (const Joined& joined : networks_) state[joined.name] = joined.network->stateJson();
     auto onScreen = core_->onScreen();
-    state["onScreen"] = onScreen ? nlohmann::json(std::string(toString(onScreen->network)) + "." +
+    state["onScreen"] = onScreen ? nlohmann::json(onScreen->network + "." +
                                                   std::string(toString(onScreen->format)))
                                  : nlohmann::json(nullptr);
     state["requests"] = takeRequests();
@@ -141,7 +116,7 @@ std::optional<OverlayInfo> AdSimulation::overlay() const {
     if (!onScreen) return std::nullopt;
     OverlayInfo info;
     info.title = overlayTitle(Device::platform());
-    info.network = std::string(toString(onScreen->network));
+    info.network = onScreen->network;
     info.format = std::string(toString(onScreen->format));
     info.placement = onScreen->placement;
     info.elapsedSeconds = std::max(0.0, core_->dispatcher().now() - onScreen->shownAtSeconds);

@@ -11,15 +11,21 @@
 // SecondaryAds; this class adds what only a simulation has: knobs, the
 // request record, a movable wall clock and the console's view.
 //
+// Networks are known by name ("primary", "secondary"), in the order they
+// joined: that order is the order of their sections in `ads state` and of
+// the names in a knob error. A further network joins with addNetwork: its
+// SDK, its state section and its knobs under its name (SimulatedNetwork.h).
+//
 // Determinism: outcomes are drawn from the simulation's own generator (seeded
 // like the game) when a request is made, and callbacks are delivered by
 // tick(), which the frame loop calls once per frame with the real-time clock;
 // tick returns only when every callback due has run, one at a time in a fixed
 // order, so the same seed and inputs give the same callbacks in the same frames.
 //
-// Threads: the primary and secondary SDKs each have one worker thread. What
-// the phone tells the app (pause on open, resume on close) goes through the
-// main-thread executor, in order with everything the callbacks post there.
+// Threads: the primary and secondary SDKs (and each added network) have one
+// worker thread each. What the phone tells the app (pause on open, resume on
+// close) goes through the main-thread executor, in order with everything the
+// callbacks post there.
 // The destructor drops pending callbacks and joins the workers.
 
 #include <cstdint>
@@ -33,8 +39,10 @@
 #include <nlohmann/json_fwd.hpp>  // declarations only: the .cpp files that build JSON include the library
 
 #include "platform/ads_sdk/AdTypes.h"
+#include "platform/ads_sdk/Knobs.h"
 #include "platform/ads_sdk/PrimaryAds.h"
 #include "platform/ads_sdk/SecondaryAds.h"
+#include "platform/ads_sdk/SimulatedNetwork.h"
 #include "platform/core/Executor.h"
 #include "platform/device/Device.h"
 
@@ -47,7 +55,7 @@ class SimSecondary;
 /// The full-screen ad covering the game, for the renderer's overlay panel.
 struct OverlayInfo {
     std::string title;          ///< the close hint: overlayTitle() of the running platform
-    std::string network;        ///< "primary" or "secondary"
+    std::string network;        ///< the network's name: "primary", "secondary", ...
     std::string format;         ///< "interstitial", "rewarded", "appOpen"
     std::string placement;      ///< ad unit id or placement name
     double elapsedSeconds = 0;  ///< since it opened (simulation clock)
@@ -71,6 +79,23 @@ public:
 
     PrimaryAds& primary();
     SecondaryAds& secondary();
+
+    /// A further simulated network after those already here, under `name`
+    /// (new: std::invalid_argument otherwise), serving the formats of `knobs` with those values as defaults,
+    /// on a worker thread of its own. `make` builds it in its seat. Main
+    /// thread, before the game is given the SDKs (the host's install).
+    using MakeNetwork = std::function<std::unique_ptr<SimulatedNetwork>(NetworkSeat seat)>;
+    SimulatedNetwork& addNetwork(std::string name, NetworkKnobs knobs, const MakeNetwork& make);
+    template <class Simulated>
+    Simulated& addNetwork(std::string name, NetworkKnobs knobs) {
+        return static_cast<Simulated&>(addNetwork(std::move(name), std::move(knobs), [](NetworkSeat seat) {
+            return std::make_unique<Simulated>(std::move(seat));
+        }));
+    }
+    /// The networks' names, in the order they joined.
+    std::vector<std::string> networkNames() const;
+    /// The network under `name`; null when there is none.
+    SimulatedNetwork* network(std::string_view name);
     /// The simulated UTC clock: starts 2024-06-01T00:00:00Z, runs with tick()
     /// time and jumps by advanceWallClock().
     const WallClock& wallClock() const;
@@ -121,11 +146,16 @@ public:
     std::size_t pendingCallbacks() const;
 
 private:
-    nlohmann::json primaryStateJson() const;
+    struct Joined {
+        std::string name;
+        SimulatedNetwork* network;
+    };
 
     std::shared_ptr<SimCore> core_;
     std::unique_ptr<SimPrimary> primary_;
     std::unique_ptr<SimSecondary> secondary_;
+    std::vector<std::unique_ptr<SimulatedNetwork>> added_;  ///< networks that joined later
+    std::vector<Joined> networks_;                          ///< every network, in joining order
     std::unique_ptr<WallClock> wallClock_;
 };
 

@@ -22,12 +22,29 @@ constexpr int kHandOverSpins = 200;
 }  // namespace
 
 Dispatcher::Dispatcher(Executor& mainThread) : mainThread_(mainThread) {
-    primary_.thread = std::thread([this] { workerLoop(primary_); });
-    secondary_.thread = std::thread([this] { workerLoop(secondary_); });
+    // In the order of the lanes they serve.
+    addWorker("primary");
+    addWorker("secondary");
+}
+
+Lane Dispatcher::addWorker(const std::string& name) {
+    workers_.push_back(std::make_unique<Worker>());
+    bool stopped = false;
+    {
+        std::lock_guard lock(mutex_);
+        stopped = stopped_;
+    }
+    if (!stopped) startWorker(*workers_.back(), name);  // a stopped dispatcher delivers nothing anyway
+    return static_cast<Lane>(workers_.size() - 1);
+}
+
+void Dispatcher::startWorker(Worker& worker, const std::string& name) {
+    worker.thread = std::thread([&worker] { workerLoop(worker); });
 #if defined(__linux__)
-    // Named for debuggers and TSan reports.
-    pthread_setname_np(primary_.thread.native_handle(), "ads-primary");
-    pthread_setname_np(secondary_.thread.native_handle(), "ads-secondary");
+    // Named for debuggers and TSan reports (the kernel keeps 15 characters).
+    pthread_setname_np(worker.thread.native_handle(), ("ads-" + name).substr(0, 15).c_str());
+#else
+    (void)name;
 #endif
 }
 
@@ -92,12 +109,11 @@ void Dispatcher::run(Item& item) {
         });
         break;
     }
-    case Lane::PrimaryWorker:
-        runOnWorker(primary_, std::move(item.callback));
+    default: {
+        auto index = static_cast<std::size_t>(item.lane);
+        if (index < workers_.size()) runOnWorker(*workers_[index], std::move(item.callback));
         break;
-    case Lane::SecondaryWorker:
-        runOnWorker(secondary_, std::move(item.callback));
-        break;
+    }
     }
 }
 
@@ -174,7 +190,7 @@ void Dispatcher::stop() {
         dropped.swap(queue_);
     }
     dropped.clear();
-    for (Worker* worker : {&primary_, &secondary_}) {
+    for (auto& worker : workers_) {
         {
             std::lock_guard lock(worker->mutex);
             worker->stopping.store(true);

@@ -2,9 +2,11 @@
 // Dispatcher: when and on which thread the simulated SDKs' callbacks run.
 //
 // Every callback is scheduled with a delay on the simulation clock (seconds of
-// real time, virtual in headless mode) and a lane: the primary SDK's worker
-// thread, the secondary SDK's worker thread, or the game's main thread (through
-// the main-thread executor, for what the phone itself would tell the app).
+// real time, virtual in headless mode) and a lane: one network's worker thread
+// (the primary and secondary SDKs have theirs from the start, a network added
+// to the simulation gets its own from addWorker), or the game's main thread
+// (through the main-thread executor, for what the phone itself would tell the
+// app).
 //
 // tick(now), called once per frame on the main thread, is the barrier that
 // makes threaded delivery deterministic: it hands every callback due by `now`
@@ -25,14 +27,18 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Executor.h"
 
 namespace sr::ads_sdk {
 
-enum class Lane { PrimaryWorker, SecondaryWorker, MainThread };
+/// Where a callback runs. A worker lane is an index into the dispatcher's
+/// workers: the two named here exist from the start, addWorker makes more.
+enum class Lane : int { MainThread = -1, PrimaryWorker = 0, SecondaryWorker = 1 };
 
 class Dispatcher {
 public:
@@ -47,6 +53,9 @@ public:
                   const void* target = nullptr);
     /// Drops every pending callback tagged `target`. Any thread.
     void cancelTarget(const void* target);
+    /// A worker thread of its own for one more network, named `ads-NAME` for
+    /// debuggers. Main thread, not from inside a tick.
+    Lane addWorker(const std::string& name);
 
     /// Advances the clock to `nowSeconds` (never backwards) and runs what is due.
     /// Main thread only; not from inside a callback.
@@ -79,6 +88,7 @@ private:
     bool popDue(Item& out);
     void run(Item& item);
     void runOnWorker(Worker& worker, std::function<void()> job);
+    void startWorker(Worker& worker, const std::string& name);
     static void workerLoop(Worker& worker);
 
     Executor& mainThread_;
@@ -91,8 +101,8 @@ private:
     // Main-thread callbacks posted and not yet run. Shared with the posted
     // closures, which may run after the dispatcher is gone.
     std::shared_ptr<std::atomic<int>> hostPending_ = std::make_shared<std::atomic<int>>(0);
-    Worker primary_;
-    Worker secondary_;
+    // One per network; only the main thread adds or reaches them (tick, stop).
+    std::vector<std::unique_ptr<Worker>> workers_;
 };
 
 }  // namespace sr::ads_sdk

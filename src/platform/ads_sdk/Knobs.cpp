@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace sr::ads_sdk {
@@ -35,10 +36,10 @@ std::optional<bool> parseFlag(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<Network> parseNetwork(std::string_view text) {
-    if (text == "primary") return Network::Primary;
-    if (text == "secondary") return Network::Secondary;
-    return std::nullopt;
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
 std::optional<Format> parseFormat(std::string_view text) {
@@ -107,31 +108,50 @@ std::optional<std::string> setFormatKnob(FormatKnobs& knobs, Format format, std:
 }  // namespace
 
 Knobs::Knobs() {
+    NetworkKnobs primary;
     for (Format f : {Format::Banner, Format::Interstitial, Format::Rewarded, Format::AppOpen}) {
         primary.formats[f] = FormatKnobs{};
     }
+    NetworkKnobs secondary;
     secondary.formats[Format::Interstitial] = FormatKnobs{};
     secondary.formats[Format::Rewarded] = FormatKnobs{};
     // Rewarded videos run longer than the skippable formats.
     primary.formats[Format::Rewarded].durationSeconds = 15.0;
     secondary.formats[Format::Rewarded].durationSeconds = 15.0;
+    addNetwork(std::string(toString(Network::Primary)), std::move(primary));
+    addNetwork(std::string(toString(Network::Secondary)), std::move(secondary));
     secondaryPlacements = {{"video", Format::Interstitial},
                            {"Interstitial_Android", Format::Interstitial},
                            {"rewardedVideo", Format::Rewarded},
                            {"Rewarded_Android", Format::Rewarded}};
 }
 
+NetworkKnobs& Knobs::network(std::string_view name) {
+    auto found = networks_.find(name);
+    if (found == networks_.end()) throw std::out_of_range("no ad network '" + std::string(name) + "'");
+    return found->second;
+}
+
+const NetworkKnobs& Knobs::network(std::string_view name) const {
+    return const_cast<Knobs&>(*this).network(name);
+}
+
+NetworkKnobs& Knobs::addNetwork(std::string name, NetworkKnobs defaults) {
+    if (!networks_.contains(name)) order_.push_back(name);
+    return networks_.insert_or_assign(std::move(name), std::move(defaults)).first->second;
+}
+
 std::optional<std::string> Knobs::set(std::string_view path, std::string_view value) {
     auto parts = split(path, '.');
-    auto net = parseNetwork(parts[0]);
-    if (!net) return "unknown network '" + std::string(parts[0]) + "' (primary, secondary)";
-    NetworkKnobs& knobs = network(*net);
+    auto net = networks_.find(parts[0]);
+    if (net == networks_.end()) return "unknown network '" + std::string(parts[0]) + "' (" + joined(order_) + ")";
+    NetworkKnobs& knobs = net->second;
     if (parts.size() == 2) {
         if (parts[1] == "fail-init") return setFlag(knobs.failInit, value);
         if (parts[1] == "latency") {
             return setSeconds(knobs.initLatencySeconds, value, kMaxLatencySeconds, true, "latency");
         }
-        if (parts[1] == "placements" && *net == Network::Secondary) {
+        if (parts[1] == "placements" && net->first == toString(Network::Secondary)) {
             return setPlacements(secondaryPlacements, value);
         }
         return "unknown knob '" + std::string(path) + "'";

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads_sdk/AdSdk.h"
 #include "platform/ads_sdk/AdTypes.h"
 #include "platform/ads_sdk/SdkEvent.h"
 
@@ -91,7 +92,7 @@ class AppOpenAd : public FullScreenAd {};
 using AppOpenLoadCallback =
     std::function<void(std::shared_ptr<AppOpenAd> ad, std::optional<LoadError> error)>;
 
-class PrimaryAds {
+class PrimaryAds : public AdSdk {
 public:
     virtual ~PrimaryAds() = default;
 

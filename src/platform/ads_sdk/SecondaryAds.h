@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/ads_sdk/AdSdk.h"
+
 namespace sr::ads_sdk {
 
 enum class SecondaryInitError { InternalError, InvalidArgument, AdBlockerDetected };
@@ -54,7 +56,7 @@ public:
                                            ShowCompletionState state) = 0;
 };
 
-class SecondaryAds {
+class SecondaryAds : public AdSdk {
 public:
     virtual ~SecondaryAds() = default;
     /// Completion (or failure) arrives on an SDK thread after a latency.

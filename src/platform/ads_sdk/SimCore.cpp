@@ -50,6 +50,10 @@ double SimCore::drawUnitLocked() {
 }
 
 bool SimCore::drawFillLocked(Network network, Format format) {
+    return drawFillLocked(toString(network), format);
+}
+
+bool SimCore::drawFillLocked(std::string_view network, Format format) {
     // Always draw, so one knob's value never shifts the draws of the others.
     double draw = drawUnitLocked();
     return draw < knobs_.format(network, format).fill;
@@ -171,7 +175,7 @@ void SimCore::showPrimary(const std::shared_ptr<SimAd>& ad) {
     ad->slot.loaded = false;
     AdValue value{"USD", drawValueMicrosLocked()};
     OnScreenAd covering;
-    covering.network = Network::Primary;
+    covering.network = std::string(toString(Network::Primary));
     covering.format = format;
     covering.placement = ad->slot.adUnitId;
     covering.shownAtSeconds = dispatcher_.now();

@@ -55,7 +55,7 @@ public:
 
 /// The full-screen ad covering the game.
 struct OnScreenAd {
-    Network network = Network::Primary;
+    std::string network = "primary";  ///< the name of the network showing it
     Format format = Format::Interstitial;
     std::string placement;      ///< ad unit id (primary) or placement name (secondary)
     double shownAtSeconds = 0;  ///< simulation clock
@@ -110,6 +110,7 @@ public:
     /// One draw in [0, 1) from the simulation's generator (portable bits).
     double drawUnitLocked();
     bool drawFillLocked(Network network, Format format);
+    bool drawFillLocked(std::string_view network, Format format);
     std::int64_t drawValueMicrosLocked();
     double utcNowLocked() const;
     void registerLocked(const std::shared_ptr<SimAd>& ad);

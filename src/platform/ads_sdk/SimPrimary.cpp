@@ -1,8 +1,13 @@
 #include "platform/ads_sdk/SimPrimary.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 namespace sr::ads_sdk {
 
 namespace {
+
+constexpr double kSecondsPerHour = 3600.0;
 
 /// The load of a primary ad object: decided now, reported after the latency
 /// on the primary SDK's thread, and discarded if the object is gone by then.
@@ -179,7 +184,7 @@ void SimPrimary::initialize(std::function<void(const InitializationStatus&)> onC
     ++core_->primaryOptionsLocked().initCalls;
     InitState& state = core_->primaryInitLocked();
     if (state != InitState::Ready) state = InitState::Pending;
-    double latency = core_->knobsLocked().primary.initLatencySeconds;
+    double latency = core_->knobsLocked().network(Network::Primary).initLatencySeconds;
     SimCore* core = core_.get();
     core_->dispatcher().schedule(Lane::PrimaryWorker, latency, [core, onComplete = std::move(onComplete)] {
         InitializationStatus status;
@@ -187,7 +192,7 @@ void SimPrimary::initialize(std::function<void(const InitializationStatus&)> onC
             auto lock = core->lock();
             InitState& state = core->primaryInitLocked();
             // Read when it completes, so a test may set the knob after start-up.
-            bool fail = core->knobsLocked().primary.failInit && state != InitState::Ready;
+            bool fail = core->knobsLocked().network(Network::Primary).failInit && state != InitState::Ready;
             state = fail ? InitState::Failed : InitState::Ready;
             status.succeeded = !fail;
             status.description = fail ? "Initialization failed." : "Initialization complete.";
@@ -231,6 +236,60 @@ void SimPrimary::loadAppOpenAd(std::string adUnitId, ScreenOrientation /*orienta
             onComplete(ad, std::nullopt);
         }
     });
+}
+
+// [SECTION] console ----------------------------------------------------------------
+
+nlohmann::json SimPrimary::stateJson() const {
+    auto lock = core_->lock();
+    const auto& onScreen = core_->onScreenLocked();
+    auto showing = [&](Format format) {
+        return onScreen && onScreen->network == toString(Network::Primary) && onScreen->format == format;
+    };
+    auto fullScreenState = [&](Format format) {
+        auto live = core_->liveAdsLocked(format);
+        bool loaded = std::any_of(live.begin(), live.end(), [](auto& ad) { return ad->slot.loaded; });
+        return nlohmann::json{{"loaded", loaded}, {"showing", showing(format)}};
+    };
+
+    nlohmann::json banner{{"exists", false}, {"showing", false}, {"loaded", false},
+                          {"position", nullptr}, {"size", nullptr}};
+    auto banners = core_->liveAdsLocked(Format::Banner);
+    if (!banners.empty()) {
+        const auto& latest = banners.back();
+        BannerView* view = latest->banner();
+        banner = {{"exists", true},
+                  {"showing", latest->slot.visible},
+                  {"loaded", latest->slot.loaded},
+                  {"position", std::string(toString(view->position()))},
+                  {"size", {view->size().widthDp, view->size().heightDp}}};
+    }
+
+    nlohmann::json appOpen = fullScreenState(Format::AppOpen);
+    appOpen["ageHours"] = nullptr;
+    double newestLoadUtc = -1.0;
+    for (const auto& ad : core_->liveAdsLocked(Format::AppOpen)) {
+        if (ad->slot.loaded) newestLoadUtc = std::max(newestLoadUtc, ad->slot.loadedAtUtcSeconds);
+    }
+    if (newestLoadUtc >= 0.0) {
+        appOpen["ageHours"] = (core_->utcNowLocked() - newestLoadUtc) / kSecondsPerHour;
+    }
+
+    const PrimaryOptions& options = core_->primaryOptionsLocked();
+    nlohmann::json optionsJson{
+        {"iosAppPauseOnBackground", options.iosAppPauseOnBackground},
+        {"tagForUnderAgeOfConsent",
+         std::string(toString(options.requestConfiguration.tagForUnderAgeOfConsent))},
+        {"appVolume", options.appVolume},
+        {"appMuted", options.appMuted},
+        {"initCalls", options.initCalls}};
+
+    return {{"initialised", core_->primaryInitLocked() == InitState::Ready},
+            {"banner", banner},
+            {"interstitial", fullScreenState(Format::Interstitial)},
+            {"rewarded", fullScreenState(Format::Rewarded)},
+            {"appOpen", appOpen},
+            {"options", optionsJson}};
 }
 
 }  // namespace sr::ads_sdk

@@ -4,12 +4,15 @@
 
 #include <memory>
 
+#include <nlohmann/json_fwd.hpp>  // declarations only: the .cpp files that build JSON include the library
+
 #include "platform/ads_sdk/PrimaryAds.h"
 #include "platform/ads_sdk/SimCore.h"
+#include "platform/ads_sdk/SimulatedNetwork.h"
 
 namespace sr::ads_sdk {
 
-class SimPrimary final : public PrimaryAds {
+class SimPrimary final : public PrimaryAds, public SimulatedNetwork {
 public:
     explicit SimPrimary(std::shared_ptr<SimCore> core) : core_(std::move(core)) {}
 
@@ -28,6 +31,10 @@ public:
     std::shared_ptr<RewardedAd> createRewarded(std::string adUnitId) override;
     void loadAppOpenAd(std::string adUnitId, ScreenOrientation orientation,
                        const AdRequest& request, AppOpenLoadCallback onComplete) override;
+
+    AdSdk& sdk() override { return *this; }
+    /// The "primary" object of `ads state` (banner, formats, app-open age, options).
+    nlohmann::json stateJson() const override;
 
 private:
     std::shared_ptr<SimCore> core_;

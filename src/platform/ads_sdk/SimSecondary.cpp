@@ -14,13 +14,13 @@ void SimSecondary::initialize(const std::string& gameId, bool testMode,
     if (init_ != InitState::Ready) init_ = InitState::Pending;
     const void* id = listenerIdentity(listener);
     adoptListenerLocked(id);
-    double latency = core_->knobsLocked().secondary.initLatencySeconds;
+    double latency = core_->knobsLocked().network(Network::Secondary).initLatencySeconds;
     core_->dispatcher().schedule(Lane::SecondaryWorker, latency, [this, listener, id] {
         bool fail = false;
         {
             auto lock = core_->lock();
             // Read when it completes, so a test may set the knob after start-up.
-            fail = core_->knobsLocked().secondary.failInit && init_ != InitState::Ready;
+            fail = core_->knobsLocked().network(Network::Secondary).failInit && init_ != InitState::Ready;
             init_ = fail ? InitState::Failed : InitState::Ready;
             if (!listener || !listeningLocked(id)) return;
         }
@@ -144,7 +144,7 @@ void SimSecondary::openLocked(const std::string& placementId, Format format,
     };
 
     OnScreenAd covering;
-    covering.network = Network::Secondary;
+    covering.network = std::string(toString(Network::Secondary));
     covering.format = format;
     covering.placement = placementId;
     covering.shownAtSeconds = core_->dispatcher().now();
@@ -180,7 +180,7 @@ nlohmann::json SimSecondary::stateJson() const {
         for (const auto& [placement, isLoaded] : loaded_) {
             if (isLoaded && placementFormatLocked(placement) == format) loaded = true;
         }
-        bool showing = onScreen && onScreen->network == Network::Secondary && onScreen->format == format;
+        bool showing = onScreen && onScreen->network == toString(Network::Secondary) && onScreen->format == format;
         return nlohmann::json{{"loaded", loaded}, {"showing", showing}};
     };
     nlohmann::json options{{"gameId", options_.gameId},

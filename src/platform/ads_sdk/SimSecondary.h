@@ -12,10 +12,11 @@
 
 #include "platform/ads_sdk/SecondaryAds.h"
 #include "platform/ads_sdk/SimCore.h"
+#include "platform/ads_sdk/SimulatedNetwork.h"
 
 namespace sr::ads_sdk {
 
-class SimSecondary final : public SecondaryAds {
+class SimSecondary final : public SecondaryAds, public SimulatedNetwork {
 public:
     explicit SimSecondary(std::shared_ptr<SimCore> core) : core_(std::move(core)) {}
 
@@ -25,8 +26,9 @@ public:
     void show(const std::string& placementId, SecondaryShowListener* listener) override;
     void forgetListener(const SecondaryListenerBase& listener) override;
 
+    AdSdk& sdk() override { return *this; }
     /// The "secondary" object of `ads state` (formats, options).
-    nlohmann::json stateJson() const;
+    nlohmann::json stateJson() const override;
 
 private:
     struct ShowFailure {
