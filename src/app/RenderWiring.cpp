@@ -7,7 +7,7 @@
 #include "content/art/Horses.h"
 #include "content/art/Sprites.h"
 #include "platform/core/Engine.h"
-#include "platform/render/scene/SceneRenderer.h"
+#include "platform/scene_render/SceneRenderer.h"
 #include "platform/input/SdlInput.h"
 #include "platform/window/WindowInput.h"
 

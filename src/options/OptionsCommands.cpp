@@ -20,7 +20,7 @@
 #include "platform/console/Registry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/scene/SceneRenderer.h"
+#include "platform/scene_render/SceneRenderer.h"
 #include "platform/ui/Widget.h"
 #include "platform/window/InputBindings.h"
 #include "platform/window/Display.h"

@@ -1,8 +1,8 @@
 #pragma once
-// Species: the huntable animals' models, one procedural builder each, keyed
-// by the species' exact name (the species table, run/SpeciesTable.h, lists
-// the species and their order; unit_hunt_world checks that every row has a
-// builder here and every builder a row). Real-world sizes in metres (a
+// Species: the huntable animals' models, one procedural builder each for
+// every row of the species table (run/SpeciesTable.h), which lists the
+// species, spells their names and gives their order; a row without a
+// builder fails to compile. Real-world sizes in metres (a
 // giraffe stands about 5 m, an elephant 3.2 m at the shoulder, a gazelle
 // 0.8 m); origin on the ground between the feet, facing +Z. Parts: "body"
 // (root), "neck" where the animal has one, "head", "leg_fl", "leg_fr",
@@ -26,7 +26,7 @@ struct AnimalArt {
     float legSwingScale = 1.0f;   ///< share of the standard stride swing (sprawled legs paddle: 0.5)
 };
 
-/// Every species' art, one entry per builder.
+/// Every species' art, in the species table's order.
 std::span<const AnimalArt> animalArt();
 
 /// The art of `species` (exact, case-sensitive name), or nullptr.

@@ -165,10 +165,11 @@ std::unique_ptr<HuntAssets> build(std::unique_ptr<HuntAssets> a, GroundSampler& 
     obstacles->push_back({water.x, water.y, t.waterOuterRadius() - 2.0f});
     a->obstacles = obstacles;
 
-    // Every species of the table, in its order; the art draws each one.
-    for (const game::SpeciesRow& row : game::kSpeciesTable) {
-        const art::AnimalArt* look = art::findAnimalArt(row.name);
-        if (!look) continue;
+    // Every species of the table, in its order; the art has a builder for
+    // each row (a missing one does not compile), read by the same index.
+    for (std::size_t i = 0; i < game::kSpeciesTable.size(); ++i) {
+        const game::SpeciesRow& row = game::kSpeciesTable[i];
+        const art::AnimalArt* look = &art::animalArt()[i];
         render::Model model = look->build(1);
         SpeciesAsset s;
         s.name = std::string(row.name);

@@ -9,7 +9,7 @@
 #include "platform/anim/ModelView.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/scene/Light.h"
+#include "platform/scene_render/Light.h"
 
 namespace sr::content::huntworld {
 namespace {

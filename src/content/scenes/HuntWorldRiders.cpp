@@ -14,7 +14,7 @@
 #include "platform/audio/ClipNames.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/scene/Light.h"
+#include "platform/scene_render/Light.h"
 #include "platform/riding/Riding.h"
 #include "run/StoredKeys.h"
 

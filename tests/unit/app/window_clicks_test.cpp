@@ -21,7 +21,7 @@
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/input/SdlInput.h"
 #include "platform/input/TouchControls.h"
-#include "platform/render/scene/SceneRenderer.h"
+#include "platform/scene_render/SceneRenderer.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"

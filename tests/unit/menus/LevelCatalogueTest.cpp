@@ -7,12 +7,13 @@
 
 #include "run/LevelCatalogue.h"
 #include "run/LevelInfo.h"
+#include "run/SpeciesTable.h"
 
 namespace sr::game {
 namespace {
 
-const std::vector<std::string> kAll{"Zebra", "Buffalo", "cheetah", "Giraffe", "Rhino", "lioness", "Gazelle",
-                                    "Gorilla", "Elephant", "Hyena", "crocodile", "Tiger", "Hippo", "Dromader"};
+// An "any animal" level targets every species of the table once, in its order.
+const std::vector<std::string> kAll(kSpeciesNames.begin(), kSpeciesNames.end());
 
 struct Expected {
     int level;

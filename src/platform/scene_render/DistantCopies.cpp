@@ -1,4 +1,4 @@
-#include "platform/render/scene/DistantCopies.h"
+#include "platform/scene_render/DistantCopies.h"
 
 namespace sr::render {
 

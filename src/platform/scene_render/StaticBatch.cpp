@@ -1,4 +1,4 @@
-#include "platform/render/scene/StaticBatch.h"
+#include "platform/scene_render/StaticBatch.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/render/scene/Light.h"
+#include "platform/scene_render/Light.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "platform/render/scene/MeshCache.h"
+#include "platform/scene_render/MeshCache.h"
 
 #include "platform/render/Renderer.h"
 

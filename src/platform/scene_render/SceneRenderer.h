@@ -34,8 +34,8 @@
 #include "platform/render/FrameDesc.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprites.h"
-#include "platform/render/scene/MeshCache.h"
-#include "platform/render/scene/StaticBatch.h"
+#include "platform/scene_render/MeshCache.h"
+#include "platform/scene_render/StaticBatch.h"
 
 namespace sr {
 class Engine;

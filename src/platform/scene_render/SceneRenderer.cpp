@@ -1,4 +1,4 @@
-#include "platform/render/scene/SceneRenderer.h"
+#include "platform/scene_render/SceneRenderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,8 +11,8 @@
 #include "platform/core/ReturnFreedMemory.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/input/TouchControls.h"
-#include "platform/render/scene/DistantCopies.h"
-#include "platform/render/scene/Light.h"
+#include "platform/scene_render/DistantCopies.h"
+#include "platform/scene_render/Light.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
