@@ -22,6 +22,11 @@ void buildPanels(SceneObject& canvas, game::Gameplay& gameplay);
 /// panel's line (after the pause panel is built, before the offers).
 void buildControlsHint(SceneObject& canvas, game::Gameplay& gameplay);
 
+/// The noise meter under the wind box (HuntUiStalk.cpp).
+void buildNoiseMeter(SceneObject& canvas);
+/// The binoculars and their view over the play view, under the top bar (HuntUiStalk.cpp).
+void buildBinocularsView(SceneObject& canvas, game::Gameplay& gameplay);
+
 /// A cartridge drawn from rounded shapes, `height` canvas units tall.
 Ref<SceneObject> bulletIcon(SceneObject& parent, const char* name, glm::vec2 position, float height);
 /// A clock face (ring, two hands), `size` canvas units across.
