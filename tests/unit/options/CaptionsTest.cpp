@@ -6,7 +6,13 @@
 #include <string>
 
 #include "options/Captions.h"
+#include "options/OptionsStore.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioService.h"
 #include "platform/audio/ClipNames.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/Engine.h"
+#include "run/HuntRules.h"
 #include "run/SpeciesTable.h"
 
 namespace sr::game {
@@ -54,6 +60,37 @@ TEST(Captions, ASoundsDirectionFromTheEars) {
     EXPECT_EQ(Captions::directionWords(ears, {0, 0, -1}, {30, 0, 0}), "ahead");
     EXPECT_EQ(Captions::withDirection("[An elephant trumpets]", "far left"), "[An elephant trumpets, far left]");
     EXPECT_EQ(Captions::withDirection("[Gunshot]", ""), "[Gunshot]");
+}
+
+// On the engine: a lion heard far to the left of the ears, a zebra close
+// behind; Hunter mode says so, Classic words them as it always has.
+TEST(Captions, InHunterModeAPlacedSoundSaysWhereItCameFrom) {
+    Engine engine;
+    AudioService audio(AudioOutput::Recorder);
+    auto store = OptionsStore::inMemory();
+    ASSERT_FALSE(store->setText("access.captions", "true"));
+    auto previous = OptionsStore::install(std::move(store));
+    engine.registerScene("Hunt", [](Scene&) {
+        SceneObject::create("camera")->addComponent<AudioListener>();   // at the origin, facing +Z
+        SceneObject::create("Captions")->addComponent<Captions>();
+        SceneObject::create("world")->addComponent<SoundSource>()->setSourceName("world");
+    });
+    engine.loadSceneNow("Hunt");
+    engine.frame(1.0 / 60.0);
+    for (GameMode mode : {GameMode::Hunter, GameMode::Classic}) {
+        HuntRules::mode = mode;
+        SoundSource* world = engine.findAll<SoundSource>().front();
+        world->playOneShotAt(AudioService::clip(clipnames::kLionRoar), {-120.0f, 0.0f, 10.0f});
+        world->playOneShotAt(AudioService::clip(clipnames::kZebraBray), {2.0f, 0.0f, -12.0f});
+        engine.frame(1.0 / 60.0);
+        const auto shown = Captions::instance->shown();
+        ASSERT_GE(shown.size(), 2u);
+        const bool hunter = mode == GameMode::Hunter;
+        EXPECT_EQ(shown[shown.size() - 2], hunter ? "[A lion roars, far left]" : "[A lion roars]");
+        EXPECT_EQ(shown.back(), hunter ? "[A zebra brays, close behind]" : "[A zebra brays]");
+    }
+    HuntRules::mode = GameMode::Classic;
+    OptionsStore::install(std::move(previous));
 }
 
 TEST(Captions, EveryCaptionedClipAndSomeThatAreNot) {
