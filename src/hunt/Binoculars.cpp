@@ -37,9 +37,12 @@ void Binoculars::bringCamera(bool toEyes) {
     if (!follow) return;
     if (toEyes) {
         cameraDistance_ = follow->distanceMetres;
+        cameraPitch_ = follow->pitchDegrees;
         follow->distanceMetres = kEyeDistanceMetres;
+        if (follow->pitchDegrees > kGrassPitchDegrees) follow->pitchDegrees = kLevelPitchDegrees;
     } else {
         follow->distanceMetres = cameraDistance_;
+        follow->pitchDegrees = cameraPitch_;
     }
     follow->place();
 }

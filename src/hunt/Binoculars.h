@@ -2,7 +2,10 @@
 // Binoculars: a look far across the savanna without raising a weapon. The
 // binoculars key (B, a click of the gamepad's right stick, or what the player bound) raises them
 // and lowers them again; the play camera comes forward to the rider's eyes
-// (so his own hat is not in the way) and zooms in past any scope
+// (so his own hat is not in the way), looks up to the horizon if it looked
+// down at the grass near the horse (the usual riding view; its own look
+// comes back when they are lowered), and
+// zooms in past any scope
 // (run/HuntView.h, eased by the options layer's lens), the HUD shows the
 // binoculars' view with a rangefinder under it, the reticle is put away, and
 // no weapon fires while they are up (the rider's weapon gate asks
@@ -33,6 +36,8 @@ public:
     static inline Binoculars* instance = nullptr;
     static constexpr float kRangeEverySeconds = 0.1f;
     static constexpr float kEyeDistanceMetres = 0.2f;   ///< the play camera behind its pivot while they are up
+    static constexpr float kGrassPitchDegrees = 5.0f;   ///< a look steeper down than this is at the grass near the horse
+    static constexpr float kLevelPitchDegrees = 1.5f;   ///< where such a look comes up to, by the horizon
 
     // --- editor values -------------------------------------------------------------------
     Ref<SceneObject> overlay;                    ///< the binoculars' view on the HUD (hidden while down)
@@ -70,6 +75,7 @@ private:
     Ref<Aimer> aimer_;
     bool raised_ = false;
     float cameraDistance_ = 0.0f;   // the play camera's own, while they are up
+    float cameraPitch_ = 0.0f;
     float rangeAge_ = 0.0f;
     std::string rangeText_;
 };

@@ -12,20 +12,21 @@ using namespace menu;
 
 constexpr glm::vec4 kHudPanel = hex(0x2A1D14, 0.78f);
 constexpr glm::vec4 kTrack = hex(0x000000, 0.45f);
-constexpr glm::vec2 kMeterBox{440.0f, 120.0f};
-constexpr glm::vec2 kBar{120.0f, 22.0f};
+constexpr glm::vec2 kMeterBox{500.0f, 120.0f};
+constexpr glm::vec2 kBar{100.0f, 22.0f};
 
 /// One gauge row: its title, a bar (a dark track under a horizontal fill) and its word.
 std::pair<ui::Image*, ui::Text*> gaugeRow(SceneObject& box, const char* name, const char* title, float y) {
     auto row = group(box, name, {0.0f, y}, {kMeterBox.x, 50.0f});
-    label(*row, "Title", title, {-140.0f, 0.0f}, {130.0f, 46.0f}, 28.0f, palette::kCream, true, ui::TextAlign::Left)
+    label(*row, "Title", title, {-175.0f, 0.0f}, {120.0f, 46.0f}, 28.0f, palette::kCream, true, ui::TextAlign::Left)
         ->outline = true;
-    auto track = image(*row, "Track", {-5.0f, 0.0f}, kBar, {kTrack, "", 8.0f});
+    auto track = image(*row, "Track", {-55.0f, 0.0f}, kBar, {kTrack, "", 8.0f});
     auto bar = fill(*track, "Fill", {palette::kGreen, "", 8.0f});
     auto* fillImage = bar->getComponent<ui::Image>();
     fillImage->fill = ui::ImageFill::Horizontal;
     fillImage->fillAmount = 0.0f;
-    ui::Text* word = label(*row, "txt_word", "", {135.0f, 0.0f}, {150.0f, 46.0f}, 28.0f, palette::kCream, true,
+    // Room for the longest: "Crocodile 100%".
+    ui::Text* word = label(*row, "txt_word", "", {128.0f, 0.0f}, {236.0f, 46.0f}, 28.0f, palette::kCream, true,
                            ui::TextAlign::Left);
     word->outline = true;
     return {fillImage, word};
@@ -35,7 +36,7 @@ std::pair<ui::Image*, ui::Text*> gaugeRow(SceneObject& box, const char* name, co
 
 void buildNoiseMeter(SceneObject& canvas) {
     // Its left edge lines up with the wind box's (340 wide at x −750).
-    auto meter = group(canvas, "NoiseMeter", {-700.0f, 240.0f}, kMeterBox);
+    auto meter = group(canvas, "NoiseMeter", {-670.0f, 240.0f}, kMeterBox);
     auto box = image(*meter, "NoiseBox", {0.0f, 0.0f}, kMeterBox, {kHudPanel, "panel", 44.0f, true});
     auto [noiseFill, noiseWord] = gaugeRow(*box, "Noise", "NOISE", 27.0f);
     auto [alertFill, alertWord] = gaugeRow(*box, "Alert", "ALERT", -27.0f);
@@ -60,7 +61,8 @@ void buildBinocularsView(SceneObject& canvas, game::Gameplay& gameplay) {
     image(*view, "CrossV", {0.0f, 0.0f}, {3.0f, 90.0f}, {ink});
     for (int i = -3; i <= 3; ++i)
         if (i != 0) image(*view, "Tick_" + std::to_string(i + 3), {40.0f * float(i), 0.0f}, {3.0f, 18.0f}, {ink});
-    auto plate = image(*view, "RangePlate", {0.0f, -300.0f}, {420.0f, 80.0f}, {kHudPanel, "panel", 36.0f});
+    // Above the captions' box (bottom middle) and the controls hint.
+    auto plate = image(*view, "RangePlate", {0.0f, -225.0f}, {420.0f, 80.0f}, {kHudPanel, "panel", 36.0f});
     ui::Text* range = label(*plate, "txt_range", "", {0.0f, 0.0f}, {400.0f, 72.0f}, 40.0f, palette::kCream, true);
     range->outline = true;
     view->setActive(false);
