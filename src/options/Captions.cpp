@@ -1,14 +1,11 @@
 #include "options/Captions.h"
 
-#include <cmath>
-
+#include "options/CaptionDirection.h"
 #include "options/OptionsStore.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/ClipNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "run/HuntRules.h"
 #include "run/SpeciesTable.h"
 
 namespace sr::game {
@@ -34,28 +31,6 @@ std::string_view Captions::captionFor(std::string_view clip) {
     for (auto& [name, caption] : table)
         if (clip == name) return caption;
     return {};
-}
-
-std::string Captions::directionWords(const glm::vec3& ears, const glm::vec3& right, const glm::vec3& at) {
-    const glm::vec2 d(at.x - ears.x, at.z - ears.z);
-    const float metres = glm::length(d);
-    glm::vec2 r(right.x, right.z);
-    if (metres < 1.0f || glm::length(r) < 1e-4f) return {};
-    r = glm::normalize(r);
-    const glm::vec2 ahead(-r.y, r.x);   // Y up, +Z forward: the right hand's left turn
-    const float degrees = glm::degrees(std::atan2(glm::dot(d, r), glm::dot(d, ahead)));
-    const char* side = std::abs(degrees) <= 45.0f    ? "ahead"
-                       : std::abs(degrees) >= 135.0f ? "behind"
-                       : degrees > 0.0f              ? "right"
-                                                     : "left";
-    if (metres < kCloseMetres) return std::string("close ") + side;
-    if (metres > kFarMetres) return std::string("far ") + side;
-    return side;
-}
-
-std::string Captions::withDirection(std::string_view caption, const std::string& direction) {
-    if (direction.empty() || caption.size() < 2 || caption.back() != ']') return std::string(caption);
-    return std::string(caption.substr(0, caption.size() - 1)) + ", " + direction + "]";
 }
 
 void Captions::onCreate() {
@@ -101,16 +76,10 @@ void Captions::readNewSounds() {
             }
     }
     const bool on = OptionsStore::values().captions;
-    const AudioListener* ears = HuntRules::hunter() ? AudioListener::current() : nullptr;
     for (std::size_t i = first; i < n && on; ++i) {
         std::string_view caption = captionFor(record[i].clip);
         if (caption.empty()) continue;
-        std::string text(caption);
-        if (ears && record[i].placed) {   // Hunter mode: where it came from
-            const auto& p = record[i].placed->position;
-            text = withDirection(caption, directionWords(ears->position(), ears->right(), {p[0], p[1], p[2]}));
-        }
-        lines_.push_back({std::move(text), seconds});
+        lines_.push_back({directedCaption(caption, record[i]), seconds});
         if (static_cast<int>(lines_.size()) > lines) lines_.erase(lines_.begin());
     }
     seenCount_ = n;

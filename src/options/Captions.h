@@ -12,17 +12,12 @@
 // the console's `sounds` between two frames loses the sounds started just
 // before it (the windowed game never empties it).
 //
-// In Hunter mode a sound placed in the world says where it came from, as
-// the ears (the scene's AudioListener) heard it: "[An elephant trumpets, far
-// left]", "[A hyena whoops, behind]", "[Arrow strikes, close ahead]" (close
-// within kCloseMetres, far beyond kFarMetres; ahead and behind within 45° of
-// the view's line). Classic captions stay as they are.
+// In Hunter mode a sound placed in the world also says where it came from
+// ("[An elephant trumpets, far left]": options/CaptionDirection.h).
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Component.h"
@@ -40,16 +35,8 @@ public:
     float seconds = 3.0f;        ///< real seconds a caption stays
     int lines = 3;
 
-    static constexpr float kCloseMetres = 25.0f;
-    static constexpr float kFarMetres = 80.0f;
-
     /// The caption of a clip, or "" for a sound not worth one.
     static std::string_view captionFor(std::string_view clip);
-    /// Where a sound at `at` lies for ears at `ears` whose right hand points
-    /// along `right`: "far left", "ahead", "close behind"; "" on the ears' spot.
-    static std::string directionWords(const glm::vec3& ears, const glm::vec3& right, const glm::vec3& at);
-    /// `caption` ("[A lion roars]") with the direction added inside its brackets.
-    static std::string withDirection(std::string_view caption, const std::string& direction);
     /// The captions on screen now, oldest first.
     std::vector<std::string> shown() const;
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "options/CaptionDirection.h"
 #include "options/Captions.h"
 #include "options/OptionsStore.h"
 #include "platform/audio/AudioListener.h"
@@ -55,11 +56,11 @@ TEST(Captions, ASoundsDirectionFromTheEars) {
         {{0, 5, 0.5f}, ""},            {{-50, 0, 49}, "left"},          {{50, 0, 51}, "ahead"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Captions::directionWords(ears, right, c.at), c.words) << c.at.x << " " << c.at.z;
+        EXPECT_EQ(soundDirectionWords(ears, right, c.at), c.words) << c.at.x << " " << c.at.z;
     // Turned to face +X (right hand −Z): what lay to the right lies ahead.
-    EXPECT_EQ(Captions::directionWords(ears, {0, 0, -1}, {30, 0, 0}), "ahead");
-    EXPECT_EQ(Captions::withDirection("[An elephant trumpets]", "far left"), "[An elephant trumpets, far left]");
-    EXPECT_EQ(Captions::withDirection("[Gunshot]", ""), "[Gunshot]");
+    EXPECT_EQ(soundDirectionWords(ears, {0, 0, -1}, {30, 0, 0}), "ahead");
+    EXPECT_EQ(captionWithDirection("[An elephant trumpets]", "far left"), "[An elephant trumpets, far left]");
+    EXPECT_EQ(captionWithDirection("[Gunshot]", ""), "[Gunshot]");
 }
 
 // On the engine: a lion heard far to the left of the ears, a zebra close
