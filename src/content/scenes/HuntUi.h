@@ -22,15 +22,16 @@ void buildPanels(SceneObject& canvas, game::Gameplay& gameplay);
 /// panel's line (after the pause panel is built, before the offers).
 void buildControlsHint(SceneObject& canvas, game::Gameplay& gameplay);
 
-/// The noise meter under the wind box (HuntUiStalk.cpp).
-void buildNoiseMeter(SceneObject& canvas);
-/// The binoculars and their view over the play view, under the top bar (HuntUiStalk.cpp).
-void buildBinocularsView(SceneObject& canvas, game::Gameplay& gameplay);
-
 /// A cartridge drawn from rounded shapes, `height` canvas units tall.
 Ref<SceneObject> bulletIcon(SceneObject& parent, const char* name, glm::vec2 position, float height);
 /// A clock face (ring, two hands), `size` canvas units across.
 Ref<SceneObject> clockIcon(SceneObject& parent, const char* name, glm::vec2 position, float size, glm::vec4 color);
+
+/// The stalker's instruments (HuntUiStalk.cpp): the noise meter under the
+/// wind box, and the binoculars with their view over the play view, under
+/// the top bar.
+void buildNoiseMeter(SceneObject& canvas);
+void buildBinocularsView(SceneObject& canvas, game::Gameplay& gameplay);
 
 /// Binds a button's click to a no-argument operation of the controller.
 void bind(ui::Button& button, const char* handler, game::Gameplay& gameplay, void (game::Gameplay::*op)());
