@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hunt/HorseTraits.h"
 #include "hunt/WanderingAI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -68,8 +69,24 @@ float AnimalSenses::hoovesLoudness(float metresPerSecond) {
     return 0.0f;
 }
 
+float AnimalSenses::riderNoise() const {
+    if (!HuntRules::hunter()) return 0.0f;
+    return std::max(rider_.present ? rider_.hooves : 0.0f, shotNoise_);
+}
+
+AnimalSenses::RiderSound AnimalSenses::riderSound() const {
+    const float hooves = rider_.present ? rider_.hooves : 0.0f;
+    if (shotNoise_ > hooves && shotNoise_ > 0.0f) return RiderSound::Shot;
+    if (!rider_.present) return RiderSound::Still;
+    if (rider_.speed > kGallopMetresPerSecond) return RiderSound::Gallop;
+    if (rider_.speed > kTrotMetresPerSecond) return RiderSound::Trot;
+    if (rider_.speed > kWalkMetresPerSecond) return RiderSound::Walk;
+    return RiderSound::Still;
+}
+
 void AnimalSenses::hear(const glm::vec3& at, float loudness, AlarmCause cause, const glm::vec3& from) {
     if (!HuntRules::hunter()) return;
+    if (cause == AlarmCause::Gunshot || cause == AlarmCause::Bow) shotNoise_ = std::max(shotNoise_, loudness);
     sounds_.push_back({at, from, loudness, cause});
 }
 
@@ -109,6 +126,8 @@ void AnimalSenses::onUpdate() {
     if (!HuntRules::hunter()) {
         sounds_.clear();
         spared_.clear();
+        shotNoise_ = mostAlert_ = 0.0f;
+        mostAlertSpecies_ = nullptr;
         return;
     }
     if (!listening_) listen();
@@ -116,6 +135,10 @@ void AnimalSenses::onUpdate() {
     const float dt = Engine::current().time().deltaTime;
     gridFresh_ = false;
     herdSources_.clear();
+    // A shot's report fades from its loudness to nothing over the echo's time.
+    shotNoise_ = std::max(0.0f, shotNoise_ - dt * kGunshotLoudness / kShotEchoSeconds);
+    mostAlert_ = 0.0f;
+    mostAlertSpecies_ = nullptr;
     followRider(dt);
     hearSounds();
     for (AnimalAlarm* animal : AnimalAlarm::roster())
@@ -138,7 +161,8 @@ void AnimalSenses::followRider(float dt) {
     riderSeen_ = true;
     riderLast_ = here;
     rider_.at = ground(here);
-    rider_.hooves = hoovesLoudness(rider_.speed);
+    const float mountNoise = HorseTraits::instance ? HorseTraits::instance->noise() : 1.0f;
+    rider_.hooves = hoovesLoudness(rider_.speed) * mountNoise;
 }
 
 void AnimalSenses::hearSounds() {
@@ -174,12 +198,17 @@ void AnimalSenses::senseRider(AnimalAlarm& animal, float dt) {
     animal.wasFleeing = running;
     if (running || !rider_.present || !wander->isActiveAndEnabled()) {
         animal.awareness = 0.0f;
+        if (running && rider_.present) {
+            const glm::vec2 away = ground(animal.transform().position()) - rider_.at;
+            noteAlert(animal, 1.0f, glm::dot(away, away));
+        }
         return;
     }
     const glm::vec3 here = animal.transform().position();
     const glm::vec2 away = ground(here) - rider_.at;   // from the rider to the animal
     const float distance = glm::length(away);
     const SpeciesSenses& s = animal.senses();
+    noteAlert(animal, animal.awareness, distance * distance);
     const glm::vec3 riderAt(rider_.at.x, here.y, rider_.at.y);
     if (rider_.hooves > 0.0f && distance <= s.hearingMetres * rider_.hooves) {
         alarm(animal, AlarmCause::Hooves, riderAt);
@@ -202,6 +231,14 @@ void AnimalSenses::senseRider(AnimalAlarm& animal, float dt) {
     const float nearness = 1.0f - kFarShare * distance / s.sightMetres;
     animal.awareness += s.skittishness * pace * nearness * dt;
     if (animal.awareness >= 1.0f) alarm(animal, AlarmCause::Sight, riderAt);
+}
+
+// The stalker's gauge: the most alert of those that could see him.
+void AnimalSenses::noteAlert(const AnimalAlarm& animal, float alert, float distanceSquared) {
+    const float sight = animal.senses().sightMetres;
+    if (distanceSquared > sight * sight || (mostAlertSpecies_ && alert <= mostAlert_)) return;
+    mostAlert_ = std::min(1.0f, alert);
+    mostAlertSpecies_ = animal.species();
 }
 
 void AnimalSenses::warnHerds() {

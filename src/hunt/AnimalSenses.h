@@ -11,7 +11,8 @@
 //            the animal flees from where the sound came from. Sounds: the
 //            gun's report (at the muzzle), a bullet's or an arrow's impact
 //            (at the hit point: it startles what stands near), the bow's
-//            release, and the horse's hooves by its pace
+//            release, and the horse's hooves by its pace (× the mount's
+//            noise, hunt/HorseTraits)
 //   sight    a rider inside its view (the row's field of view about its
 //            heading) and sight distance makes it warier each second, the
 //            sooner the faster he moves and the nearer he is; at full
@@ -98,6 +99,21 @@ public:
     /// Loudness of the hooves at a ground speed (m/s).
     static float hoovesLoudness(float metresPerSecond);
 
+    // --- what the stalker reads (the HUD's noise meter) ----------------------------------
+    enum class RiderSound { Still, Walk, Trot, Gallop, Shot };
+    /// What makes the rider's noise now: his own shot while its report is
+    /// louder than the hooves, else the hooves by his pace.
+    RiderSound riderSound() const;
+    /// How loud the rider is now, as a share of a gunshot: his hooves, or a
+    /// shot of his own fading over kShotEchoSeconds. 0 in Classic.
+    float riderNoise() const;
+    /// The awareness (0..1) of the most alert living animal that has the
+    /// rider within its sight distance; 1 for one already running. 0 with none.
+    float mostAlert() const { return mostAlert_; }
+    /// Its species, or null with none.
+    const SpeciesRow* mostAlertSpecies() const { return mostAlertSpecies_; }
+    static constexpr float kShotEchoSeconds = 1.5f;
+
     void onCreate() override;
     void onDestroy() override;
     void onUpdate() override;
@@ -120,6 +136,7 @@ private:
     void followRider(float dt);
     void hearSounds();
     void senseRider(AnimalAlarm& animal, float dt);
+    void noteAlert(const AnimalAlarm& animal, float alert, float distanceSquared);
     void warnHerds();
     bool alarm(AnimalAlarm& animal, AlarmCause cause, const glm::vec3& from);
     bool spared(const AnimalAlarm& animal) const;
@@ -131,6 +148,9 @@ private:
     glm::vec2 windDirection_{0.0f, 1.0f};
     float plumeCos_ = 1.0f;
     RiderState rider_;
+    float shotNoise_ = 0.0f;      // the rider's own last shot, fading
+    float mostAlert_ = 0.0f;
+    const SpeciesRow* mostAlertSpecies_ = nullptr;
     glm::vec3 riderLast_{0.0f};
     bool riderSeen_ = false;
 

@@ -7,7 +7,9 @@ namespace sr::game {
 void initHunt(console::Console& console, console::Registry& registry, std::function<void()> headlessFrame) {
     registerHuntMembers(registry);
     registerGameplayMembers(registry);
+    registerStalkMembers(registry);
     registerHuntCommands(console, std::move(headlessFrame));
+    registerStalkCommands(console);
 }
 
 }  // namespace sr::game

@@ -1,7 +1,7 @@
 #pragma once
 // The hunt's part of the game's start-up: the player's hands on the console
 // (`animals`, `mount`, `weapon`, `aim`, `fire`, `draw`, `release`, `ride`,
-// `look`) and what the console reads and calls in the hunt world, the event
+// `look`, `binoculars`) and what the console reads and calls in the hunt world, the event
 // hub, the riding package and the hunt controller Gameplay.
 
 #include <functional>
@@ -18,5 +18,7 @@ void initHunt(console::Console& console, console::Registry& registry, std::funct
 void registerHuntCommands(console::Console& console, std::function<void()> headlessFrame);  // HuntCommands.cpp
 void registerHuntMembers(console::Registry& registry);      // HuntRegistry.cpp: hub, animals, riding
 void registerGameplayMembers(console::Registry& registry);  // GameplayRegistry.cpp
+void registerStalkCommands(console::Console& console);      // StalkCommands.cpp: binoculars
+void registerStalkMembers(console::Registry& registry);     // StalkCommands.cpp: noise meter, horse traits
 
 }  // namespace sr::game

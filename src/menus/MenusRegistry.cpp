@@ -2,6 +2,7 @@
 // level selection and the loading screen (members for `get` and `--set`,
 // operations for `call`).
 #include "menus/GunSelection.h"
+#include "menus/MountTraitsPanel.h"
 #include "menus/LevelSelection.h"
 #include "menus/Loading.h"
 #include "menus/MainScene.h"
@@ -76,6 +77,17 @@ void registerGunSelection(Registry& r) {
     r.operation(c, "Click_OK", &GunSelection::Click_OK);
     r.operation(c, "Click_Play", &GunSelection::Click_Play);
     r.operation(c, "Click_Back", &GunSelection::Click_Back);
+
+    using game::MountTraitsPanel;
+    const char* t = "MountTraitsPanel";
+    r.computed<MountTraitsPanel>(t, "mount", [](MountTraitsPanel& p) { return toValue(p.shownMount()); });
+    r.member(t, "txt_title", &MountTraitsPanel::txt_title);
+    r.member(t, "txt_gallop", &MountTraitsPanel::txt_gallop);
+    r.member(t, "txt_stamina", &MountTraitsPanel::txt_stamina);
+    r.member(t, "txt_noise", &MountTraitsPanel::txt_noise);
+    r.member(t, "gallopFill", &MountTraitsPanel::gallopFill);
+    r.member(t, "staminaFill", &MountTraitsPanel::staminaFill);
+    r.member(t, "noiseFill", &MountTraitsPanel::noiseFill);
 }
 
 void registerLevelSelection(Registry& r) {

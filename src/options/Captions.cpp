@@ -1,5 +1,6 @@
 #include "options/Captions.h"
 
+#include "options/CaptionDirection.h"
 #include "options/OptionsStore.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/ClipNames.h"
@@ -14,8 +15,10 @@ namespace sr::game {
 std::string_view Captions::captionFor(std::string_view clip) {
     using namespace clipnames;
     // The animals' calls are captioned as the species table words them.
-    for (const SpeciesRow& species : kSpeciesTable)
+    for (const SpeciesRow& species : kSpeciesTable) {
         if (!species.callClip.empty() && clip == species.callClip) return species.callCaption;
+        if (!species.hunterCallClip.empty() && clip == species.hunterCallClip) return species.hunterCallCaption;
+    }
     static const std::pair<const char*, const char*> table[] = {
         {kGunshot, "[Gunshot]"},
         {kShootSlow, "[Gunshot, slow motion]"},
@@ -78,7 +81,7 @@ void Captions::readNewSounds() {
     for (std::size_t i = first; i < n && on; ++i) {
         std::string_view caption = captionFor(record[i].clip);
         if (caption.empty()) continue;
-        lines_.push_back({std::string(caption), seconds});
+        lines_.push_back({directedCaption(caption, record[i]), seconds});
         if (static_cast<int>(lines_.size()) > lines) lines_.erase(lines_.begin());
     }
     seenCount_ = n;

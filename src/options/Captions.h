@@ -14,6 +14,9 @@
 // Started sounds are read once a frame: a record emptied by
 // the console's `sounds` between two frames loses the sounds started just
 // before it (the windowed game never empties it).
+//
+// In Hunter mode a sound placed in the world also says where it came from
+// ("[An elephant trumpets, far left]": options/CaptionDirection.h).
 
 #include <string>
 #include <string_view>

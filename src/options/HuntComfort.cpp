@@ -17,6 +17,7 @@
 #include "platform/ui/Widget.h"
 #include "platform/window/InputFilter.h"
 #include "run/EventManager.h"
+#include "run/HuntView.h"
 #include "run/Quarry.h"
 #include "run/ShotZone.h"
 
@@ -171,7 +172,9 @@ void HuntComfort::updateZoom(float dt) {
     if (!lens) return;
     Rider* r = riderComponent_.get();
     const bool bow = r && r->weapon == Rider::Weapon::Bow;
-    const float target = window::InputFilter::aiming() && lens->object().isLive() ? (bow ? bowZoom : gunZoom) : 1.0f;
+    const bool live = lens->object().isLive();
+    float target = window::InputFilter::aiming() && live ? (bow ? bowZoom : gunZoom) : 1.0f;
+    if (HuntView::binocularsRaised && live) target = HuntView::kBinocularsZoom;   // they outdo any scope
     const float base = OptionsStore::values().fieldOfViewDegrees;
     if (zoom_ == target && shownFov_ == base) return;  // settled: nothing to do this frame
     const float blend = zoomEaseSeconds > 0.0f ? 1.0f - std::exp(-dt / zoomEaseSeconds) : 1.0f;
@@ -193,6 +196,10 @@ void HuntComfort::tuneLook(float dt) {
     const bool aiming = window::InputFilter::aiming();
     float mouseScale = aiming ? o.mouseAimSensitivity : o.mouseSensitivity;
     float stickScale = aiming ? o.stickAimSensitivity : o.stickSensitivity;
+    if (HuntView::binocularsRaised) {   // twice a scope's zoom: half its look speed
+        mouseScale = 0.5f * o.mouseAimSensitivity;
+        stickScale = 0.5f * o.stickAimSensitivity;
+    }
     const bool touch = window::InputFilter::lastDevice() == window::InputDevice::Touch;
     const bool assistMouse = o.aimAssistMouse && mouse != glm::vec2(0.0f);
     const bool assistStick = (touch ? o.aimAssistTouch : o.aimAssistGamepad) && stick != glm::vec2(0.0f);

@@ -9,7 +9,8 @@
 //   scope zoom     while aim is held (right button, left trigger, the
 //                  console's `scope on`) the play camera narrows by the
 //                  weapon's zoom, eased over a fraction of a real second, and
-//                  the reticle grows by the same factor
+//                  the reticle grows by the same factor; the binoculars
+//                  (run/HuntView.h) zoom further, at half the aiming look speed
 //   look           sensitivity (a separate one while aiming) and invert-Y
 //                  for the mouse and the sticks, and the aim assist: a
 //                  gentle slow-down of the look while the reticle is near a

@@ -78,13 +78,16 @@ std::vector<Entry> buildEntries() {
     e.push_back(toggle("assist.aimTouch", P::Access, "Aim assist, touch", &GameOptions::aimAssistTouch));
     e.push_back(toggle("assist.aimMouse", P::Access, "Aim assist, mouse", &GameOptions::aimAssistMouse));
     e.push_back(toggle("assist.steering", P::Access, "Steering assist", &GameOptions::steeringAssist));
-    for (int a = 0; a < window::kGameActionCount; ++a) {
-        const window::ActionInfo& info = window::actionInfo(static_cast<GameAction>(a));
+    const auto bindingRows = [&e](GameAction action) {
+        const int a = static_cast<int>(action);
+        const window::ActionInfo& info = window::actionInfo(action);
         const std::string id = info.id;
         e.push_back({{"bind." + id + ".key", OptionKind::Key, P::Keys, info.label, 0, 0, 1, {}, a}, {}});
         if (info.padRebindable)
             e.push_back({{"bind." + id + ".pad", OptionKind::Pad, P::Keys, info.label, 0, 0, 1, {}, a}, {}});
-    }
+    };
+    for (int a = 0; a < window::kGameActionCount; ++a)
+        if (static_cast<GameAction>(a) != GameAction::Binoculars) bindingRows(static_cast<GameAction>(a));
     // Later additions go last: the screen's controls are numbered by table
     // position (Click_OptionNext N), and those numbers stay as they were.
     {
@@ -103,6 +106,7 @@ std::vector<Entry> buildEntries() {
     e.push_back(choice("game.mode", P::Game, "Game mode", {"classic", "hunter"},
                        [](const GameOptions& o) { return static_cast<int>(o.gameMode); },
                        [](GameOptions& o, int i) { o.gameMode = static_cast<GameMode>(i); }));
+    bindingRows(GameAction::Binoculars);
     return e;
 }
 
@@ -219,6 +223,9 @@ const std::vector<const OptionSpec*>& optionSpecsInFileOrder() {
         for (const std::string& g : groups)
             for (const OptionSpec& s : optionSpecs())
                 if (group(s) == g) out.push_back(&s);
+        // The bindings in the actions' order (a later action sits with its kind).
+        const auto firstBinding = std::find_if(out.begin(), out.end(), [&](const OptionSpec* s) { return group(*s) == "bind"; });
+        std::stable_sort(firstBinding, out.end(), [](const OptionSpec* a, const OptionSpec* b) { return a->action < b->action; });
         return out;
     }();
     return ordered;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "run/EventManager.h"
+#include "run/HuntRules.h"
 #include "run/RunServices.h"
 
 namespace sr::game {
@@ -79,9 +80,11 @@ bool Soundscape::isFleeing(const Animal& animal, SceneObject& object) {
     return a && a->currentClip() == "Run";
 }
 
+bool Soundscape::heardNow(const SpeciesCall& call) { return !call.hunterOnly || HuntRules::hunter(); }
+
 const Soundscape::SpeciesCall* Soundscape::callOf(const SceneObject& animal) const {
     for (const SpeciesCall& c : calls)
-        if (c.clip && c.species == animal.name()) return &c;
+        if (c.clip && heardNow(c) && c.species == animal.name()) return &c;
     return nullptr;
 }
 
@@ -110,7 +113,7 @@ void Soundscape::callOnFlight(float dt) {
     for (Animal& a : animals_) {
         a.quietSeconds = std::max(0.0f, a.quietSeconds - dt);
         SceneObject* object = a.object.get();
-        if (!object || !object->isLive() || isDown(a, *object)) continue;
+        if (!object || !object->isLive() || isDown(a, *object) || !heardNow(*a.call)) continue;
         const bool running = isFleeing(a, *object);
         const bool brokeIntoRun = running && !a.running;
         a.running = running;
@@ -128,7 +131,7 @@ void Soundscape::callNowAndThen(float dt) {
     std::vector<const Animal*> live, otherSpecies;
     for (const Animal& a : animals_) {
         SceneObject* object = a.object.get();
-        if (!object || !object->isLive() || isDown(a, *object)) continue;
+        if (!object || !object->isLive() || isDown(a, *object) || !heardNow(*a.call)) continue;
         live.push_back(&a);
         if (a.call->species != lastSpecies_) otherSpecies.push_back(&a);
     }

@@ -6,7 +6,8 @@
 // - The animals call from where they stand: now and then on a seeded rhythm
 //   (CallTimer) one live animal of a calling species is heard, a different
 //   species than the last when there is one, and an animal calls as it
-//   breaks into a run to flee (once per flight).
+//   breaks into a run to flee (once per flight). Classic hears the three
+//   species that always call; Hunter mode every species with a voice.
 // - A flying arrow's strike is heard where it struck.
 // Calls and strikes are placed in the world (distance and stereo from the
 // scene's AudioListener, the play camera).
@@ -44,6 +45,7 @@ public:
     struct SpeciesCall {
         std::string species;  ///< the animal's object name, e.g. "Zebra"
         ClipRef clip;
+        bool hunterOnly = false;   ///< heard in Hunter mode only (run/HuntRules.h)
     };
 
     // --- editor values (content) -------------------------------------------------------
@@ -94,6 +96,7 @@ private:
     static bool isFleeing(const Animal& animal, SceneObject& object);
     void arrowStruck(RayHit hit);
     const SpeciesCall* callOf(const SceneObject& animal) const;
+    static bool heardNow(const SpeciesCall& call);
 
     std::vector<Animal> animals_;
     std::optional<CallTimer> timer_;

@@ -5,6 +5,7 @@
 // the clock not running.
 #include "content/scenes/HuntScene.h"
 #include "content/scenes/HuntUi.h"
+#include "hunt/Binoculars.h"
 #include "hunt/FollowCamera.h"
 #include "hunt/Gameplay.h"
 #include "platform/riding/Riding.h"
@@ -34,9 +35,10 @@ void wireRider(game::Gameplay& gameplay, const HuntWorld& world) {
     if (!rider) return;
     rider->OnMounted.addListener(&gameplay, &game::Gameplay::MountedSet);
     // Asked every frame the bow is held drawn: a weak handle, no scene search.
+    // Nothing fires while the binoculars are up.
     rider->weaponGate = [hunt = Ref<game::Gameplay>(&gameplay)] {
         game::Gameplay* g = hunt.get();
-        return !g || g->CanFire();
+        return (!g || g->CanFire()) && !game::Binoculars::raisedNow();
     };
 }
 

@@ -31,6 +31,12 @@ Ref<SceneObject> bulletIcon(SceneObject& parent, const char* name, glm::vec2 pos
 /// A clock face (ring, two hands), `size` canvas units across.
 Ref<SceneObject> clockIcon(SceneObject& parent, const char* name, glm::vec2 position, float size, glm::vec4 color);
 
+/// The stalker's instruments (HuntUiStalk.cpp): the noise meter under the
+/// wind box, and the binoculars with their view over the play view, under
+/// the top bar.
+void buildNoiseMeter(SceneObject& canvas);
+void buildBinocularsView(SceneObject& canvas, game::Gameplay& gameplay);
+
 /// Binds a button's click to a no-argument operation of the controller.
 void bind(ui::Button& button, const char* handler, game::Gameplay& gameplay, void (game::Gameplay::*op)());
 

@@ -202,6 +202,7 @@ void bind(ui::Button& button, const char* handler, Gameplay& gameplay, void (Gam
 
 void buildHud(SceneObject& canvas, Gameplay& gameplay) {
     buildReticle(canvas, gameplay);
+    buildBinocularsView(canvas, gameplay);
     // Riding stick at the lower left, camera stick at the lower right; both
     // wait hidden until the rider is in the saddle.
     gameplay.joystick_Movement = joystick(canvas, "joystick_Movement", -720.0f, OnScreenJoystick::Role::Ride);
@@ -214,6 +215,7 @@ void buildHud(SceneObject& canvas, Gameplay& gameplay) {
     buildTopBar(canvas, gameplay);
     buildCompass(canvas, gameplay);
     buildWind(canvas, gameplay);
+    buildNoiseMeter(canvas);
 }
 
 }  // namespace sr::content::hunt_ui

@@ -1,6 +1,6 @@
 // The eight horses (mount order, all hidden), the rider with his aimer, gun
 // and bow, the arrow and bullet-hole templates, the play camera following
-// the rider, the kill camera "bullet_Camera" (hidden), the visible bullet of
+// the rider, the Hunter mode's horse traits, the kill camera "bullet_Camera" (hidden), the visible bullet of
 // the slow-motion shot (hidden) and the blood template (inactive).
 #include <cmath>
 
@@ -8,6 +8,7 @@
 #include "content/art/ModelStats.h"
 #include "content/art/Rider.h"
 #include "content/scenes/HuntWorldBuilders.h"
+#include "hunt/HorseTraits.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/ModelView.h"
 #include "platform/audio/AudioService.h"
@@ -165,6 +166,11 @@ void buildRiders(const HuntAssets& a, HuntWorld& world) {
     auto* lens = camera->addComponent<CameraLens>();
     lens->fovYDegrees = 55.0f;
     world.rider = buildRider(a, camera);
+    // Hunter mode's horses that differ: the mount's traits on whichever horse he rides.
+    auto traits = SceneObject::create("HorseTraits");
+    auto* horseTraits = traits->addComponent<game::HorseTraits>();
+    horseTraits->Player = world.rider;
+    horseTraits->horses = world.horses;
     auto* follow = camera->addComponent<RiderCamera>();
     follow->target = world.rider;
     follow->ground = a.ground;

@@ -2,6 +2,9 @@
 // show at a time, with arrows either side, the coin balance, Play and Back,
 // and the "not enough coins" popup.
 //
+// Beside the carousel, in a layer of its own, the mount on show's traits in
+// Hunter mode (gallop, stamina, how far its hooves carry).
+//
 // Each mount's lock overlay (with the unlock control and its price text) is a
 // child of that mount's model, so only the overlay of the mount on show can
 // ever be reached: the overlays of the hidden mounts are shown in their own
@@ -11,6 +14,8 @@
 #include "content/Scenes.h"
 #include "content/scenes/MenuWidgets.h"
 #include "menus/GunSelection.h"
+#include "menus/MountTraitsPanel.h"
+#include "run/MountTraits.h"
 #include "run/StoredKeys.h"
 
 namespace sr::content {
@@ -37,6 +42,11 @@ constexpr auto kMounts = std::to_array<Mount>({
     {"Dun", "600"},
 });
 static_assert(kMounts.size() == game::keys::kMountCount, "a coat and a price for every mount");
+static_assert([] {
+    for (std::size_t k = 0; k < kMounts.size(); ++k)
+        if (std::string_view(kMounts[k].name) != game::kMountTraits[k].coat) return false;
+    return true;
+}(), "the traits follow the carousel's coats");
 
 void bind(ui::Button* b, const char* handler, GunSelection* sel, void (GunSelection::*op)()) {
     b->bind(handler, sel, [sel, op] { (sel->*op)(); });
@@ -79,6 +89,33 @@ void buildMounts(SceneObject& canvas, GunSelection* sel) {
         sel->AllHorse3d.push_back(model);
         sel->AllHorseLock.push_back(overlay);
     }
+}
+
+/// One trait: its name, a bar against the table's scale, its value in words.
+std::pair<Ref<ui::Image>, Ref<ui::Text>> traitRow(SceneObject& panel, const char* name, const char* title, float y,
+                                                  glm::vec4 barColour) {
+    auto row = group(panel, name, {0.0f, y}, {460.0f, 48.0f});
+    label(*row, "Title", title, {-155.0f, 0.0f}, {140.0f, 44.0f}, 27.0f, palette::kCream, true, ui::TextAlign::Left);
+    auto track = image(*row, "Track", {-15.0f, 0.0f}, {110.0f, 20.0f}, {hex(0x000000, 0.4f), "", 8.0f});
+    auto bar = fill(*track, "Fill", {barColour, "", 8.0f});
+    auto* fillImage = bar->getComponent<ui::Image>();
+    fillImage->fill = ui::ImageFill::Horizontal;
+    ui::Text* value = label(*row, "txt_value", "", {140.0f, 0.0f}, {170.0f, 44.0f}, 27.0f, palette::kCream, true,
+                            ui::TextAlign::Left);
+    return {Ref<ui::Image>(fillImage), Ref<ui::Text>(value)};
+}
+
+void buildTraits(SceneObject& canvas, GunSelection* sel) {
+    // Lower right, clear of the showcase, the arrows and Play.
+    auto panel = image(canvas, "MountTraits", {700.0f, -400.0f}, {480.0f, 230.0f}, {palette::kPanel, "panel", 32.0f, true});
+    anchorTo(*panel, anchors::kBottomRight);
+    auto* traits = panel->addComponent<game::MountTraitsPanel>();
+    traits->selection = Ref<GunSelection>(sel);
+    traits->txt_title = Ref<ui::Text>(label(*panel, "txt_title", "", {0.0f, 82.0f}, {380.0f, 50.0f}, 30.0f,
+                                            palette::kGold, true));
+    std::tie(traits->gallopFill, traits->txt_gallop) = traitRow(*panel, "Gallop", "Gallop", 28.0f, palette::kGreen);
+    std::tie(traits->staminaFill, traits->txt_stamina) = traitRow(*panel, "Stamina", "Stamina", -22.0f, palette::kGold);
+    std::tie(traits->noiseFill, traits->txt_noise) = traitRow(*panel, "Noise", "Hooves", -72.0f, palette::kOrange);
 }
 
 void buildPopup(SceneObject& canvas, GunSelection* sel) {
@@ -127,6 +164,7 @@ void buildMountSelection(Scene&) {
     anchorTo(back->object(), anchors::kBottomLeft);
     bind(back, "Click_Back", sel, &GunSelection::Click_Back);
 
+    buildTraits(*ui, sel);
     buildPopup(*ui, sel);  // last: drawn above everything
 }
 

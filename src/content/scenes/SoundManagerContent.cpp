@@ -58,9 +58,12 @@ void buildSoundscape(const HuntWorld& world) {
     auto* scape = root->addComponent<game::Soundscape>();
     scape->ambience = AudioService::clip(clipnames::kSavannaAmbience);
     scape->arrowImpact = AudioService::clip(clipnames::kArrowImpact);
-    for (const game::SpeciesRow& row : game::kSpeciesTable)   // every species with a call of its own
+    for (const game::SpeciesRow& row : game::kSpeciesTable) {   // every species with a call of its own
         if (!row.callClip.empty())
             scape->calls.push_back({std::string(row.name), AudioService::clip(row.callClip)});
+        else if (!row.hunterCallClip.empty())
+            scape->calls.push_back({std::string(row.name), AudioService::clip(row.hunterCallClip), true});
+    }
 
     auto ambienceObject = SceneObject::create("sourceAmbience", root.get());
     auto* ambience = ambienceObject->addComponent<SoundSource>();

@@ -31,5 +31,15 @@ inline constexpr const char* kSavannaAmbience = "savanna_ambience";  ///< loop
 inline constexpr const char* kLionRoar = "lion_roar";
 inline constexpr const char* kElephantTrumpet = "elephant_trumpet";
 inline constexpr const char* kZebraBray = "zebra_bray";
+inline constexpr const char* kBuffaloBellow = "buffalo_bellow";
+inline constexpr const char* kCheetahChirp = "cheetah_chirp";
+inline constexpr const char* kRhinoSnort = "rhino_snort";
+inline constexpr const char* kGazelleSnort = "gazelle_snort";
+inline constexpr const char* kGorillaHoot = "gorilla_hoot";
+inline constexpr const char* kHyenaWhoop = "hyena_whoop";
+inline constexpr const char* kCrocodileGrowl = "crocodile_growl";
+inline constexpr const char* kTigerRoar = "tiger_roar";
+inline constexpr const char* kHippoHonk = "hippo_honk";
+inline constexpr const char* kCamelGroan = "camel_groan";
 
 }  // namespace sr::clipnames

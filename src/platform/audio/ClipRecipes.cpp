@@ -59,6 +59,16 @@ std::vector<ClipRecipe> makeRecipes() {
         oneShot(kLionRoar, 2.9, K::Creature, renderLionRoar, 1.0f, 0.01f, 0.3f),
         oneShot(kElephantTrumpet, 1.9, K::Creature, renderElephantTrumpet, 0.0f, 0.01f, 0.25f),
         oneShot(kZebraBray, 1.4, K::Creature, renderZebraBray, 0.0f, 0.005f, 0.1f),
+        oneShot(kBuffaloBellow, 1.7, K::Creature, renderBuffaloBellow, 0.0f, 0.01f, 0.2f),
+        oneShot(kCheetahChirp, 1.1, K::Creature, renderCheetahChirp, -1.0f, 0.003f, 0.08f),
+        oneShot(kRhinoSnort, 0.95, K::Creature, renderRhinoSnort, 0.0f, 0.005f, 0.1f),
+        oneShot(kGazelleSnort, 0.55, K::Creature, renderGazelleSnort, -1.0f, 0.002f, 0.06f),
+        oneShot(kGorillaHoot, 2.0, K::Creature, renderGorillaHoot, 0.0f, 0.01f, 0.12f),
+        oneShot(kHyenaWhoop, 2.1, K::Creature, renderHyenaWhoop, 0.0f, 0.01f, 0.2f),
+        oneShot(kCrocodileGrowl, 1.5, K::Creature, renderCrocodileGrowl, 0.0f, 0.02f, 0.15f),
+        oneShot(kTigerRoar, 2.3, K::Creature, renderTigerRoar, 1.0f, 0.01f, 0.3f),
+        oneShot(kHippoHonk, 1.6, K::Creature, renderHippoHonk, 0.0f, 0.01f, 0.12f),
+        oneShot(kCamelGroan, 1.7, K::Creature, renderCamelGroan, 0.0f, 0.01f, 0.15f),
     };
 }
 

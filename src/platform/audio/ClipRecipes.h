@@ -58,6 +58,16 @@ void renderHorseNeigh(SynthCanvas&, Rng&);
 void renderLionRoar(SynthCanvas&, Rng&);
 void renderElephantTrumpet(SynthCanvas&, Rng&);
 void renderZebraBray(SynthCanvas&, Rng&);
+void renderBuffaloBellow(SynthCanvas&, Rng&);
+void renderCheetahChirp(SynthCanvas&, Rng&);
+void renderRhinoSnort(SynthCanvas&, Rng&);
+void renderGazelleSnort(SynthCanvas&, Rng&);
+void renderGorillaHoot(SynthCanvas&, Rng&);
+void renderHyenaWhoop(SynthCanvas&, Rng&);
+void renderCrocodileGrowl(SynthCanvas&, Rng&);
+void renderTigerRoar(SynthCanvas&, Rng&);
+void renderHippoHonk(SynthCanvas&, Rng&);
+void renderCamelGroan(SynthCanvas&, Rng&);
 
 void renderSavannaAmbience(SynthCanvas&, Rng&);
 void renderBgMusic1(SynthCanvas&, Rng&);

@@ -106,6 +106,7 @@ void Input::update() {
 
     st.mountPressed = anyPressed(s, Key::Mount);
     st.pausePressed = anyPressed(s, Key::Pause);
+    st.binocularsPressed = anyPressed(s, Key::Binoculars);
     if (anyPressed(s, Key::Gun)) st.weapon = input::WeaponChoice::Gun;
     if (anyPressed(s, Key::Bow)) st.weapon = input::WeaponChoice::Bow;
 

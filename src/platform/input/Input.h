@@ -4,9 +4,11 @@
 //
 //   keyboard + mouse   W/S or Up/Down ride (Shift gallops), A/D or Left/Right
 //                      turn, mouse looks (while captured), left button fires
-//                      or draws/releases, 1/2 pick the gun/bow, E mounts, Esc pauses
-//   gamepad            left stick rides, right stick looks, right trigger
-//                      fires, Y mounts, shoulders pick weapons, Start pauses
+//                      or draws/releases, 1/2 pick the gun/bow, E mounts, B raises
+//                      or lowers the binoculars, Esc pauses
+//   gamepad            left stick rides, right stick looks (a click of it:
+//                      the binoculars), right trigger fires, Y mounts,
+//                      shoulders pick weapons, Start pauses
 //   touch              the two OnScreenJoystick widgets (riding and camera)
 //                      and the fire button
 //   headless           the console's hands: `ride`, `look`, `draw`, `release`
@@ -31,7 +33,7 @@ class OnScreenJoystick;
 
 class Input {
 public:
-    enum class Key { Forward, Back, Left, Right, Gallop, Mount, Gun, Bow, Pause, Count };
+    enum class Key { Forward, Back, Left, Right, Gallop, Mount, Gun, Bow, Pause, Binoculars, Count };
 
     static constexpr float kMouseDegreesPerPixel = 0.12f;
     static constexpr float kStickDegreesPerSecond = 140.0f;   ///< full deflection of a look stick

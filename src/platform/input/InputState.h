@@ -20,6 +20,7 @@ struct InputState {
     bool mountPressed = false;
     WeaponChoice weapon = WeaponChoice::None;   ///< a weapon asked for this frame
     bool pausePressed = false;
+    bool binocularsPressed = false;   ///< raise or lower the binoculars
 };
 
 }  // namespace sr::input

@@ -27,6 +27,7 @@ Input::Key keyOf(SDL_Keycode k) {
         case SDLK_d: case SDLK_RIGHT: return Input::Key::Right;
         case SDLK_LSHIFT: case SDLK_RSHIFT: return Input::Key::Gallop;
         case SDLK_e: return Input::Key::Mount;
+        case SDLK_b: return Input::Key::Binoculars;
         case SDLK_1: return Input::Key::Gun;
         case SDLK_2: return Input::Key::Bow;
         case SDLK_ESCAPE: return Input::Key::Pause;
@@ -37,6 +38,7 @@ Input::Key keyOf(SDL_Keycode k) {
 Input::Key padKeyOf(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_Y: return Input::Key::Mount;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Input::Key::Binoculars;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Input::Key::Gun;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Input::Key::Bow;
         case SDL_CONTROLLER_BUTTON_START: return Input::Key::Pause;

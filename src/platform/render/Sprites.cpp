@@ -334,6 +334,30 @@ Rgba8Image gridOfFour(int size) {
     return c.image;
 }
 
+/// What a pair of binoculars shows of the screen: black but for two
+/// overlapping round fields, their edges softened and darkened like glass.
+/// Drawn for a 16:9 widget (the hunt's full canvas), so the fields are round there.
+Rgba8Image binocularsView(int width, int height) {
+    Rgba8Image image = Rgba8Image::blank(width, height);
+    const float half = 0.5f * static_cast<float>(height);
+    constexpr float kFieldRadius = 0.92f, kFieldApart = 0.56f, kSoft = 0.07f;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Units of half the height, centred: round on a 16:9 screen.
+            const glm::vec2 p{(static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(width)) / half,
+                              (static_cast<float>(y) + 0.5f) / half - 1.0f};
+            const float d = std::min(circle(p, {-kFieldApart, 0.0f}, kFieldRadius), circle(p, {kFieldApart, 0.0f}, kFieldRadius));
+            // Clear inside, a dark vignette toward the rim, black outside.
+            const float rim = std::clamp((d + 3.0f * kSoft) / (3.0f * kSoft), 0.0f, 1.0f);
+            const float alpha = d > 0.0f ? 1.0f : 0.55f * rim * rim;
+            const float edge = std::clamp(d / kSoft + 0.5f, 0.0f, 1.0f);   // anti-aliased outline
+            const float a = std::max(alpha, edge);
+            image.set(x, y, glm::u8vec4(8, 8, 6, static_cast<std::uint8_t>(std::lround(a * 255.0f))));
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 std::vector<NamedSprite> makeBuiltinSprites(int sizePx) {
@@ -360,6 +384,7 @@ std::vector<NamedSprite> makeBuiltinSprites(int sizePx) {
     sprites.push_back({"bullet", cartridge(sizePx)});
     sprites.push_back({"sky", sky(8, 256)});
     sprites.push_back({"grass_band", grassBand(512, 96)});
+    sprites.push_back({"binoculars_view", binocularsView(384, 216)});
     return sprites;
 }
 

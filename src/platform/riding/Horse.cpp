@@ -101,9 +101,39 @@ void Horse::onUpdate() {
     animate(before);
 }
 
+float Horse::stamina() const {
+    if (!(staminaSeconds > 0.0f)) return 1.0f;
+    if (staminaFor_ != staminaSeconds) return 1.0f;  // a new stamina starts full
+    return std::clamp(staminaLeft_ / staminaSeconds, 0.0f, 1.0f);
+}
+
+// Galloping spends breath, anything slower wins it back; spent, the horse is
+// winded until a share of it is back (so it does not flicker at the edge).
+void Horse::breathe(float dt) {
+    if (!(staminaSeconds > 0.0f)) {
+        winded_ = false;
+        staminaFor_ = 0.0f;
+        return;
+    }
+    if (staminaFor_ != staminaSeconds) {   // a new horse's worth of breath: it starts rested
+        staminaFor_ = staminaSeconds;
+        staminaLeft_ = staminaSeconds;
+        winded_ = false;
+    }
+    if (gait() == Gait::Gallop) {
+        staminaLeft_ = std::max(0.0f, staminaLeft_ - dt);
+        if (staminaLeft_ <= 0.0f) winded_ = true;
+    } else {
+        staminaLeft_ = std::min(staminaSeconds, staminaLeft_ + staminaRecovery * dt);
+    }
+    if (winded_ && staminaLeft_ >= windedUntil * staminaSeconds) winded_ = false;
+}
+
 void Horse::move(float dt, glm::vec2 stick) {
     // Pace.
+    breathe(dt);
     float want = targetSpeed(stick.y);
+    if (winded_) want = std::min(want, trotSpeed);
     bool speedingUp = std::abs(want) > std::abs(speed_) && want * speed_ >= 0.0f;
     speed_ = approach(speed_, want, (speedingUp ? acceleration : braking) * dt);
 

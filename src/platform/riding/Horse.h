@@ -8,6 +8,11 @@
 // that follow the slope), goes round trunks, boulders and the water hole,
 // and stays on the map: at the edge it stops and can only turn away.
 //
+// A horse may tire (`staminaSeconds` above 0): galloping spends its breath,
+// anything slower wins it back, and a horse that has spent it all is winded:
+// it goes no faster than a trot until a share of it is back. With
+// `staminaSeconds` 0 (the default) it never tires.
+//
 // Gaits drive its Animation ("Idle", "Walk", "Trot", "Run", cross-faded and
 // played at the rate the speed asks) and the hoof sounds.
 //
@@ -42,6 +47,9 @@ public:
     float turnStandingDegrees = 110.0f;  ///< degrees/s at full stick, standing or walking
     float turnGallopDegrees = 55.0f;     ///< degrees/s at full stick, at a full gallop
     float turnResponse = 7.0f;           ///< 1/s: how fast the turn rate follows the stick
+    float staminaSeconds = 0.0f;         ///< seconds it gallops before it tires; 0: it never does
+    float staminaRecovery = 0.5f;        ///< seconds of gallop won back per second below a gallop
+    float windedUntil = 0.4f;            ///< share of its stamina back before a winded horse gallops again
     float bodyRadiusMetres = 0.7f;       ///< kept clear of obstacles
     float bodyLengthMetres = 2.2f;       ///< nose to tail, for the slope pitch
     std::shared_ptr<const HeightField> ground;   ///< the terrain it walks on
@@ -65,6 +73,10 @@ public:
     void clearStickOverride();
 
     float speed() const { return speed_; }               ///< m/s along the heading (negative backing)
+    /// The share of its stamina left, 0..1 (1 for a horse that never tires).
+    float stamina() const;
+    /// Spent all its stamina and not yet got enough back: a trot at most.
+    bool winded() const { return winded_; }
     float headingDegrees() const { return heading_; }
     Gait gait() const;
     static const char* gaitName(Gait gait);
@@ -85,6 +97,7 @@ public:
 
 private:
     void move(float dt, glm::vec2 stick);
+    void breathe(float dt);
     void avoidObstacles(glm::vec3& p, float dt);
     void followGround(float dt, glm::vec3& p);
     void keepOnMap(glm::vec3& p);
@@ -97,6 +110,9 @@ private:
     float yawRate_ = 0.0f;
     float pitch_ = 0.0f, roll_ = 0.0f;
     bool overrideStick_ = false;
+    float staminaLeft_ = 0.0f;           // seconds of gallop left
+    float staminaFor_ = 0.0f;            // the staminaSeconds staminaLeft_ counts from
+    bool winded_ = false;
     glm::vec2 stickOverride_{0.0f};
     glm::vec3 lastGood_{0.0f};
     // Obstacles bucketed on a coarse grid, so each frame looks at a handful.

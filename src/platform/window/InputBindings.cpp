@@ -19,6 +19,7 @@ const ActionInfo kActions[kGameActionCount] = {
     {"gun", "Gun", "1", "Left Shoulder", true},
     {"bow", "Bow", "2", "Right Shoulder", true},
     {"mount", "Mount", "E", "Y", true},
+    {"binoculars", "Binoculars", "B", "Right Stick", true},
     {"pause", "Pause", "Escape", "Start", true},
 };
 

@@ -4,8 +4,8 @@
 // take effect without the hunt's input code knowing about it.
 //
 // The hunt's input (platform/input) reads the standard controls: W A S D,
-// Shift, the left mouse button, 1, 2, E, Esc; Y, the shoulders and Start on
-// a gamepad. WindowInput passes every window event through `remap` before
+// Shift, the left mouse button, 1, 2, E, B, Esc; Y, the shoulders, a click
+// of the right stick and Start on a gamepad. WindowInput passes every window event through `remap` before
 // the event sinks see it: an input bound to an action is rewritten into that
 // action's standard input, and a standard input the player has moved away
 // from its action is swallowed. So binding "Fire" to F makes F arrive as a
@@ -43,7 +43,9 @@ union SDL_Event;
 
 namespace sr::window {
 
-enum class GameAction : std::uint8_t { Forward, Back, Left, Right, Gallop, Fire, Aim, Gun, Bow, Mount, Pause, Count };
+// In the order the options screen's Keys page lists them (Binoculars came
+// last but sits with the other buttons).
+enum class GameAction : std::uint8_t { Forward, Back, Left, Right, Gallop, Fire, Aim, Gun, Bow, Mount, Binoculars, Pause, Count };
 inline constexpr int kGameActionCount = static_cast<int>(GameAction::Count);
 
 enum class BindingDevice : std::uint8_t { Keyboard, Gamepad };

@@ -50,6 +50,16 @@ constexpr Expected kClips[] = {
     {clipnames::kLionRoar, 1.0, 4.0, false},
     {clipnames::kElephantTrumpet, 0.8, 3.0, false},
     {clipnames::kZebraBray, 0.5, 3.0, false},
+    {clipnames::kBuffaloBellow, 0.8, 3.0, false},
+    {clipnames::kCheetahChirp, 0.4, 2.0, false},
+    {clipnames::kRhinoSnort, 0.4, 2.0, false},
+    {clipnames::kGazelleSnort, 0.2, 1.5, false},
+    {clipnames::kGorillaHoot, 1.0, 3.0, false},
+    {clipnames::kHyenaWhoop, 1.0, 3.0, false},
+    {clipnames::kCrocodileGrowl, 0.8, 3.0, false},
+    {clipnames::kTigerRoar, 1.0, 4.0, false},
+    {clipnames::kHippoHonk, 0.8, 3.0, false},
+    {clipnames::kCamelGroan, 0.8, 3.0, false},
 };
 
 float sampleAt(const std::vector<std::int16_t>& pcm, int channels, std::size_t frame, int channel) {

@@ -91,6 +91,41 @@ TEST_F(Riding, GallopBuildsUpThroughTheGaitsOnTheGround) {
     EXPECT_EQ(horse->speed(), 0.0f);
 }
 
+// Galloping in circles (so it never meets the map's edge): a horse with
+// stamina gallops as long as that, then trots at most until a share of it
+// is back; the package's own horse (no stamina) gallops on for ever.
+TEST_F(Riding, AHorseWithStaminaTiresAfterItsGallopAndGetsItsBreathBack) {
+    horse->staminaSeconds = 5.0f;
+    horse->setStickOverride({1.0f, 1.0f});
+    double galloped = 0.0;
+    int frame = 0;
+    for (; frame < 60 * 20 && !horse->winded(); ++frame) {
+        frames(1);
+        if (horse->gait() == Horse::Gait::Gallop) galloped += kFrame;
+    }
+    ASSERT_TRUE(horse->winded());
+    EXPECT_NEAR(galloped, 5.0, 0.05);
+    EXPECT_EQ(horse->stamina(), 0.0f);
+    // Winded: it falls back to a trot and stays there, stick full forward.
+    seconds(1.5);
+    EXPECT_LE(horse->speed(), horse->trotSpeed + 1e-3f);
+    EXPECT_TRUE(horse->winded());
+    // Two seconds of gallop back (40 % of 5) at half a second a second: four
+    // seconds below a gallop, after the half second it takes to slow to one.
+    seconds(2.7);
+    EXPECT_TRUE(horse->winded());
+    seconds(0.5);
+    EXPECT_FALSE(horse->winded());
+    seconds(2.5);
+    EXPECT_EQ(horse->gait(), Horse::Gait::Gallop);
+
+    horse->staminaSeconds = 0.0f;
+    seconds(30.0);
+    EXPECT_FALSE(horse->winded());
+    EXPECT_EQ(horse->stamina(), 1.0f);
+    EXPECT_NEAR(horse->speed(), horse->gallopSpeed, 1e-3f);
+}
+
 TEST_F(Riding, TurnsQuickerStandingThanAtAGallop) {
     horse->setStickOverride({1.0f, 0.0f});
     float start = horse->headingDegrees();

@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 #include "run/EventManager.h"
+#include "run/HuntRules.h"
 #include "run/Quarry.h"
 #include "sound/CallTimer.h"
 #include "sound/SoundManager.h"
@@ -117,6 +118,39 @@ TEST_F(SoundscapeTest, AmbienceOnceThenCallsOfAlternatingSpeciesFromWhereTheySta
             EXPECT_NE(c.clip, calls[i - 1].clip);   // another species than the last
         }
     }
+}
+
+// A hyena and a buffalo have voices Classic never uses; Hunter mode hears
+// them, each from where it stands; the giraffe keeps still in both.
+TEST_F(SoundscapeTest, HunterModeHearsEveryVoicedSpeciesClassicOnlyItsThree) {
+    engine.registerScene("Wild", [this](Scene&) {
+        content::buildEventHub();
+        content::buildSoundManager();
+        SceneObject::create("camera")->addComponent<AudioListener>();
+        animal("Hyena", {30, 0, 0});
+        animal("Buffalo", {-30, 0, 0});
+        animal("Giraffe", {0, 0, 30});
+        content::buildSoundscape(content::HuntWorld{});
+    });
+    for (GameMode mode : {GameMode::Classic, GameMode::Hunter}) {
+        SCOPED_TRACE(gameModeName(mode));
+        HuntRules::mode = mode;
+        engine.loadSceneNow("Wild");
+        started();
+        run(90.0);
+        auto calls = only(started(), "world");
+        const auto heard = [&](const char* clip) {
+            return std::count_if(calls.begin(), calls.end(), [&](const StartedSound& c) { return c.clip == clip; });
+        };
+        EXPECT_EQ(heard("hyena_whoop") > 0, mode == GameMode::Hunter);
+        EXPECT_EQ(heard("buffalo_bellow") > 0, mode == GameMode::Hunter);
+        EXPECT_EQ(heard("hyena_whoop") + heard("buffalo_bellow"), std::ptrdiff_t(calls.size()));   // no one else
+        for (const StartedSound& c : calls) {
+            ASSERT_TRUE(c.placed);
+            EXPECT_EQ(c.placed->position[0], c.clip == "hyena_whoop" ? 30.0f : -30.0f);
+        }
+    }
+    HuntRules::mode = GameMode::Classic;
 }
 
 TEST_F(SoundscapeTest, WithEffectsOffEverythingIsInaudibleUntilTheyComeBack) {

@@ -1,0 +1,16 @@
+#pragma once
+// HuntView: how the hunt's play camera is looking, shared between the hunt
+// (which raises the binoculars, hunt/Binoculars) and the options layer
+// (which owns the camera's lens and eases its zoom, options/HuntComfort).
+// Main thread only; reset by the binoculars when their hunt ends.
+
+namespace sr::game {
+
+struct HuntView {
+    /// The rider looks through his binoculars: the play camera zooms in and no weapon fires.
+    static inline bool binocularsRaised = false;
+    /// How much nearer the binoculars bring the savanna (a rifle's scope is 2).
+    static constexpr float kBinocularsZoom = 4.0f;
+};
+
+}  // namespace sr::game
