@@ -1,6 +1,5 @@
 #include "content/art/Species.h"
 
-#include <algorithm>
 #include <array>
 
 #include "content/art/SpeciesBuilders.h"
@@ -25,8 +24,11 @@ constexpr std::array<Look, game::kSpeciesTable.size()> kLooks{{
     {sp::lioness},  {sp::gazelle},  {sp::gorilla},  {sp::elephant}, {sp::hyena},
     {sp::crocodile, 0.5f},          {sp::tiger},    {sp::hippo},    {sp::dromader},
 }};
-static_assert(std::ranges::all_of(kLooks, [](const Look& l) { return l.build != nullptr; }),
-              "every species of the table needs its art builder");
+static_assert([] {
+    for (const Look& look : kLooks)
+        if (look.build == nullptr) return false;
+    return true;
+}(), "every species of the table needs its art builder");
 
 }  // namespace
 
