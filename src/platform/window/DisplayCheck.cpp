@@ -4,6 +4,7 @@
 
 namespace sr::window {
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
 namespace {
 
 bool isSet(const char* name) {
@@ -12,6 +13,7 @@ bool isSet(const char* name) {
 }
 
 }  // namespace
+#endif
 
 bool displayReachable() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
