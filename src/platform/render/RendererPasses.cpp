@@ -157,6 +157,10 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     const float texel = 1.0f / static_cast<float>(std::max(shadowMap.size(), 1));
+    // No shadow falls farther than a caster's shadow reaches past the casters'
+    // distance: 40 m is the shadow of a 12 m tree under a sun 17 degrees up.
+    const float casters = frame.shadow.casterDistanceMetres;
+    const float shadowReach = casters > 0.0f ? casters + 40.0f : 1e9f;
     // Nearest and smallest first, the ground last: what stands on the ground
     // hides it, and the depth test then skips the hidden ground's pixels.
     // Posed models (the horse, the rider, the herd) come first, then props.
@@ -171,6 +175,7 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
             glUniform1f(program.uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
             // Push receivers out along their normal by about a texel of the map.
             glUniform1f(program.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
+            glUniform2f(program.uniform("uShadowBands"), frame.shadow.softEdgeMetres, shadowReach);
             drawGroups(mainRanges, program, posed == 1, false, faceted == 1, false);
             if (posed == 0 && faceted == 0) {
                 // Hand what is binned to llvmpipe's raster threads before the
