@@ -26,7 +26,7 @@ namespace sr {
 inline void returnBigBlocksWhenFreed() {
 #if defined(__GLIBC__)
     ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 16 << 20);
 #endif
 }
 
