@@ -180,10 +180,7 @@ const FrameStats& Renderer::endFrame() {
     if (f.drawSky) m.skyPass(view, projection);
     m.waterPass(shadowMatrix, shadows);
     m.effectsPass();
-    if (scaled) {
-        m.sceneTarget.blitTo(0, m.size);
-        glViewport(0, 0, m.size.x, m.size.y);
-    }
+    if (scaled) m.stretchPass();
     m.uiPass();
     glBindVertexArray(0);
     m.stats.glErrors = glErrors("frame");

@@ -270,6 +270,22 @@ void Renderer::Impl::effectsPass() {
     glDisable(GL_BLEND);
 }
 
+void Renderer::Impl::stretchPass() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    stretchProgram.use();
+    glActiveTexture(GL_TEXTURE0 + kSceneUnit);
+    glBindTexture(GL_TEXTURE_2D, sceneTarget.colorTexture());
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // a copy of the view, not counted among the frame's draws
+    glBindTexture(GL_TEXTURE_2D, 0);  // the target is drawn into again next frame
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+}
+
 void Renderer::Impl::uploadAtlas() {
     glActiveTexture(GL_TEXTURE0 + kAtlasUnit);
     if (atlasTexture && atlasTextureGeneration != atlas.sizeGeneration()) {

@@ -382,6 +382,27 @@ void main() {
 }
 )";
 
+// [SECTION] stretch: the view drawn below the window's resolution, onto the
+// window. One triangle over the whole screen (its corners from the vertex
+// number, no buffers); the texture's linear filter does the scaling.
+const char* const kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));  // (0,0) (4,0) (0,4)
+    vUv = corner * 0.5;
+    gl_Position = vec4(corner - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
+}
+)";
+
 // [SECTION] ui: screen-space quads in pixels. Mode 0 samples the atlas
 // (glyphs, sprites); modes 1 and 2 draw a rounded box or its outline from a
 // signed distance, so corners, anti-aliasing and soft shadows cost no texture.
