@@ -192,8 +192,11 @@ void GlContext::swap() {
 // returns at once. The offscreen driver's swap returns before the frame is
 // drawn, and llvmpipe would queue several frames behind it, each holding its
 // binned scene (tens of megabytes at the peak): one frame drawn behind the
-// one being built keeps the rasteriser busy and the queue short.
+// one being built keeps the rasteriser busy and the queue short. A browser
+// presents when the frame's callback returns and allows no waiting on a
+// fence (WebGL's longest client wait is zero): nothing to do there.
 void GlContext::waitForFrameBefore() {
+#ifndef __EMSCRIPTEN__
     if (!context_) return;
     if (lastFrameDone_) {
         auto fence = static_cast<GLsync>(lastFrameDone_);
@@ -201,6 +204,7 @@ void GlContext::waitForFrameBefore() {
         glDeleteSync(fence);
     }
     lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 bool GlContext::setVsync(bool on) {
