@@ -3,12 +3,14 @@
 // benchmark, so the windowed game runs in a real X window (GLX on llvmpipe)
 // rather than on SDL's offscreen driver. Picks a free display number, waits
 // for its socket and stops the server (by its own pid) when destroyed.
+// SR_XVFB_DISPLAY=N pins the number (a machine shared with other runs).
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -20,7 +22,10 @@ namespace sr::bench {
 class XvfbDisplay {
 public:
     XvfbDisplay() {
-        for (int n = 90; n < 140 && pid_ <= 0; ++n) {
+        const char* pinned = std::getenv("SR_XVFB_DISPLAY");
+        const int firstNumber = pinned && *pinned ? std::atoi(pinned) : 90;
+        const int lastNumber = pinned && *pinned ? firstNumber + 1 : 140;
+        for (int n = firstNumber; n < lastNumber && pid_ <= 0; ++n) {
             if (std::filesystem::exists(socketOf(n)) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 continue;
             const std::string display = ":" + std::to_string(n);

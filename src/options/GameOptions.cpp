@@ -17,7 +17,9 @@ float busGain(const GameOptions& options, std::string_view sourceName) {
 
 window::RenderQuality renderQualityOf(GraphicsPreset preset) {
     switch (preset) {
-        case GraphicsPreset::Low: return {.shadowMapSize = 512, .grassDensity = 0.35f, .renderScale = 0.7f};
+        // Low's 512-texel map is soft enough with one tap everywhere.
+        case GraphicsPreset::Low:
+            return {.shadowMapSize = 512, .grassDensity = 0.35f, .renderScale = 0.7f, .shadowSoftEdgeMetres = 0.0f};
         case GraphicsPreset::Medium: return {.shadowMapSize = 1024, .grassDensity = 0.65f, .renderScale = 0.85f};
         case GraphicsPreset::High: break;
     }

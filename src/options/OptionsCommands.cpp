@@ -41,6 +41,7 @@ void applyGraphics(render::SceneRenderer& sceneRenderer, const GameOptions& o) {
     const window::RenderQuality quality = game::renderQualityOf(o.graphicsPreset);
     window::setRenderQuality(quality);
     sceneRenderer.atmosphere.shadow.mapSize = quality.shadowMapSize;
+    sceneRenderer.atmosphere.shadow.softEdgeMetres = quality.shadowSoftEdgeMetres;
 }
 
 /// The window's own switches, applied when they change and once the window is open.

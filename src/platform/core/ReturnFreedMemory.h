@@ -11,6 +11,11 @@
 // multi-megabyte working copies of the uploads (the merged ground, its
 // chunks, the packed vertices) come from the heap and their pages stay
 // resident: about 10 MB of the window's peak. The game calls it first in main.
+// Fixing that limit also fixes glibc's trim threshold (the free space at the
+// heap's top it keeps rather than hands back) at its 128 kB start, and the
+// GL driver frees and makes again several megabytes a frame: the heap then
+// shrank and grew every frame (thousands of brk calls a second in the hunt,
+// a fifth of Low's frame rate). The threshold is set well above that swing.
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -21,6 +26,7 @@ namespace sr {
 inline void returnBigBlocksWhenFreed() {
 #if defined(__GLIBC__)
     ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 16 << 20);
 #endif
 }
 

@@ -52,6 +52,9 @@ struct ShadowSettings {
     /// Casters farther than this from the camera are left out of the map: their
     /// shadows are a few pixels on screen, their vertices a real cost (0 = all).
     float casterDistanceMetres = 30.0f;
+    /// Pixels nearer than this get four filtered shadow taps (a soft edge);
+    /// farther ones one, which looks the same there at a quarter of the cost.
+    float softEdgeMetres = 10.0f;
 };
 
 struct FrameDesc {

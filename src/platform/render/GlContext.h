@@ -47,7 +47,9 @@ public:
     void close();
     bool isOpen() const { return context_ != nullptr; }
 
-    /// Shows the back buffer (after Renderer::endFrame()).
+    /// Shows the back buffer (after Renderer::endFrame()), then waits until
+    /// the frame before it is drawn: at most one frame is still in the
+    /// rasteriser while the next is built.
     void swap();
     /// true when the requested swap interval was accepted.
     bool setVsync(bool on);
@@ -66,9 +68,11 @@ public:
 private:
     Status createWindowAndContext(const WindowDesc& desc, int msaaSamples);
     bool tryContext(GlFlavour flavour);
+    void waitForFrameBefore();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
+    void* lastFrameDone_ = nullptr;  // GLsync: the fence after the last swapped frame
     bool videoStarted_ = false;
     bool vsync_ = false;
     int msaaSamples_ = 0;

@@ -99,6 +99,9 @@ Status Renderer::Impl::buildWorldPrograms() {
     if (Status s = waterProgram.build("water", header, {kWaterVertex}, {kLightingChunk, kWaterFragment}); !s) return s;
     if (Status s = effectsProgram.build("effects", header, {kEffectsVertex}, {kLightingChunk, kEffectsFragment}); !s) return s;
     if (Status s = buildDecalProgram(header); !s) return s;
+    if (Status s = stretchProgram.build("stretch", header, {kStretchVertex}, {kStretchFragment}); !s) return s;
+    stretchProgram.use();
+    glUniform1i(stretchProgram.uniform("uScene"), kSceneUnit);
     skyLight.find(skyProgram);
     waterLight.find(waterProgram);
     effectsLight.find(effectsProgram);
@@ -260,6 +263,7 @@ void Renderer::shutdown() {
     m.instanceCapacity = 0;
     m.uiProgram.destroy();
     m.effectsProgram.destroy();
+    m.stretchProgram.destroy();
     m.waterProgram.destroy();
     m.skyProgram.destroy();
     for (int posed = 1; posed >= 0; --posed) {

@@ -189,10 +189,7 @@ const FrameStats& Renderer::endFrame() {
     m.waterPass(shadowMatrix, shadows);
     m.effectsPass();
     m.fadedPass(shadowMatrix, shadows);
-    if (scaled) {
-        m.sceneTarget.blitTo(0, m.size);
-        glViewport(0, 0, m.size.x, m.size.y);
-    }
+    if (scaled) m.stretchPass();
     m.uiPass();
     glBindVertexArray(0);
     m.stats.glErrors = glErrors("frame");

@@ -24,6 +24,7 @@ namespace sr::render {
 inline constexpr GLuint kPartMatricesBinding = 0;
 inline constexpr int kShadowUnit = 1;
 inline constexpr int kAtlasUnit = 2;
+inline constexpr int kSceneUnit = 3;
 
 struct WaterDraw {
     MeshHandle mesh;
@@ -113,7 +114,7 @@ struct Renderer::Impl {
 
     // Rigid and posed variants of the mesh and shadow programs, the mesh's
     // also blended and faceted ([posed][faceted]; see Shaders.h).
-    ShaderProgram meshProgram[2][2], shadowProgram[2], skyProgram, waterProgram, effectsProgram, uiProgram;
+    ShaderProgram meshProgram[2][2], shadowProgram[2], skyProgram, waterProgram, effectsProgram, stretchProgram, uiProgram;
     LightingUniforms meshLight[2][2]{}, skyLight{}, waterLight{}, effectsLight{};
 
     GLuint instanceBuffer = 0;
@@ -186,6 +187,8 @@ struct Renderer::Impl {
     void createDecalGeometry();
     void destroyDecals();
     void decalPass();
+    /// Draws the scaled view's colour over the whole window (framebuffer 0).
+    void stretchPass();
     void uploadAtlas();  // creates the texture on first use, then sends the pending blocks
     void uiPass();
     /// The mesh a draw names, or null when no frame is open or it cannot be

@@ -163,6 +163,11 @@ const ShaderProgram& Renderer::Impl::useMeshProgram(int posed, int faceted, cons
     glUniform1f(program.uniform("uShadowStrength"), shadows ? 1.0f : 0.0f);
     // Push receivers out along their normal by about a texel of the map.
     glUniform1f(program.uniform("uShadowNormalOffset"), frame.shadow.rangeMetres * 2.0f * texel * 1.2f);
+    // No shadow falls farther than a caster's shadow reaches past the casters'
+    // distance: 40 m is the shadow of a 12 m tree under a sun 17 degrees up.
+    const float casters = frame.shadow.casterDistanceMetres;
+    const float shadowReach = casters > 0.0f ? casters + 40.0f : 1e9f;
+    glUniform2f(program.uniform("uShadowBands"), frame.shadow.softEdgeMetres, shadowReach);
     return program;
 }
 
@@ -310,6 +315,22 @@ void Renderer::Impl::effectsPass() {
     countDraw();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::stretchPass() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    stretchProgram.use();
+    glActiveTexture(GL_TEXTURE0 + kSceneUnit);
+    glBindTexture(GL_TEXTURE_2D, sceneTarget.colorTexture());
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // a copy of the view, not counted among the frame's draws
+    glBindTexture(GL_TEXTURE_2D, 0);  // the target is drawn into again next frame
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::Impl::uploadAtlas() {

@@ -3,7 +3,11 @@
 // into when it runs below the window's resolution (the Low and Medium
 // presets). The view is then stretched onto the window with a linear
 // filter and the UI is drawn over it at full resolution, so text stays
-// sharp while the rasteriser shades fewer pixels.
+// sharp while the rasteriser shades fewer pixels. The colour is a texture:
+// the renderer stretches it with one textured triangle, an ordinary draw
+// that llvmpipe bins behind the view's own and fills on its raster threads
+// (a framebuffer blit there read the view back on the app thread, waiting
+// for it first, and scaled it on one core).
 
 #include <glm/glm.hpp>
 
@@ -25,8 +29,8 @@ public:
     void destroy();
     glm::ivec2 size() const { return size_; }
     unsigned int framebuffer() const { return framebuffer_; }
-    /// Stretches the colour onto the bound draw framebuffer's `to` pixels.
-    void blitTo(unsigned int drawFramebuffer, glm::ivec2 to) const;
+    /// The colour buffer, a linear-filtered texture (for the stretch pass).
+    unsigned int colorTexture() const { return color_; }
 
 private:
     unsigned int framebuffer_ = 0, color_ = 0, depth_ = 0;

@@ -49,7 +49,7 @@ const char* const kPosedDefine = "#define SR_POSED 1\n";
 // Faceted meshes share vertices between faces (VertexReuse.h): a face's
 // lighting comes from its last vertex, unblended. Other meshes (the ground's
 // colour field, grass) blend their vertices' colours across the face.
-const char* const kFacetedDefine = "#define SR_FACE flat\n";
+const char* const kFacetedDefine = "#define SR_FACE flat\n#define SR_FACETED 1\n";
 const char* const kBlendedDefine = "#define SR_FACE\n";
 
 // [SECTION] lighting, fog, sky colour and the tone curve, shared by every
@@ -135,7 +135,9 @@ uniform float uShadowNormalOffset; // metres along the normal, against acne on s
 SR_FACE out vec3 vLit;             // display colour in full sun
 SR_FACE out vec3 vShaded;          // display colour in the sun's shadow
 out vec3 vShadowCoord;             // of the point itself...
-SR_FACE out vec3 vShadowOffset;    // ...and the push along the face's normal, added per pixel
+#ifdef SR_FACETED
+flat out vec3 vShadowOffset;       // ...and the push along the face's normal, added per pixel
+#endif
 out float vDistance;               // metres from the camera
 flat out float vSunFacing;         // 0 when the face turns from the sun (no map lookup needed)
 
@@ -155,7 +157,13 @@ void main() {
     vSunFacing = direct > 0.0 ? 1.0 : 0.0;
     vDistance = distance(world.xyz, uCameraPos);
     vShadowCoord = (uShadowMatrix * vec4(world.xyz, 1.0)).xyz;
+#ifdef SR_FACETED
     vShadowOffset = mat3(uShadowMatrix) * (n * uShadowNormalOffset);
+#else
+    // Blended faces interpolate the push too, so it can ride in the
+    // coordinate: the same sum per pixel, three fewer values to interpolate.
+    vShadowCoord += mat3(uShadowMatrix) * (n * uShadowNormalOffset);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -168,27 +176,45 @@ uniform float uShadowStrength; // 0 = no shadows
 SR_FACE in vec3 vLit;
 SR_FACE in vec3 vShaded;
 in vec3 vShadowCoord;
-SR_FACE in vec3 vShadowOffset;
+#ifdef SR_FACETED
+flat in vec3 vShadowOffset;
+#endif
 in float vDistance;
 flat in float vSunFacing;
 out vec4 fragColor;
 
-// Near the camera four hardware-filtered taps (each a bilinear 2x2 compare)
-// soften the edge; farther off one tap looks the same and costs a quarter.
+uniform vec2 uShadowBands;     // x: four taps nearer than this (m); y: none beyond this (m), where no caster reaches
+
+// How many taps a pixel pays: four hardware-filtered ones (each a bilinear
+// 2x2 compare) soften the edge near the camera, farther off one looks the
+// same, and none is needed off the map, beyond the casters' reach or on a face
+// turned from the sun. A loop rather than an if: llvmpipe runs both sides of
+// an if for every pixel, but leaves a loop once no pixel of the block wants
+// another turn, so a far pixel really pays one tap and a shaded face none.
+int shadowTaps(vec3 coord) {
+    bool onMap = coord.x > 0.0 && coord.x < 1.0 && coord.y > 0.0 && coord.y < 1.0 && coord.z < 1.0;
+    if (!onMap || uShadowStrength <= 0.0 || vSunFacing < 0.5 || vDistance > uShadowBands.y) return 0;
+    return vDistance < uShadowBands.x ? 4 : 1;
+}
+
 float sunVisibility(vec3 coord) {
-    if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0) return 1.0;
-    if (vDistance > 25.0) return texture(uShadowMap, coord);
-    vec2 o = uShadowTexel * 0.75;
-    float lit = texture(uShadowMap, vec3(coord.xy + vec2(-o.x, -o.y), coord.z))
-              + texture(uShadowMap, vec3(coord.xy + vec2( o.x, -o.y), coord.z))
-              + texture(uShadowMap, vec3(coord.xy + vec2(-o.x,  o.y), coord.z))
-              + texture(uShadowMap, vec3(coord.xy + vec2( o.x,  o.y), coord.z));
-    return lit * 0.25;
+    int taps = shadowTaps(coord);
+    vec2 o = taps == 4 ? uShadowTexel * 0.75 : vec2(0.0);
+    float lit = 0.0;
+    for (int i = 0; i < taps; ++i) {
+        vec2 corner = vec2((i & 1) == 0 ? -o.x : o.x, i < 2 ? -o.y : o.y);
+        lit += textureLod(uShadowMap, vec3(coord.xy + corner, coord.z), 0.0);
+    }
+    return taps == 0 ? 1.0 : lit / float(taps);
 }
 
 void main() {
-    float visibility = 1.0;
-    if (uShadowStrength > 0.0 && vSunFacing > 0.5) visibility = mix(1.0, sunVisibility(vShadowCoord + vShadowOffset), uShadowStrength);
+#ifdef SR_FACETED
+    vec3 coord = vShadowCoord + vShadowOffset;
+#else
+    vec3 coord = vShadowCoord;
+#endif
+    float visibility = mix(1.0, sunVisibility(coord), uShadowStrength);
     fragColor = vec4(mix(vShaded, vLit, visibility), 1.0);
 }
 )";
@@ -353,6 +379,27 @@ void main() {
     float a = vColor.a * mask;
     vec3 rgb = toDisplay(applyFog(vColor.rgb, vWorldPos));
     fragColor = vec4(rgb * a, a * (1.0 - vShape.y));
+}
+)";
+
+// [SECTION] stretch: the view drawn below the window's resolution, onto the
+// window. One triangle over the whole screen (its corners from the vertex
+// number, no buffers); the texture's linear filter does the scaling.
+const char* const kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));  // (0,0) (4,0) (0,4)
+    vUv = corner * 0.5;
+    gl_Position = vec4(corner - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
 }
 )";
 

@@ -7,6 +7,7 @@
 //   sky:     kLightingChunk + kSkyVertex | kLightingChunk + kSkyFragment
 //   water:   kWaterVertex | kLightingChunk + kWaterFragment
 //   effects: kEffectsVertex | kLightingChunk + kEffectsFragment
+//   stretch: kStretchVertex | kStretchFragment
 //   ui:      kUiVertex | kUiFragment
 
 namespace sr::render::shaders {
@@ -29,6 +30,8 @@ extern const char* const kWaterVertex;
 extern const char* const kWaterFragment;
 extern const char* const kEffectsVertex;
 extern const char* const kEffectsFragment;
+extern const char* const kStretchVertex;
+extern const char* const kStretchFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

@@ -10,6 +10,7 @@ struct RenderQuality {
     int shadowMapSize = 1024;   ///< texels per side of the sun's shadow map
     float grassDensity = 1.0f;  ///< share of the scattered grass clumps drawn, 0..1
     float renderScale = 1.0f;   ///< 3D view resolution / window resolution, 0.5..1 (the UI stays sharp)
+    float shadowSoftEdgeMetres = 10.0f;  ///< four shadow taps nearer than this, one beyond (0: one everywhere)
 
     bool operator==(const RenderQuality&) const = default;
 };
