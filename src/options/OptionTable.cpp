@@ -1,3 +1,13 @@
+// OptionTable's workings: the row of every option, and what reads, sets,
+// shows, steps and saves them.
+//
+// Index:
+//   [SECTION] rows        where each option lives in GameOptions; every row, in table order
+//   [SECTION] helpers     rounding, binding swaps, dotted paths in the JSON, message text
+//   [SECTION] finding     page titles, the options in table and file order, lookup by key
+//   [SECTION] values      reading, checked setting, a console word as a value
+//   [SECTION] the screen  what a row shows, a step left or right
+//   [SECTION] the file    options to and from JSON
 #include "options/OptionTable.h"
 
 #include <algorithm>
@@ -13,6 +23,8 @@ namespace {
 using window::GameAction;
 
 constexpr int kFileVersion = 1;
+
+// [SECTION] rows ----------------------------------------------------------------------
 
 // Where each option lives in GameOptions (one of these per option row, same order).
 // A choice is read and written as the index of its value in the option's list of choices.
@@ -122,6 +134,8 @@ const Field& fieldOf(const OptionSpec& spec) {
     return none;
 }
 
+// [SECTION] helpers -------------------------------------------------------------------
+
 double rounded(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 
 std::string& bindingSlot(GameOptions& o, const OptionSpec& spec, int action) {
@@ -187,6 +201,8 @@ std::string formatted(const char* pattern, double v) {
 
 }  // namespace
 
+// [SECTION] finding -------------------------------------------------------------------
+
 const char* pageTitle(OptionPage page) {
     switch (page) {
         case OptionPage::Sound: return "Sound";
@@ -236,6 +252,8 @@ const OptionSpec* findOption(std::string_view key) {
         if (s.key == key) return &s;
     return nullptr;
 }
+
+// [SECTION] values --------------------------------------------------------------------
 
 OptionJson optionValue(const GameOptions& o, const OptionSpec& spec) {
     const Field& f = fieldOf(spec);
@@ -309,6 +327,8 @@ std::optional<OptionJson> parseOptionText(const OptionSpec& spec, std::string_vi
     return std::nullopt;
 }
 
+// [SECTION] the screen ----------------------------------------------------------------
+
 std::string optionDisplay(const GameOptions& o, const OptionSpec& spec) {
     const Field& f = fieldOf(spec);
     switch (spec.kind) {
@@ -351,6 +371,8 @@ void stepOption(GameOptions& o, const OptionSpec& spec, int direction) {
         case OptionKind::Pad: return;
     }
 }
+
+// [SECTION] the file ------------------------------------------------------------------
 
 OptionJson optionsToJson(const GameOptions& o) {
     OptionJson root = OptionJson::object();

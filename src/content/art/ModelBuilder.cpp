@@ -1,3 +1,14 @@
+// ModelBuilder's workings: the geometry helpers, the kit shared by every
+// model, and the builder's parts, faces, decals and shapes.
+//
+// Index:
+//   [SECTION] geometry    size limits, superellipses, closest points, ring splines
+//   [SECTION] shared kit  solid paint, face normals, merged meshes, smoothed rings
+//   [SECTION] parts       a new model, adding and choosing parts
+//   [SECTION] faces       triangles split at marking edges and wound outward; quads
+//   [SECTION] decals      spots laid over a part's surface
+//   [SECTION] shapes      lofts and their patches, tubes, blobs, boxes
+//   [SECTION] finish      the finished model, each part about its pivot
 #include "content/art/ModelBuilder.h"
 
 #include <algorithm>
@@ -8,6 +19,8 @@
 
 namespace sr::art {
 namespace {
+
+// [SECTION] geometry ------------------------------------------------------------------
 
 constexpr float kMinArea = 1e-7f;       // m²: faces smaller than this are dropped (unseen, unstable normals)
 constexpr float kMinHeight = 1e-4f;     // m: slivers thinner than this are dropped too
@@ -64,6 +77,8 @@ Ring catmullRom(const Ring& p0, const Ring& p1, const Ring& p2, const Ring& p3, 
 }
 
 }  // namespace
+
+// [SECTION] shared kit ----------------------------------------------------------------
 
 Paint solid(glm::vec3 color) {
     return [color](const glm::vec3&, const glm::vec3&) { return color; };
@@ -143,6 +158,8 @@ std::vector<Ring> smoothRings(std::span<const Ring> keys, float stepMetres, glm:
     return out;
 }
 
+// [SECTION] parts ---------------------------------------------------------------------
+
 ModelBuilder::ModelBuilder(std::string modelName, std::uint64_t seed)
     : name_(std::move(modelName)), random_(seed) {}
 
@@ -157,6 +174,8 @@ int ModelBuilder::addPart(std::string name, int parent, glm::vec3 pivotModel) {
 }
 
 void ModelBuilder::usePart(int index) { current_ = index; }
+
+// [SECTION] faces ---------------------------------------------------------------------
 
 void ModelBuilder::emit(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 normal, glm::vec3 color) {
     const float jitter = 1.0f + colorJitter_ * (random_.unit() * 2.0f - 1.0f);
@@ -218,6 +237,8 @@ void ModelBuilder::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, cons
     triangle(a, b, c, one, inside);
     triangle(a, c, d, one, inside);
 }
+
+// [SECTION] decals --------------------------------------------------------------------
 
 void ModelBuilder::scatterDecals(const DecalStyle& style,
                                  const std::function<bool(const glm::vec3&, const glm::vec3&)>& accept) {
@@ -297,6 +318,8 @@ void ModelBuilder::scatterDecals(const DecalStyle& style,
         }
     }
 }
+
+// [SECTION] shapes --------------------------------------------------------------------
 
 void ModelBuilder::loft(std::span<const Ring> rings, const LoftStyle& style, const Paint& paint) {
     if (rings.size() < 2 || style.sides < 3) return;
@@ -403,6 +426,8 @@ void ModelBuilder::box(glm::vec3 centre, glm::vec3 halfSize, const Paint& paint,
                                          {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
     for (const auto& f : kFaces) quad(corner[f[0]], corner[f[1]], corner[f[2]], corner[f[3]], paint, centre);
 }
+
+// [SECTION] finish --------------------------------------------------------------------
 
 render::Model ModelBuilder::finish() {
     render::Model model;

@@ -6,6 +6,12 @@
 // vi IV I V; the last bar's dominant leads back into the first bar's tonic,
 // and every ringing note and the reverb tail fold back over the loop point,
 // so the loop has no seam.
+//
+// Index:
+//   [SECTION] The score    tempo, the chords, the melody's scale, phrases and their variations
+//   [SECTION] Instruments  the note cache; kalimba, marimba, bass, pad and percussion; panning
+//   [SECTION] The parts    melody, ostinato, pad, bass, shaker, drums
+//   [SECTION] The mix      the parts in order, the reverb between the wet ones and the dry
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,6 +23,8 @@
 namespace sr::synth {
 
 namespace {
+
+// [SECTION] The score.
 
 constexpr double kBeatSeconds = 60.0 / 96.0;
 constexpr double kBarSeconds = 4 * kBeatSeconds;
@@ -354,6 +362,8 @@ void writeDrums(const Stereo& out, Rng& rng) {
 }
 
 }  // namespace
+
+// [SECTION] The mix.
 
 void renderBgMusic1(SynthCanvas& c, Rng& rng) {
     const Stereo out{c.left(), c.right(), c.capacity()};

@@ -1,8 +1,20 @@
+// Synth's workings: the DSP kit the clip recipes use, in the order Synth.h
+// declares it.
+//
+// Index:
+//   [SECTION] random numbers  a clip's own generator, seeded from its name
+//   [SECTION] filters         the biquads: low-pass, high-pass, band-pass, peaking
+//   [SECTION] oscillators     the band-limited sawtooth
+//   [SECTION] writers         damped and swept sines and noise bursts added into a buffer
+//   [SECTION] reverb          the delay lines, the combs and all-passes, the stereo reverb
+//   [SECTION] canvas          a clip's buffers
 #include "platform/audio/Synth.h"
 
 #include <algorithm>
 
 namespace sr::synth {
+
+// [SECTION] random numbers ------------------------------------------------------------
 
 Rng Rng::forName(std::string_view name) {
     std::uint64_t h = 1469598103934665603ull;  // FNV-1a
@@ -13,7 +25,7 @@ Rng Rng::forName(std::string_view name) {
     return Rng(h);
 }
 
-// --- filters ------------------------------------------------------------------
+// [SECTION] filters -------------------------------------------------------------------
 
 void Biquad::set(float b0, float b1, float b2, float a0, float a1, float a2) {
     b0_ = b0 / a0;
@@ -72,7 +84,7 @@ Biquad Biquad::peaking(float hz, float q, float gainDb) {
     return f;
 }
 
-// --- oscillators ----------------------------------------------------------------
+// [SECTION] oscillators ---------------------------------------------------------------
 
 float SawOsc::next(float hz) {
     float dt = std::clamp(hz * (1.0f / kSampleRate), 1e-6f, 0.45f);
@@ -90,7 +102,7 @@ float SawOsc::next(float hz) {
     return v;
 }
 
-// --- writers ----------------------------------------------------------------------
+// [SECTION] writers -------------------------------------------------------------------
 
 namespace {
 /// Frames from `start` that a sound of `seconds` may write into the buffer.
@@ -214,7 +226,7 @@ void addNoiseBurst(float* out, std::size_t capacity, std::size_t start, Rng& rng
     }
 }
 
-// --- reverb -----------------------------------------------------------------------
+// [SECTION] reverb --------------------------------------------------------------------
 
 namespace {
 
@@ -394,7 +406,7 @@ void applyReverb(float* left, float* right, std::size_t frames, const ReverbSett
     }
 }
 
-// --- canvas -----------------------------------------------------------------------
+// [SECTION] canvas --------------------------------------------------------------------
 
 SynthCanvas::SynthCanvas(std::size_t frames, int channels, std::size_t tailFrames)
     : frames_(frames), capacity_(frames + tailFrames), channels_(channels == 2 ? 2 : 1),

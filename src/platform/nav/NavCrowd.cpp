@@ -1,3 +1,14 @@
+// NavCrowd's workings: the agent pool over DetourCrowd and each frame's walk
+// (the contracts and budgets are in NavCrowd.h).
+//
+// Index:
+//   [SECTION] agent slots  one agent's record, the parameter check, the path left
+//   [SECTION] the crowd    the DetourCrowd, its growing pool, filters, points put on the mesh
+//   [SECTION] moving       braking, reading back, turning, standers sitting out, distance left
+//   [SECTION] set-up       init, adding and removing agents, their parameters
+//   [SECTION] controls     speed, destination, stop / resume, warp, enable, heading
+//   [SECTION] state        what the game polls: pending, remaining, position, speed, heading
+//   [SECTION] update       one step of the crowd
 #include "platform/nav/NavCrowd.h"
 
 #include "platform/nav/StandingAgents.h"
@@ -15,6 +26,8 @@
 
 namespace sr::nav {
 namespace {
+
+// [SECTION] agent slots ---------------------------------------------------------------
 
 // Where an agent is in reaching its destination.
 enum class Move : std::uint8_t {
@@ -73,6 +86,8 @@ float wrapDegrees(float d) {
 }
 
 }  // namespace
+
+// [SECTION] the crowd -----------------------------------------------------------------
 
 struct NavCrowd::Impl {
     std::shared_ptr<const NavMesh> mesh;
@@ -234,6 +249,8 @@ struct NavCrowd::Impl {
         std::erase(enabled, slotIndex);
     }
 
+    // [SECTION] moving ----------------------------------------------------------------
+
     float arriveDistance(const AgentSlot& s) const { return std::max(s.params.stoppingDistance, kArrivalTolerance); }
 
     void arrive(AgentSlot& s) {
@@ -355,7 +372,7 @@ struct NavCrowd::Impl {
     }
 };
 
-// [SECTION] NavCrowd -------------------------------------------------------------------
+// [SECTION] set-up --------------------------------------------------------------------
 
 NavCrowd::NavCrowd() : impl_(std::make_unique<Impl>()) {}
 NavCrowd::~NavCrowd() = default;
@@ -433,6 +450,8 @@ const AgentParams* NavCrowd::params(AgentHandle h) const {
     const AgentSlot* s = impl_->get(h);
     return s ? &s->params : nullptr;
 }
+
+// [SECTION] controls ------------------------------------------------------------------
 
 Status NavCrowd::setSpeed(AgentHandle h, float metresPerSecond) {
     AgentSlot* s = impl_->get(h);
@@ -536,6 +555,8 @@ Status NavCrowd::setHeading(AgentHandle h, float yawDegrees) {
     return Status::Ok;
 }
 
+// [SECTION] state ---------------------------------------------------------------------
+
 bool NavCrowd::pathPending(AgentHandle h) const {
     const AgentSlot* s = impl_->get(h);
     return s && s->move == Move::Pending;
@@ -592,6 +613,8 @@ void NavCrowd::letStandersSitOut(bool on) { impl_->standersSitOut = on; }
 NavCrowd::SatOut NavCrowd::standersSatOut() const {
     return {impl_->standing.parkedCount(), impl_->standing.heldCount()};
 }
+
+// [SECTION] update --------------------------------------------------------------------
 
 void NavCrowd::update(float seconds) {
     Impl& m = *impl_;

@@ -1,5 +1,13 @@
 // PhysicsWorld's rigid bodies: adding and removing them, their settings,
 // forces, velocities and poses.
+//
+// Index:
+//   [SECTION] in the world  a body's place in the world, mass, inertia, freezes, swept sphere
+//   [SECTION] adding        adding and removing bodies; a body's collider
+//   [SECTION] settings      type, mass, gravity, freezes, continuous collision, damping
+//   [SECTION] forces        forces, forces at a point and torques, in the four modes
+//   [SECTION] velocities    linear and angular, set and read
+//   [SECTION] poses         kinematic moves, teleports, the pose, sleep
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +18,8 @@ namespace sr::physics {
 using detail::BodySlot;
 using detail::ColliderSlot;
 using detail::kNone;
+
+// [SECTION] in the world --------------------------------------------------------------
 
 void PhysicsWorld::Impl::reinsertBody(BodySlot& b) {
     world.removeRigidBody(b.rigid.get());
@@ -92,6 +102,8 @@ void PhysicsWorld::Impl::applyCcd(BodySlot& b) {
     r.setCcdMotionThreshold(radius);
 }
 
+// [SECTION] adding --------------------------------------------------------------------
+
 Status PhysicsWorld::addBody(ColliderHandle collider, const BodyDesc& desc, BodyHandle* out) {
     if (out) *out = {};
     if (!std::isfinite(desc.mass) || desc.mass <= 0.0f) return Status::InvalidParam;
@@ -171,6 +183,8 @@ ColliderHandle PhysicsWorld::colliderOf(BodyHandle h) const {
     return b ? impl_->colliderHandle(b->collider) : ColliderHandle{};
 }
 
+// [SECTION] settings ------------------------------------------------------------------
+
 Status PhysicsWorld::setBodyType(BodyHandle h, BodyType type) {
     BodySlot* b = impl_->get(h);
     if (!b) return Status::InvalidHandle;
@@ -235,6 +249,8 @@ Status PhysicsWorld::setDamping(BodyHandle h, float linear, float angular) {
     return Status::Ok;
 }
 
+// [SECTION] forces --------------------------------------------------------------------
+
 namespace {
 // Converts a mode's vector into what Bullet takes: a force (continuous) or an impulse (at once).
 struct BulletPush {
@@ -298,6 +314,8 @@ Status PhysicsWorld::addTorque(BodyHandle h, const glm::vec3& torque, ForceMode 
     return Status::Ok;
 }
 
+// [SECTION] velocities ----------------------------------------------------------------
+
 Status PhysicsWorld::setVelocity(BodyHandle h, const glm::vec3& v) {
     BodySlot* b = impl_->get(h);
     if (!b) return Status::InvalidHandle;
@@ -325,6 +343,8 @@ glm::vec3 PhysicsWorld::angularVelocity(BodyHandle h) const {
     const BodySlot* b = impl_->get(h);
     return b ? toGlm(b->rigid->getAngularVelocity()) : glm::vec3(0.0f);
 }
+
+// [SECTION] poses ---------------------------------------------------------------------
 
 Status PhysicsWorld::moveKinematic(BodyHandle h, const glm::vec3& position, const glm::quat& rotation) {
     BodySlot* b = impl_->get(h);

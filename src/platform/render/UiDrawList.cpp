@@ -1,3 +1,14 @@
+// UiDrawList's workings: the frame's canvas and clips, the shaped quads
+// everything is made of, and each widget drawn with them.
+//
+// Index:
+//   [SECTION] helpers    colour shifts and the gold "AD" badge
+//   [SECTION] the frame  canvas, scale, letterbox, clips
+//   [SECTION] quads      the one vertex writer, shaped boxes, boxes around a hole
+//   [SECTION] panels     panels with shadow and border; images with fill
+//   [SECTION] text       glyph runs, laid-out text, measuring
+//   [SECTION] buttons    buttons with lip, icon and label; the reticle
+//   [SECTION] ads        the full-screen ad card and the banner
 #include "platform/render/UiDrawList.h"
 
 #include <algorithm>
@@ -10,6 +21,8 @@
 namespace sr::render {
 
 namespace {
+
+// [SECTION] helpers -------------------------------------------------------------------
 
 glm::u8vec4 toBytes(glm::vec4 c) { return glm::u8vec4(glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -27,6 +40,8 @@ void adBadge(UiDrawList& ui, const UiRect& rect, float cornerRadius, float textS
 }
 
 }  // namespace
+
+// [SECTION] the frame -----------------------------------------------------------------
 
 UiDrawList::UiDrawList(UiAtlas& atlas, FontCache& fonts) : atlas_(atlas), fonts_(fonts) {}
 
@@ -64,6 +79,8 @@ void UiDrawList::pushClip(const UiRect& rect) {
 void UiDrawList::popClip() {
     if (!clips_.empty()) clips_.pop_back();
 }
+
+// [SECTION] quads ---------------------------------------------------------------------
 
 void UiDrawList::quad(const PixelRect& where, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 top, glm::vec4 bottom,
                       const QuadShape& shape) {
@@ -120,6 +137,8 @@ void UiDrawList::boxAround(const PixelRect& where, const PixelRect& hole, const 
     strip({where.x0, hole.y0, hole.x0, hole.y1});
     strip({hole.x1, hole.y0, where.x1, hole.y1});
 }
+
+// [SECTION] panels --------------------------------------------------------------------
 
 void UiDrawList::panel(const UiRect& rect, const PanelStyle& style) {
     if (rect.empty()) return;
@@ -186,6 +205,8 @@ void UiDrawList::image(const UiRect& rect, const ImageStyle& style) {
     quad(shown, sprite->uvMin, uv1, style.color, style.color, QuadShape{});
 }
 
+// [SECTION] text ----------------------------------------------------------------------
+
 void UiDrawList::glyphRun(const TextLines& lines, FontKey key, int outlinePx, glm::vec2 origin, float lineHeight,
                           const PixelRect& box, HAlign align, glm::vec4 color) {
     const glm::vec2 inv = 1.0f / glm::vec2(atlas_.size());
@@ -236,6 +257,8 @@ glm::vec2 UiDrawList::measureText(std::string_view utf8, const TextStyle& style,
     const float lineHeight = static_cast<float>(fonts_.metrics(key).lineSkip) * style.lineSpacing;
     return glm::vec2(static_cast<float>(widest), lineHeight * static_cast<float>(lines_.widths.size())) / scale_;
 }
+
+// [SECTION] buttons -------------------------------------------------------------------
 
 void UiDrawList::button(const UiRect& rect, const ButtonStyle& style, ButtonState state, std::string_view label,
                         const TextStyle& labelStyle) {
@@ -297,6 +320,8 @@ void UiDrawList::reticle(glm::vec2 centre, float size, glm::vec4 color) {
     style.color = color;
     image(UiRect::fromCentre(centre, glm::vec2(size)), style);
 }
+
+// [SECTION] ads -----------------------------------------------------------------------
 
 void UiDrawList::adOverlay(const AdOverlayDesc& ad) {
     const UiRect screen{{0.0f, 0.0f}, canvas_};

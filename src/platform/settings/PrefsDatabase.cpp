@@ -1,3 +1,14 @@
+// PrefsDatabase's workings: the statements, the checks a file passes before
+// it is used, the three ways to open it, and the reads, writes and log
+// upkeep behind every set.
+//
+// Index:
+//   [SECTION] statements   the SQL, binding text, decoding rows, one-row pragmas
+//   [SECTION] open checks  failure classes, integrity, the kept log, the table's shape
+//   [SECTION] writable     the player's prefs.db: opened, checked, set up for writes
+//   [SECTION] read-only    an in-memory copy of a file we may not write; the memory database
+//   [SECTION] rows         reading, writing one or many, listing, the longest value allowed
+//   [SECTION] the log      checkpoints and priming, the error text, the commit hook
 #include "platform/settings/PrefsDatabase.h"
 
 #include <cctype>
@@ -6,6 +17,8 @@
 
 namespace sr::settings {
 namespace {
+
+// [SECTION] statements ----------------------------------------------------------------
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID";
@@ -113,6 +126,8 @@ int pragmaText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
+// [SECTION] open checks ---------------------------------------------------------------
+
 PrefsDatabase::OpenResult failed(sqlite3* db, OpenFailure failure, int code, std::string message) {
     if (message.empty()) message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     sqlite3_close(db);
@@ -194,6 +209,8 @@ OpenFailure classifyShapeFailure(int code, OpenFailure (*classify)(int)) {
 }
 
 }  // namespace
+
+// [SECTION] writable ------------------------------------------------------------------
 
 PrefsDatabase::~PrefsDatabase() {
     for (sqlite3_stmt* stmt : {select_, upsert_, selectAll_, begin_, commit_, rollback_, prime_}) {
@@ -297,6 +314,8 @@ int PrefsDatabase::setUpForWrites() {
     return SQLITE_OK;
 }
 
+// [SECTION] read-only -----------------------------------------------------------------
+
 namespace {
 
 // `path` as the path of a file: URI, every byte but the unreserved ones and
@@ -394,6 +413,8 @@ PrefsDatabase::OpenResult PrefsDatabase::openMemory() {
     return result;
 }
 
+// [SECTION] rows ----------------------------------------------------------------------
+
 int PrefsDatabase::read(std::string_view key, StoredPref& out) {
     StatementUse use(select_);
     bindText(select_, 1, key);
@@ -458,6 +479,8 @@ int PrefsDatabase::dump(std::vector<StoredPref>& out) {
 std::size_t PrefsDatabase::maxValueBytes() const {
     return static_cast<std::size_t>(sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1));
 }
+
+// [SECTION] the log -------------------------------------------------------------------
 
 int PrefsDatabase::maintainLog() {
     if (!prime_ || walFrames_ < kCheckpointFrames) return SQLITE_OK;

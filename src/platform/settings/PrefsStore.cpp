@@ -1,3 +1,12 @@
+// PrefsStore's workings: opening prefs.db (or running in memory when it
+// cannot be used), reading and saving settings, and the game's one store.
+//
+// Index:
+//   [SECTION] helpers           quiet logging, clamps, our failure classes; construction
+//   [SECTION] opening           the file and its checks, read-only and damaged files, memory
+//   [SECTION] reads             typed reads, a key's kind, the whole table
+//   [SECTION] writes            sets, values held for the run, the one-commit save, what failed
+//   [SECTION] the game's store  the store the game installs and reads
 #include "platform/settings/PrefsStore.h"
 
 #include "platform/core/Log.h"
@@ -18,6 +27,8 @@ namespace fs = std::filesystem;
 using settings::OpenFailure;
 using settings::PrefsDatabase;
 using settings::StoredPref;
+
+// [SECTION] helpers -------------------------------------------------------------------
 
 namespace {
 
@@ -51,7 +62,7 @@ PrefsStore::~PrefsStore() {
     vfs_.reset();
 }
 
-// ---------------------------------------------------------------- opening
+// [SECTION] opening -------------------------------------------------------------------
 
 std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& dataDir) {
     try {
@@ -247,7 +258,7 @@ void PrefsStore::useMemory(PrefsOpenStatus status, std::string cause) {
     diskBacked_ = false;
 }
 
-// ---------------------------------------------------------------- reads
+// [SECTION] reads ---------------------------------------------------------------------
 
 std::optional<PrefEntry> PrefsStore::lookup(std::string_view key, bool& usable) {
     usable = true;
@@ -327,7 +338,7 @@ std::vector<PrefEntry> PrefsStore::dump() {
     }
 }
 
-// ---------------------------------------------------------------- writes
+// [SECTION] writes --------------------------------------------------------------------
 
 bool PrefsStore::setInt(std::string_view key, std::int32_t value) {
     try {
@@ -497,7 +508,7 @@ std::size_t PrefsStore::unsavedCount() const {
     return count;
 }
 
-// ---------------------------------------------------------------- the game's store
+// [SECTION] the game's store ----------------------------------------------------------
 
 namespace {
 std::unique_ptr<PrefsStore>& installedStore() {
