@@ -8,6 +8,11 @@
 // Voices are a source-filter model: a band-limited sawtooth at the call's
 // pitch contour (plus breath noise) through three formant band-passes that
 // move as the mouth opens and closes.
+//
+// Index:
+//   [SECTION] Hooves.                   the hoof strike and the gaits' loops
+//   [SECTION] Voices.                   the source-filter voice, the horse's, the first three calls
+//   [SECTION] The other voiced species. Hunter mode's calls of the other species
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,14 @@
+// The engine's workings: the frame loop, the scenes and the lifecycle of
+// their components (the contracts are in Engine.h).
+//
+// Index:
+//   [SECTION] construction               the one current engine, shutdown hooks
+//   [SECTION] scenes                     registering, loading, the built and ready phases
+//   [SECTION] lifecycle                  create, enable, start, the per-frame hook lists
+//   [SECTION] destroy                    deferred destroys, teardown at a scene load
+//   [SECTION] finding components by type the per-type lists behind findAll
+//   [SECTION] frame                      one frame in its order, the physics steps
+//   [SECTION] sequences                  starting, stopping and resuming coroutines
 #include "platform/core/Engine.h"
 
 #include <algorithm>

@@ -1,11 +1,22 @@
 // Renderer: the passes of endFrame: posed draws' part matrices, instance
 // upload, the shadow, main, sky, water, effects and UI passes.
+//
+// Index:
+//   [SECTION] draws        part matrices, instances, drawing groups and their chunks
+//   [SECTION] shadow       the sun's depth pass
+//   [SECTION] main         the meshes' programs and the main pass, nearest first
+//   [SECTION] faded        models fading out in front of the kill camera
+//   [SECTION] sky, water and effects
+//   [SECTION] stretch      a reduced-resolution view onto the window
+//   [SECTION] ui           the atlas upload and the widgets
 #include <cmath>
 
 #include "platform/render/RendererImpl.h"
 #include "platform/render/Shaders.h"
 
 namespace sr::render {
+
+// [SECTION] draws -----------------------------------------------------------------
 
 void Renderer::Impl::preparePosedRanges(std::vector<DrawRange>& ranges) {
     std::vector<DrawRange> split;
@@ -133,6 +144,8 @@ bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& in
     return true;
 }
 
+// [SECTION] shadow ----------------------------------------------------------------
+
 void Renderer::Impl::shadowPass(const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
     glViewport(0, 0, shadowMap.size(), shadowMap.size());
@@ -150,6 +163,8 @@ void Renderer::Impl::shadowPass(const glm::mat4& lightViewProjection) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
+
+// [SECTION] main ------------------------------------------------------------------
 
 const ShaderProgram& Renderer::Impl::useMeshProgram(int posed, int faceted, const glm::mat4& viewProjection,
                                                     const glm::mat4& shadowMatrix, bool shadows) {
@@ -194,6 +209,8 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
     }
 }
 
+// [SECTION] faded -----------------------------------------------------------------
+
 void Renderer::Impl::takeFadedRanges() {
     fadedRanges.clear();
     std::erase_if(mainRanges, [this](const DrawRange& range) {
@@ -234,6 +251,8 @@ void Renderer::Impl::fadedPass(const glm::mat4& shadowMatrix, bool shadows) {
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
 }
+
+// [SECTION] sky, water and effects ------------------------------------------------
 
 void Renderer::Impl::skyPass(const glm::mat4& view, const glm::mat4& projection) {
     skyProgram.use();
@@ -317,6 +336,8 @@ void Renderer::Impl::effectsPass() {
     glDisable(GL_BLEND);
 }
 
+// [SECTION] stretch ---------------------------------------------------------------
+
 void Renderer::Impl::stretchPass() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
@@ -332,6 +353,8 @@ void Renderer::Impl::stretchPass() {
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
 }
+
+// [SECTION] ui --------------------------------------------------------------------
 
 void Renderer::Impl::uploadAtlas() {
     glActiveTexture(GL_TEXTURE0 + kAtlasUnit);

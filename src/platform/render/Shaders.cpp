@@ -1,3 +1,15 @@
+// The renderer's GLSL ES 3.00 sources, one chunk or program per section.
+//
+// Index:
+//   [SECTION] instances  where a copy's or a posed part's matrix comes from
+//   [SECTION] lighting   sun, fog, sky colour and the tone curve, shared by all
+//   [SECTION] mesh       flat-shaded models and the ground, with the sun's shadow
+//   [SECTION] shadow     depth only, from the sun
+//   [SECTION] sky        the gradient behind everything
+//   [SECTION] water      the water hole's ripples and glint
+//   [SECTION] effects    blood, bullet streak and other camera-facing quads
+//   [SECTION] stretch    a reduced-resolution view drawn onto the window
+//   [SECTION] ui         widgets and text in screen pixels
 #include "platform/render/Shaders.h"
 
 namespace sr::render::shaders {

@@ -1,3 +1,9 @@
+// The UI's sprites painted in software at start-up: shapes as signed
+// distances, then the painters of each named sprite.
+//
+// Index:
+//   [SECTION] signed distances  circles, boxes, polygons in sprite space
+//   [SECTION] painting          each sprite the game names, painted into its image
 #include "platform/render/Sprites.h"
 
 #include <algorithm>
