@@ -36,7 +36,7 @@ std::pair<ui::Image*, ui::Text*> gaugeRow(SceneObject& box, const char* name, co
 
 void buildNoiseMeter(SceneObject& canvas) {
     // Its left edge lines up with the wind box's (340 wide at x −750).
-    auto meter = group(canvas, "NoiseMeter", {-670.0f, 240.0f}, kMeterBox);
+    auto meter = group(canvas, "NoiseMeter", {-670.0f, 222.0f}, kMeterBox);
     anchorTo(*meter, anchors::kTopLeft);  // under the wind box at every screen shape
     auto box = image(*meter, "NoiseBox", {0.0f, 0.0f}, kMeterBox, {kHudPanel, "panel", 44.0f, true});
     auto [noiseFill, noiseWord] = gaugeRow(*box, "Noise", "NOISE", 27.0f);
