@@ -4,6 +4,7 @@
 #include "menus/MenuSounds.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/device/Device.h"
+#include "platform/settings/BrowserStorage.h"
 #include "platform/settings/PrefsStore.h"
 #include "platform/ui/Widget.h"
 #include "run/LevelCatalogue.h"
@@ -43,8 +44,20 @@ void MainScene::onStart() {
     Device::setScreenNeverSleeps(true);
     showMusicState();
     showEffectsState();
-    if (Prefs::get().progressCannotBeSaved()) showProgressNotSavedLine();
+    if (Prefs::get().progressCannotBeSaved() || settings::browserSavesFailing()) showProgressNotSavedLine();
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's saves fail and recover while the menu is shown (storage blocked,
+// full or cleared): the line comes and goes with them.
+void MainScene::onUpdate() {
+    const bool failing = Prefs::get().progressCannotBeSaved() || settings::browserSavesFailing();
+    ui::Text* coins = txt_coins.get();
+    SceneObject* line = coins ? coins->object().findChild(kProgressNotSavedName) : nullptr;
+    if (failing && !line) showProgressNotSavedLine();
+    else if (line && line->activeSelf() != failing) line->setActive(failing);
+}
+#endif
 
 // The store reads the player's progress but cannot write it (a read-only
 // data dir): the run plays on, and the menu says that its changes will not

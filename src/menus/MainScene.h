@@ -9,7 +9,9 @@
 // each time the menu starts.
 //
 // When the settings store cannot write (a read-only data dir) it adds a
-// line under the coin box saying that progress cannot be saved.
+// line under the coin box saying that progress cannot be saved. In a
+// browser, where a save can fail at any moment and is tried again, the line
+// follows the page's saves frame by frame.
 //
 // It also owns the one level record of the run (`levelInfo`) and fixes its
 // last level (41) every time the menu starts; level progress relies on it.
@@ -58,6 +60,9 @@ public:
     void MoreGame();
 
     void onStart() override;
+#ifdef __EMSCRIPTEN__
+    void onUpdate() override;
+#endif
 
     /// The line under the coin box (a child of txt_coins) when progress cannot be saved.
     static constexpr const char* kProgressNotSavedName = "txt_progress_not_saved";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 #if defined(__linux__)
 #include <pthread.h>
@@ -22,6 +23,7 @@ constexpr int kHandOverSpins = 200;
 }  // namespace
 
 Dispatcher::Dispatcher(Executor& mainThread) : mainThread_(mainThread) {
+    if (!kThreadsAvailable) return;  // the SDK lanes run on the main thread (runOnWorker)
     primary_.thread = std::thread([this] { workerLoop(primary_); });
     secondary_.thread = std::thread([this] { workerLoop(secondary_); });
 #if defined(__linux__)
@@ -102,6 +104,13 @@ void Dispatcher::run(Item& item) {
 }
 
 void Dispatcher::runOnWorker(Worker& worker, std::function<void()> job) {
+    if (!kThreadsAvailable) {
+        // No threads: the lane's callback runs here, still as the SDK's
+        // thread for everything that asks, and in the same order, since the
+        // tick waits for each worker callback anyway.
+        if (!worker.stopping.load()) runAsWorker(job);
+        return;
+    }
     {
         std::lock_guard lock(worker.mutex);
         if (worker.stopping.load()) return;
@@ -116,6 +125,20 @@ void Dispatcher::runOnWorker(Worker& worker, std::function<void()> job) {
     }
     std::unique_lock lock(worker.mutex);
     worker.wake.wait(lock, [&] { return !worker.busy.load(std::memory_order_acquire); });
+}
+
+void Dispatcher::runAsWorker(std::function<void()>& job) {
+    const bool wasOnWorker = tlsOnWorker;
+    tlsOnWorker = true;
+    try {
+        job();
+    } catch (const std::exception& e) {
+        Log::write(std::string("ads sdk: a callback threw: ") + e.what());
+    } catch (...) {
+        Log::write("ads sdk: a callback threw");
+    }
+    job = nullptr;  // the callback's captures go before the tick moves on
+    tlsOnWorker = wasOnWorker;
 }
 
 void Dispatcher::workerLoop(Worker& worker) {
@@ -137,14 +160,7 @@ void Dispatcher::workerLoop(Worker& worker) {
             if (!worker.busy.load(std::memory_order_acquire)) return;  // stopping, nothing in hand
             job = std::move(worker.job);
         }
-        try {
-            job();
-        } catch (const std::exception& e) {
-            Log::write(std::string("ads sdk: a callback threw: ") + e.what());
-        } catch (...) {
-            Log::write("ads sdk: a callback threw");
-        }
-        job = nullptr;  // the callback's captures go before the tick moves on
+        runAsWorker(job);
         {
             std::lock_guard lock(worker.mutex);
             worker.busy.store(false, std::memory_order_release);

@@ -17,6 +17,10 @@
 // the executor has run it. So when an ad closes, the app's resume has run on
 // the main thread before the SDK thread reports the close, and whatever the
 // earlier callbacks posted to the executor runs before the resume.
+//
+// In a build without threads (the browser page a host serves without
+// cross-origin isolation) the two SDK lanes run on the main thread inside
+// tick, in the same order; onWorkerThread() is true while they run.
 
 #include <atomic>
 #include <condition_variable>
@@ -80,6 +84,7 @@ private:
     void run(Item& item);
     void runOnWorker(Worker& worker, std::function<void()> job);
     static void workerLoop(Worker& worker);
+    static void runAsWorker(std::function<void()>& job);
 
     Executor& mainThread_;
     mutable std::mutex mutex_;
