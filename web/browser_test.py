@@ -668,40 +668,111 @@ def native_figures(root):
     return first_frame, speed
 
 
+def page_files(directory):
+    """The table of the game's files that web/stage.py wrote into index.html."""
+    page = open(os.path.join(directory, "index.html"), encoding="utf-8").read()
+    return json.loads(re.search(r"var FILES = (\{.*?\});", page).group(1))
+
+
+THROTTLE = {"offline": False, "latency": 40, "downloadThroughput": 20e6 / 8, "uploadThroughput": 20e6 / 8}
+
+
+def visit(browser, url, throttled):
+    """One visit in a fresh tab: bytes over the wire, first menu frame, and the
+    loading bar's course (when it reached 100 % against when the last byte came)."""
+    page = browser.new_page()
+    page.send("Network.enable")
+    page.send("Network.setCacheDisabled", {"cacheDisabled": False})
+    if throttled:
+        page.send("Network.emulateNetworkConditions", THROTTLE)
+    start = len(browser.events)
+    page.navigate(url)
+    bar_full_ms = None
+    deadline = time.monotonic() + 90
+    while time.monotonic() < deadline:
+        state = page.evaluate("[window.srLoaded || 0, window.srFirstFrameMs, performance.now()]")
+        if bar_full_ms is None and state[0] >= 0.999:
+            bar_full_ms = state[2]
+        if state[1] is not None:
+            break
+        time.sleep(0.02)
+    first_ms = page.evaluate("window.srFirstFrameMs")
+    page.frames_drawn(5)
+    sent, last_byte = 0, 0.0
+    base = None
+    for e in browser.events[start:]:
+        if e.get("sessionId") != page.session:
+            continue
+        if e.get("method") == "Network.requestWillBeSent" and base is None:
+            base = e["params"]["timestamp"]
+        if e.get("method") == "Network.loadingFinished":
+            sent += e["params"].get("encodedDataLength", 0)
+            last_byte = max(last_byte, e["params"]["timestamp"])
+    if throttled:
+        page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                       "downloadThroughput": -1, "uploadThroughput": -1})
+    return page, {"sent": sent, "first_ms": first_ms, "bar_full_ms": bar_full_ms,
+                  "last_byte_ms": (last_byte - base) * 1000 if base else None}
+
+
 def run_bench(directory, root):
-    sizes = {}
-    for name in ("savanna-rider.wasm", "savanna-rider.data", "savanna-rider.js", "savanna-rider.worker.js"):
-        raw = open(os.path.join(directory, name), "rb").read()
-        sizes[name] = (len(raw), len(gzip.compress(raw, 9)))
-    server, browser = Server(directory), Browser()
+    files = page_files(directory)
+    figures = {}
+    server, plain = Server(directory), Server(directory, plain=True)
+    browser = Browser()
     try:
+        # First visits, then a repeat (the service worker and the browser's cache in place).
+        page, figures["first"] = visit(browser, server.url + "?seed=1", throttled=True)
+        page.wait_for("""caches.keys().then(ks => Promise.all(ks.map(k => caches.open(k).then(c => c.keys()))))
+            .then(l => l.flat().some(r => r.url.endsWith('.wasm')))""", 30)
+        page.send("Target.closeTarget", {"targetId": page.target})
+        page, figures["repeat"] = visit(browser, server.url + "?seed=1", throttled=True)
+        page.send("Target.closeTarget", {"targetId": page.target})
+        page, figures["loopback"] = visit(browser, server.url + "?seed=1&nosw", throttled=False)
+        page.send("Target.closeTarget", {"targetId": page.target})
+    finally:
+        browser.close()
+    browser = Browser()
+    try:
+        page, figures["single"] = visit(browser, server.url + "?seed=1&threads=0", throttled=True)
+        page.send("Target.closeTarget", {"targetId": page.target})
+        page, figures["plain"] = visit(browser, plain.url + "?seed=1", throttled=True)
+        page.send("Target.closeTarget", {"targetId": page.target})
         page = browser.new_page()
-        page.navigate(server.url + "?seed=1&nosw")
-        page.wait_for("window.srFirstFrameMs !== undefined", 90)
-        first_ms = page.evaluate("window.srFirstFrameMs")
         page.navigate(server.url + "?headless&seed=1&nosw")
         page.wait_for("window.srReady === true", 90)
         for line in LEVEL_ONE:
             page.line(line)
         seconds = page.evaluate("(() => { const t = performance.now(); Module.consoleLine('wait 120');"
-                                   " return (performance.now() - t) / 1000; })()", timeout=600)
+                                " return (performance.now() - t) / 1000; })()", timeout=600)
     finally:
         browser.close()
         server.close()
+        plain.close()
     native_first, native_speed = native_figures(root)
     web_speed = 120 / seconds
     print("| figure | web | native | ratio |")
     print("|---|---|---|---|")
-    for name, (raw, packed) in sizes.items():
-        print(f"| {name} | {raw / 1e3:.0f} kB ({packed / 1e3:.0f} kB gzip) | | |")
-    download = sizes["savanna-rider.wasm"][0] + sizes["savanna-rider.data"][0]
-    print(f"| .wasm + .data (budget 12 MB) | {download / 1e6:.2f} MB | | |")
+    for variant, table in files.items():
+        raw = sum(f["size"] for f in table.values())
+        sent = sum(f["transfer"] for f in table.values())
+        wasm = table["savanna-rider.wasm"]
+        print(f"| build {variant}: .wasm | {wasm['size'] / 1e6:.2f} MB ({wasm['transfer'] / 1e6:.2f} MB brotli) | | |")
+        print(f"| build {variant}: the game's files | {raw / 1e6:.2f} MB ({sent / 1e6:.2f} MB brotli) | | |")
+    f = figures
+    print(f"| first visit, transferred (budget 3 MB) | {f['first']['sent'] / 1e6:.2f} MB | | |")
+    print(f"| repeat visit, transferred (budget 100 kB) | {f['repeat']['sent'] / 1e3:.1f} kB | | |")
     nf = f"{native_first * 1000:.0f} ms" if native_first else "n/a"
-    ratio = f"{first_ms / (native_first * 1000):.1f}x" if native_first else ""
-    print(f"| first menu frame from navigation (budget 3 s) | {first_ms:.0f} ms | {nf} (windowed) | {ratio} |")
+    ratio = f"{f['loopback']['first_ms'] / (native_first * 1000):.1f}x" if native_first else ""
+    print(f"| first menu frame, loopback | {f['loopback']['first_ms']:.0f} ms | {nf} (windowed) | {ratio} |")
+    for key, label in (("first", "threads, first visit"), ("repeat", "threads, repeat visit"),
+                       ("single", "no threads, first visit"), ("plain", "no threads, plain host (uncompressed)")):
+        v = f[key]
+        print(f"| first menu frame at 20 Mbit/s, 40 ms: {label} (budget 3 s) | {v['first_ms']:.0f} ms "
+              f"(bar full {v['bar_full_ms'] or 0:.0f} ms, last byte {v['last_byte_ms'] or 0:.0f} ms) | | |")
     ns = f"{native_speed:.0f}x" if native_speed else "n/a"
     ratio = f"{native_speed / web_speed:.2f}x slower" if native_speed else ""
-    print(f"| headless 120 s level, game s per wall s (goal: within 2x) | {web_speed:.0f}x | {ns} | {ratio} |")
+    print(f"| headless 120 s level (build with threads), game s per wall s (goal: within 2x) | {web_speed:.0f}x | {ns} | {ratio} |")
     return 0
 
 
