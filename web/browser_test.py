@@ -12,7 +12,8 @@ The checks, each printed as one line, then "N passed, N failed":
     desktop's menu has it, in its colours) and by a real click on Play;
   - tests/e2e/hunt_gun_complete.e2e played through Module.consoleLine on a
     page that draws each frame: the replies, and a screenshot of the hunt that
-    shows the world (the ground and the rider, not a blank or loading screen);
+    shows the world (block by block as the desktop draws it), which the same
+    hunt on a page that drops every 3D draw fails;
   - the coins it won survive a reload; a phone's 3x screen draws near
     1280x720, not at its full pixel ratio; the page starts again offline and
     can be installed;
@@ -23,6 +24,7 @@ The checks, each printed as one line, then "N passed, N failed":
   - storage blocked, full and cleared while the page is open: the main menu
     says progress cannot be saved, saving is tried again, no save hangs, and
     the progress is kept once the storage works again;
+  - without WebGL 2 the page says in words why it cannot start;
   - no page logged an error, or a warning outside a short list of known ones.
 """
 import base64
@@ -339,6 +341,11 @@ MENU_BUTTONS = {"Play": (500, 340, 540, 420), "Trophies": (515, 470, 540, 525),
                 "Rate us": (660, 620, 715, 630), "More games": (940, 620, 955, 672)}
 PLAY_CENTRE = (640, 380)
 HUNT_SCRIPT = os.path.join(ROOT, "tests", "e2e", "hunt_gun_complete.e2e")
+
+
+def hunt_reference():
+    """The desktop's screenshot of the start of level 1 with the same seed."""
+    return open(os.path.join(ROOT, "docs", "screenshots", "hunt.png"), "rb").read()
 NOT_SAVED = "get MainScene.txt_coins/txt_progress_not_saved"
 
 
@@ -368,34 +375,45 @@ def menu_by_its_buttons(picture, reference):
     return not off, ("buttons not where the menu has them: " + ", ".join(off)) if off else "every button in place"
 
 
+def block_means(png, size=40, top=120):
+    """Mean colour of each size x size block below `top` (the top bar)."""
+    w, h, ch, rows = png_pixels(png)
+    out = {}
+    for by in range(top // size, h // size):
+        for bx in range(w // size):
+            total, n = [0, 0, 0], 0
+            for y in range(by * size, by * size + size, 4):
+                row = rows[y]
+                for x in range(bx * size, bx * size + size, 4):
+                    for c in range(3):
+                        total[c] += row[x * ch + c]
+                    n += 1
+            out[(bx, by)] = [t / n for t in total]
+    return (w, h), out
+
+
 def shows_the_world(picture, reference):
-    """The hunt as drawn: below the top bar, the desktop's hunt colours (the
-    ground, the trees, the rider), varied like a world, not one flat colour."""
-    w, h, ch, rows = png_pixels(picture)
-    rw, rh, rch, ref_rows = png_pixels(reference)
-    def summary(rows, ch, w, h):
-        bins, n, mean = {}, 0, [0, 0, 0]
-        for y in range(h // 3, h, 6):
-            for x in range(0, w, 6):
-                px = rows[y][x * ch:x * ch + 3]
-                key = (px[0] // 32, px[1] // 32, px[2] // 32)
-                bins[key] = bins.get(key, 0) + 1
-                for c in range(3):
-                    mean[c] += px[c]
-                n += 1
-        return [m / n for m in mean], {k: v / n for k, v in bins.items()}
-    mean, bins = summary(rows, ch, w, h)
-    ref_mean, ref_bins = summary(ref_rows, rch, rw, rh)
-    distance = sum((a - b) ** 2 for a, b in zip(mean, ref_mean)) ** 0.5
-    varied = sum(1 for share in bins.values() if share > 0.005)
-    shared = sum(share for key, share in bins.items() if ref_bins.get(key, 0) > 0.002)
-    ok = distance < 45 and varied >= 6 and shared > 0.75
-    return ok, (f"lower two thirds: mean colour {[round(m) for m in mean]} vs the hunt's "
-                f"{[round(m) for m in ref_mean]}, {varied} colours, {shared:.0%} in the hunt's colours")
+    """The hunt as drawn, block by block against the desktop's screenshot of
+    the same start of level 1 (docs/screenshots/hunt.png): the horizon, the
+    trees, the ground and the rider on the horse where it has them. The menu
+    and the loading screen, in the same sand colours, match about half the
+    blocks; a frame without its 3D world, fewer."""
+    size, blocks = block_means(picture)
+    ref_size, ref_blocks = block_means(reference)
+    if size != ref_size:
+        return False, f"the page is {size[0]}x{size[1]}, the hunt {ref_size[0]}x{ref_size[1]}"
+    off = [sum(abs(p - q) for p, q in zip(blocks[k], ref_blocks[k])) / 3 for k in ref_blocks]
+    close = sum(1 for d in off if d < 20) / len(off)
+    return close >= 0.75, f"{close:.0%} of the blocks below the top bar as in the desktop's hunt (at least 75 %)"
 
 
-def play_with_a_look(page, path, look_after):
-    """play_script, with a screenshot taken right after the line `look_after`."""
+class LookedEnough(Exception):
+    pass
+
+
+def play_with_a_look(page, path, look_after, stop=False):
+    """play_script, with a screenshot taken right after the line `look_after`
+    (and the script left there with `stop`)."""
     shot = {}
 
     class Looking:
@@ -404,9 +422,30 @@ def play_with_a_look(page, path, look_after):
             if look_after in expression and "picture" not in shot:
                 page.frames_drawn(3)
                 shot["picture"] = page.screenshot()
+                if stop:
+                    raise LookedEnough()
             return value
-    failures = play_script(Looking(), path)
+    try:
+        failures = play_script(Looking(), path)
+    except LookedEnough:
+        failures = []
     return failures, shot.get("picture")
+
+
+# A page that draws no 3D world: every draw made with the depth test on is dropped.
+NO_WORLD = """
+(function () {
+  var P = WebGL2RenderingContext.prototype, enable = P.enable, disable = P.disable;
+  P.enable = function (cap) { if (cap === this.DEPTH_TEST) this.srDepth = true; return enable.call(this, cap); };
+  P.disable = function (cap) { if (cap === this.DEPTH_TEST) this.srDepth = false; return disable.call(this, cap); };
+  ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements']
+    .forEach(function (name) {
+      var draw = P[name];
+      P[name] = function () { if (!this.srDepth) return draw.apply(this, arguments); };
+    });
+})();
+"""
+HUNT_LOOK = "get Gameplay.joystick_Movement.live"
 
 
 class Checks:
@@ -449,10 +488,9 @@ def the_hunt(checks, page, url, label, draw):
         checks.check(f"{label}: hunt_gun_complete.e2e", False, "the headless page did not start")
         return None
     if draw:
-        failures, picture = play_with_a_look(page, HUNT_SCRIPT, "get Gameplay.joystick_Movement.live")
+        failures, picture = play_with_a_look(page, HUNT_SCRIPT, HUNT_LOOK)
         checks.check(f"{label}: hunt_gun_complete.e2e, every frame drawn", not failures, "; ".join(failures[:5]))
-        reference = open(os.path.join(ROOT, "docs", "screenshots", "hunt.png"), "rb").read()
-        ok, detail = shows_the_world(picture, reference) if picture else (False, "no screenshot")
+        ok, detail = shows_the_world(picture, hunt_reference()) if picture else (False, "no screenshot")
         checks.check(f"{label}: the drawn hunt shows the world", ok, detail)
     else:
         failures = play_script(page, HUNT_SCRIPT)
@@ -465,6 +503,17 @@ def the_hunt(checks, page, url, label, draw):
     checks.check(f"{label}: the coins survive a reload", coins == "ok 20" and again == coins and saved,
                  f"before {coins}, after {again}, saved {saved}")
     return True
+
+
+def no_world_is_seen(checks, browser, url, reference):
+    """The world check itself: the same hunt on a page that drops every 3D draw fails it."""
+    page = browser.new_page(init_script=NO_WORLD)
+    page.navigate(url + "?headless&draw&seed=1&nosw")
+    page.wait_for("window.srReady === true", 90)
+    _, picture = play_with_a_look(page, HUNT_SCRIPT, HUNT_LOOK, stop=True)
+    seen, detail = shows_the_world(picture, reference) if picture else (True, "no screenshot")
+    checks.check("a hunt drawn without its 3D world fails the world check", not seen, detail)
+    page.send("Target.closeTarget", {"targetId": page.target})
 
 
 def phone_screen(checks, page, url):
@@ -589,14 +638,27 @@ def storage_failures(checks, browser, url):
 
     # Cleared: the site's data removed while the page is open; the next save writes it all again.
     page.send("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "indexeddb"})
+    emptied = page.wait_for("indexedDB.databases().then(d => d.length === 0)", 10)
     page.line("prefs set-int TOTAL_COINS 80")
     saved = page.evaluate("Module.persistFlushed()")
     page.navigate(url + "?headless&seed=1&nosw")
     kept = page.wait_for("window.srReady === true", 60) and page.line("prefs get TOTAL_COINS")
     unlocked = page.line("prefs get IS_GUN_2_UNLOCK")
     checks.check("storage cleared while open: the next save writes the progress again",
-                 saved and kept == "ok 80" and unlocked == 'ok "TRUE"', f"saved {saved}, after a reload {kept}, {unlocked}")
+                 emptied and saved and kept == "ok 80" and unlocked == 'ok "TRUE"',
+                 f"cleared {emptied}, saved {saved}, after a reload {kept}, {unlocked}")
     return pages
+
+
+def cannot_start(checks, browser, url):
+    """A browser without WebGL 2: the page says so, in words, and downloads nothing of the game."""
+    page = browser.new_page(init_script="HTMLCanvasElement.prototype.getContext = function () { return null; };")
+    page.navigate(url + "?seed=1&nosw")
+    said = page.wait_for("window.srCannotStart !== undefined", 20) and page.evaluate(
+        "document.getElementById('loading').innerText")
+    checks.check("without WebGL 2 the page says why it cannot start", said and "WebGL 2" in said,
+                 repr(said).replace("\\n", " / "))
+    page.send("Target.closeTarget", {"targetId": page.target})
 
 
 def run_checks(directory):
@@ -609,6 +671,8 @@ def run_checks(directory):
             the_menu(checks, page, isolated.url, "threads", "isolated")
             the_hunt(checks, page, isolated.url, "isolated", draw=True)
             phone_screen(checks, page, isolated.url)
+            page.navigate("about:blank")  # the store to the next tab
+            no_world_is_seen(checks, browser, isolated.url, hunt_reference())
             offline_and_installable(checks, page, isolated)
             checks.no_problems("isolated: no error or unknown warning in the page", [page])
         finally:
@@ -623,6 +687,7 @@ def run_checks(directory):
             for tab in (page, second):  # the storage cases need the store to themselves
                 tab.send("Target.closeTarget", {"targetId": tab.target})
             pages = storage_failures(checks, browser, plain.url)
+            cannot_start(checks, browser, plain.url)
             checks.no_problems("plain host: no error or unknown warning in the pages", [page, second] + pages)
         finally:
             browser.close()
