@@ -575,12 +575,19 @@ def two_tabs(checks, browser, first, url):
 
 FULL_STORAGE = """
 window.srStorageFull = false;
+window.srStorageSilent = false;
 (function () {
-  var put = IDBObjectStore.prototype.put;
+  var put = IDBObjectStore.prototype.put, transaction = IDBDatabase.prototype.transaction;
   IDBObjectStore.prototype.put = function () {
     var request = put.apply(this, arguments), tx = this.transaction;
     if (window.srStorageFull) Promise.resolve().then(function () { try { tx.abort(); } catch (e) {} });
     return request;
+  };
+  // A save that never hears back: a transaction whose requests and end never come.
+  IDBDatabase.prototype.transaction = function (names, mode) {
+    if (!window.srStorageSilent || mode !== 'readwrite') return transaction.apply(this, arguments);
+    var silent = { put: function () { return {}; }, delete: function () { return {}; } };
+    return { objectStore: function () { return silent; }, abort: function () {} };
   };
 })();
 """
@@ -627,14 +634,19 @@ def storage_failures(checks, browser, url):
     page.line("prefs set-int TOTAL_COINS 71")  # the next save runs
     next_ran = page.wait_for("Module.persist.failed >= 2 && !Module.persist.running", 20)
     page.evaluate("window.srStorageFull = false")
+    # A save that gets no answer ends after its time limit too, and the next one runs.
+    page.evaluate("window.srStorageSilent = true; Module.saveTimeoutMs = 1000")
+    page.line("prefs set-int TOTAL_COINS 71")
+    silent_ended = page.wait_for("Module.persist.lastError.indexOf('no answer') >= 0 && !Module.persist.running", 20)
+    page.evaluate("window.srStorageSilent = false")
     recovered = page.wait_for("!Module.persist.failing", 30)
     gone = recovered and not line_shown(page)
     page.navigate(url + "?headless&seed=1&nosw")
     kept = page.wait_for("window.srReady === true", 60) and page.line("prefs get TOTAL_COINS")
     checks.check("storage full: the line, no save hangs, the next one runs, all kept once there is room",
-                 shown and next_ran and gone and kept == "ok 71",
-                 f"failed save ended {ended}, line {shown}, next save ran {next_ran}, recovered {recovered}, "
-                 f"line gone {gone}, after a reload {kept}")
+                 shown and next_ran and silent_ended and gone and kept == "ok 71",
+                 f"failed save ended {ended}, line {shown}, next save ran {next_ran}, a save with no answer "
+                 f"ended {silent_ended}, recovered {recovered}, line gone {gone}, after a reload {kept}")
 
     # Cleared: the site's data removed while the page is open; the next save writes it all again.
     page.send("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "indexeddb"})

@@ -214,9 +214,10 @@ function srSyncPersistent() {
   if (p.running) { p.again = true; return; }
   p.running = true;
   var generation = ++p.generation;
+  var timeoutMs = Module.saveTimeoutMs || kSaveTimeoutMs;  // the browser test shortens it
   p.watchdog = setTimeout(function () {
-    srFinishSave(generation, new Error('no answer from IndexedDB within ' + kSaveTimeoutMs / 1000 + ' s'));
-  }, kSaveTimeoutMs);
+    srFinishSave(generation, new Error('no answer from IndexedDB within ' + timeoutMs / 1000 + ' s'));
+  }, timeoutMs);
   var finish = function (err) { srFinishSave(generation, err); };
   srOpenDb(function (err, db) {
     if (err) return finish(err);
