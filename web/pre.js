@@ -103,6 +103,8 @@ function srSameTime(a, b) { return a && b && a.getTime() === b.getTime(); }
 function srWriteRemote(db, remote, callback) {
   var local = srLocalSet(), ended = false;
   function end(err) { if (!ended) { ended = true; callback(err); } }
+  // A tab that lost the store (taken without a hand-over) writes nothing more.
+  if (!Module.persist.owner) return end(new Error('the game is open in another tab'));
   var put = Object.keys(local).filter(function (p) { return !srSameTime(local[p], remote[p]); }).sort();
   var remove = Object.keys(remote).filter(function (p) { return !local[p]; }).sort().reverse();
   if (!put.length && !remove.length) return end(null);
@@ -260,8 +262,8 @@ Module.persistFlushed = function () {
 // The holder keeps the lock for as long as it plays. Another tab asks it over
 // a broadcast channel to hand over; the holder saves, stops and lets go, and
 // the asking tab then gets the lock. A holder that does not answer (a frozen
-// tab) loses the lock after kTakeOverWaitMs.
-var kTakeOverWaitMs = 5000;
+// tab) loses the lock after kTakeOverWaitMs, longer than its last save may take.
+var kTakeOverWaitMs = 10000;
 var srChannel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(kStoreChannel) : null;
 
 function srHold(lock, onOwned) {
