@@ -20,7 +20,8 @@ The checks, each printed as one line, then "N passed, N failed":
   - served by a plain static server (python3 -m http.server: no headers, no
     compression): the build without threads draws the menu and plays the hunt;
   - two tabs: the second waits and offers to take over; taking over moves the
-    game with its progress, and nothing either tab wrote is lost;
+    game with its progress, and nothing either tab wrote is lost (with Web
+    Locks, and without them, where the tabs ask each other);
   - storage blocked, full and cleared while the page is open: the main menu
     says progress cannot be saved, saving is tried again, no save hangs, and
     the progress is kept once the storage works again;
@@ -593,6 +594,28 @@ window.srStorageSilent = false;
 """
 
 
+NO_WEB_LOCKS = "Object.defineProperty(Navigator.prototype, 'locks', { get: function () { return undefined; } });"
+
+
+def two_tabs_without_locks(checks, browser, url):
+    """A browser without Web Locks (a page on plain http): the tabs ask each other."""
+    first, second = browser.new_page(init_script=NO_WEB_LOCKS), browser.new_page(init_script=NO_WEB_LOCKS)
+    first.navigate(url + "?headless&seed=1&nosw")
+    first.wait_for("window.srReady === true", 60)
+    first.line("prefs set-int TOTAL_COINS 52")
+    second.navigate(url + "?headless&seed=1&nosw")
+    waits = second.wait_for("window.srStoreBusy === true", 30)
+    second.evaluate("document.getElementById('take-over').click()")
+    took = second.wait_for("window.srReady === true", 30)
+    got = second.line("prefs get TOTAL_COINS") if took else None
+    stopped = first.wait_for("window.srStoreTaken === true", 10)
+    checks.check("without Web Locks the tabs ask each other: the second waits, takes over, reads the first's progress",
+                 waits and got == "ok 52" and stopped, f"waits {waits}, reads {got}, first stopped {stopped}")
+    for tab in (first, second):
+        tab.send("Target.closeTarget", {"targetId": tab.target})
+    return [first, second]
+
+
 def line_shown(page):
     page.line("frames 2")
     reply = page.line(NOT_SAVED)
@@ -677,14 +700,17 @@ def run_checks(directory):
     checks = Checks()
     isolated, plain = Server(directory), Server(directory, plain=True)
     try:
+        browser = Browser()  # a profile of its own: its hunt leaves the store played
+        try:
+            no_world_is_seen(checks, browser, isolated.url, hunt_reference())
+        finally:
+            browser.close()
         browser = Browser()
         try:
             page = browser.new_page()
             the_menu(checks, page, isolated.url, "threads", "isolated")
             the_hunt(checks, page, isolated.url, "isolated", draw=True)
             phone_screen(checks, page, isolated.url)
-            page.navigate("about:blank")  # the store to the next tab
-            no_world_is_seen(checks, browser, isolated.url, hunt_reference())
             offline_and_installable(checks, page, isolated)
             checks.no_problems("isolated: no error or unknown warning in the page", [page])
         finally:
@@ -698,7 +724,8 @@ def run_checks(directory):
             second = two_tabs(checks, browser, page, plain.url)
             for tab in (page, second):  # the storage cases need the store to themselves
                 tab.send("Target.closeTarget", {"targetId": tab.target})
-            pages = storage_failures(checks, browser, plain.url)
+            pages = two_tabs_without_locks(checks, browser, plain.url)
+            pages += storage_failures(checks, browser, plain.url)
             cannot_start(checks, browser, plain.url)
             checks.no_problems("plain host: no error or unknown warning in the pages", [page, second] + pages)
         finally:

@@ -16,9 +16,9 @@
 // menu says that progress cannot be saved.
 //
 // One game per store: the page writes only while it holds the store's lock
-// (Web Locks). A second tab waits at the loading screen and may take the
-// store over; the first then saves, stops and lets go (Module.onStoreBusy,
-// Module.onStoreTaken in index.html).
+// (Web Locks; without them, by asking the other tabs). A second tab waits at
+// the loading screen and may take the store over; the first then saves,
+// stops and lets go (Module.onStoreBusy, Module.onStoreTaken in index.html).
 Module.persistRoot = '/persist';
 Module.persist = {
   owner: false,      // this tab holds the store and may write it
@@ -297,11 +297,40 @@ function srTakeOver(onOwned) {
   }).catch(srLost);
 }
 
+// Without Web Locks (a page served neither over https nor from localhost)
+// the tabs ask each other over the channel: a tab that plays answers
+// "who plays?" at once, and says when it has let go.
+var kAskWaitMs = 300;
+var srReleased = null;  // called when the playing tab says it let go
+
+function srClaimByAsking(onOwned) {
+  var answered = false;
+  var own = function () {
+    Module.persist.owner = true;
+    onOwned();
+  };
+  var listen = function (e) { if (e.data && e.data.type === 'i-play') answered = true; };
+  srChannel.addEventListener('message', listen);
+  srChannel.postMessage({ type: 'who-plays' });
+  setTimeout(function () {
+    srChannel.removeEventListener('message', listen);
+    if (!answered) return own();
+    var takeOver = function () {
+      var done = false, go = function () { if (!done) { done = true; own(); } };
+      srReleased = go;
+      srChannel.postMessage({ type: 'take-over' });
+      setTimeout(go, kTakeOverWaitMs);
+    };
+    if (Module.onStoreBusy) Module.onStoreBusy(takeOver);
+    else takeOver();
+  }, kAskWaitMs);
+}
+
 // Calls onOwned once this tab holds the store.
 function srClaimStore(onOwned) {
   if (!(navigator.locks && navigator.locks.request)) {
-    // No Web Locks (a page not served over https or from localhost): one tab is assumed.
-    Module.persist.owner = true;
+    if (srChannel) return srClaimByAsking(onOwned);
+    Module.persist.owner = true;  // no way to ask: one tab is assumed
     return onOwned();
   }
   navigator.locks.request(kStoreLock, { ifAvailable: true }, function (lock) {
@@ -315,6 +344,8 @@ function srClaimStore(onOwned) {
 if (srChannel) {
   srChannel.onmessage = function (e) {
     var p = Module.persist;
+    if (e.data && e.data.type === 'released' && srReleased) return srReleased();
+    if (e.data && e.data.type === 'who-plays' && p.owner) return srChannel.postMessage({ type: 'i-play' });
     if (!e.data || e.data.type !== 'take-over' || !p.owner) return;
     // Another tab takes the game: the last save, then stop and let go.
     if (Module._sr_page_stop) Module._sr_page_stop();
@@ -323,6 +354,7 @@ if (srChannel) {
       clearTimeout(p.retryTimer);
       if (Module.onStoreTaken) Module.onStoreTaken();
       if (p.release) p.release();
+      srChannel.postMessage({ type: 'released' });
     });
   };
 }
