@@ -20,6 +20,7 @@ import http.server
 import os
 import re
 import sys
+import urllib.parse
 
 HASHED = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
 TYPES = {
@@ -34,6 +35,7 @@ ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 
 
 class GameHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"  # kept-alive connections: every response says its length
     isolated = True
     directory = "."
 
@@ -44,11 +46,12 @@ class GameHandler(http.server.BaseHTTPRequestHandler):
         self.respond(with_body=False)
 
     def respond(self, with_body):
-        path = self.path.split("?", 1)[0].split("#", 1)[0]
+        path = urllib.parse.unquote(self.path.split("?", 1)[0].split("#", 1)[0])
         if path.endswith("/"):
             path += "index.html"
         name = os.path.normpath(path.lstrip("/"))
-        if name.startswith("..") or os.path.isabs(name) or name.endswith((".br", ".gz")):
+        # Only files inside the served folder, and never a compressed copy by its own name.
+        if name.startswith("..") or os.path.isabs(name) or "\0" in name or name.endswith((".br", ".gz")):
             return self.fail(404)
         file = os.path.join(self.directory, name)
         if not os.path.isfile(file):
