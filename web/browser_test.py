@@ -503,6 +503,11 @@ def the_hunt(checks, page, url, label, draw):
     again = page.wait_for("window.srReady === true", 90) and page.line("prefs get TOTAL_COINS")
     checks.check(f"{label}: the coins survive a reload", coins == "ok 20" and again == coins and saved,
                  f"before {coins}, after {again}, saved {saved}")
+    # A write and at once a reload, with no wait for its save.
+    page.line("prefs set-int TOTAL_COINS 25")
+    page.navigate(url + "?headless&seed=1&nosw")
+    kept = page.wait_for("window.srReady === true", 90) and page.line("prefs get TOTAL_COINS")
+    checks.check(f"{label}: a write just before a reload is kept", kept == "ok 25", f"after the reload {kept}")
     return True
 
 

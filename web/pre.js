@@ -248,6 +248,24 @@ function srWritten(path) {
   if (!Module.persist.suppressHooks && srUnderPersist(path)) srScheduleSync();
 }
 
+// A tab closed or reloaded right after a write: a save still to come would
+// never run, so every file is put at once, in a transaction begun while the
+// page goes (IndexedDB finishes it).
+addEventListener('pagehide', function () {
+  var p = Module.persist;
+  if (!(p.scheduled || p.running) || !p.owner || !p.loaded || !srDb) return;
+  try {
+    var local = srLocalSet(), store = srDb.transaction([kStoreName], 'readwrite').objectStore(kStoreName);
+    Object.keys(local).sort().forEach(function (path) {
+      var stat = FS.stat(path), entry = { timestamp: stat.mtime, mode: stat.mode };
+      if (FS.isFile(stat.mode)) entry.contents = FS.readFile(path);
+      store.put(entry, path);
+    });
+  } catch (e) {
+    /* the page is going: nothing more can be done */
+  }
+});
+
 // Resolves (true when the last save worked) once everything written so far
 // has been handed to IndexedDB or the save that tried it has failed.
 Module.persistFlushed = function () {
