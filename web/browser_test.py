@@ -7,6 +7,8 @@ over its DevTools protocol through a pipe (no browser download, no network).
     web/browser_test.py --screenshot DIR FILE   the page's main menu as a PNG
 
 The checks, each printed as one line, then "N passed, N failed":
+  - on a throttled line the loading bar moves with the download and is full
+    only once the game's big files have come;
   - served cross-origin isolated (web/serve.py): the page takes the build
     with threads and draws the main menu, seen by its buttons (each where the
     desktop's menu has it, in its colours) and by a real click on Play;
@@ -522,6 +524,46 @@ def no_world_is_seen(checks, browser, url, reference):
     page.send("Target.closeTarget", {"targetId": page.target})
 
 
+def loading_bar(checks, browser, url):
+    """On a 20 Mbit/s line, the bar is full only once the game's last file has come."""
+    page = browser.new_page()
+    page.send("Network.enable")
+    page.send("Network.setCacheDisabled", {"cacheDisabled": True})
+    page.send("Network.emulateNetworkConditions", THROTTLE)
+    start = len(browser.events)
+    page.navigate(url + "?seed=1&nosw")
+    seen, came_when_full, deadline = [], None, time.monotonic() + 60
+    while time.monotonic() < deadline:
+        # With the bar's reading, how many of the .wasm and .data had fully come.
+        state = page.evaluate("[window.srLoaded || 0, window.srFirstFrameMs !== undefined, "
+                              "performance.getEntriesByType('resource').filter(r => /\\.(wasm|data)$/.test(r.name)).length]")
+        seen.append((time.monotonic(), state[0]))
+        if state[0] >= 0.999 and came_when_full is None:
+            came_when_full = state[2]
+        if state[1]:
+            break
+        time.sleep(0.02)
+    ids = {}
+    finished = {}
+    for e in browser.events[start:]:
+        if e.get("sessionId") != page.session:
+            continue
+        if e.get("method") == "Network.requestWillBeSent":
+            ids[e["params"]["requestId"]] = e["params"]["request"]["url"]
+        if e.get("method") == "Network.loadingFinished":
+            finished[ids.get(e["params"]["requestId"], "")] = True
+    game_files = [u for u in ids.values() if re.search(r"\.(wasm|data)$", u)]
+    halfway = [v for _, v in seen if 0.2 < v < 0.8]
+    full = [v for _, v in seen if v >= 0.999]
+    checks.check("the loading bar follows the bytes as they come", halfway and full and came_when_full == 2
+                 and all(finished.get(u) for u in game_files) and len(game_files) == 2,
+                 f"{len(halfway)} readings between 20 and 80 %; when it was full, {came_when_full} of the "
+                 f"{len(game_files)} big files had come")
+    page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                   "downloadThroughput": -1, "uploadThroughput": -1})
+    page.send("Target.closeTarget", {"targetId": page.target})
+
+
 def phone_screen(checks, page, url):
     page.send("Emulation.setDeviceMetricsOverride", {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True})
     page.navigate(url + "?seed=1&nosw")
@@ -712,6 +754,7 @@ def run_checks(directory):
             browser.close()
         browser = Browser()
         try:
+            loading_bar(checks, browser, isolated.url)
             page = browser.new_page()
             the_menu(checks, page, isolated.url, "threads", "isolated")
             the_hunt(checks, page, isolated.url, "isolated", draw=True)
