@@ -1,14 +1,17 @@
-// make_icon OUT.png: writes the game's 256×256 icon (a sunset savanna with an
-// acacia and a rider), drawn in code like all of the game's art.
+// make_icon OUT.png [SIZE]: writes the game's icon, SIZE×SIZE pixels (256 when
+// not given; a sunset savanna with an acacia and a rider), drawn in code like
+// all of the game's art.
 #include <cstdio>
+#include <cstdlib>
 
 #include "content/art/Image.h"
 #include "content/art/Sprites.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon OUT.png\n");
+    const int size = argc == 3 ? std::atoi(argv[2]) : 256;
+    if ((argc != 2 && argc != 3) || size < 16 || size > 2048) {
+        std::fprintf(stderr, "usage: make_icon OUT.png [SIZE 16..2048]\n");
         return 2;
     }
-    return sr::render::writePng(sr::art::appIcon(256), argv[1]) ? 0 : 1;
+    return sr::render::writePng(sr::art::appIcon(size), argv[1]) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "ads/HalvornAds.h"
 
 #include "ads/AdNetworks.h"
+#include "platform/ads_sdk/Dispatcher.h"
 #include "platform/core/Executor.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -95,7 +96,11 @@ void HalvornAds::RewardUser() {
 
 // [SECTION] main-thread hand-off -----------------------------------------------------------
 
-bool HalvornAds::isMainThread() { return std::this_thread::get_id() == mainThreadId_; }
+// An SDK callback is never on the main thread, even in the browser build
+// without threads, where the SDK's lanes run on it (Dispatcher.h).
+bool HalvornAds::isMainThread() {
+    return !ads_sdk::Dispatcher::onWorkerThread() && std::this_thread::get_id() == mainThreadId_;
+}
 
 void HalvornAds::onMainThread(const std::weak_ptr<Object>& manager, Effect effect) {
     auto run = [](const std::weak_ptr<Object>& weak, const Effect& work) {

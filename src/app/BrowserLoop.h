@@ -11,8 +11,9 @@
 namespace sr::app {
 
 /// Hands the game to the browser and returns at once: the page keeps it.
-/// Headless (`--headless` in the page's arguments) draws nothing and moves
-/// only when the console advances frames.
+/// Headless (`--headless` in the page's arguments) moves only when the
+/// console advances frames, and draws nothing unless the page asks it to
+/// (`Module.drawHeadless`: then each animation frame draws the game as it stands).
 int runBrowser(std::unique_ptr<Game> game);
 
 }  // namespace sr::app

@@ -4,6 +4,7 @@
 #include "menus/MenuSounds.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/device/Device.h"
+#include "platform/settings/BrowserStorage.h"
 #include "platform/settings/PrefsStore.h"
 #include "platform/settings/UnsavedFiles.h"
 #include "platform/ui/Widget.h"
@@ -51,9 +52,11 @@ void MainScene::onUpdate() { refreshProgressNotSavedLine(); }
 
 // Shown while a change is not on disk: the store cannot write (read-only),
 // or a write was refused (a full disk) and is held until there is room, in
-// the progress store or the options file beside it.
+// the progress store or the options file beside it; in a browser, also while
+// the page's saves fail (storage blocked, full or cleared) and are retried.
 void MainScene::refreshProgressNotSavedLine() {
-    const bool notSaved = Prefs::get().progressCannotBeSaved() || settings::UnsavedFiles::any();
+    const bool notSaved = Prefs::get().progressCannotBeSaved() || settings::UnsavedFiles::any() ||
+                          settings::browserSavesFailing();
     if (!notSaved && !progressLineMade_) return;  // the usual frame: nothing to look up
     progressLineMade_ = true;
     ui::Text* coins = txt_coins.get();

@@ -8,9 +8,10 @@
 // manager's two sources, so their pictures are read back from the sources
 // each time the menu starts.
 //
-// When the settings store cannot write (a read-only data dir, or a full disk
-// that refused a change) it adds a line under the coin box saying that
-// progress cannot be saved; the line goes once everything is on disk again.
+// When the settings store cannot write (a read-only data dir, a full disk
+// that refused a change, or in a browser a save that failed and is tried
+// again) it adds a line under the coin box saying that progress cannot be
+// saved; the line goes once everything is on disk again.
 //
 // It also owns the one level record of the run (`levelInfo`) and fixes its
 // last level (41) every time the menu starts; level progress relies on it.

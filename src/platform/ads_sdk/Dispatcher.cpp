@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 #if defined(__linux__)
 #include <pthread.h>
@@ -39,6 +40,10 @@ Lane Dispatcher::addWorker(const std::string& name) {
 }
 
 void Dispatcher::startWorker(Worker& worker, const std::string& name) {
+    if (!kThreadsAvailable) {
+        (void)name;
+        return;  // the SDK lanes run on the main thread (runOnWorker)
+    }
     worker.thread = std::thread([&worker] { workerLoop(worker); });
 #if defined(__linux__)
     // Named for debuggers and TSan reports (the kernel keeps 15 characters).
@@ -118,6 +123,13 @@ void Dispatcher::run(Item& item) {
 }
 
 void Dispatcher::runOnWorker(Worker& worker, std::function<void()> job) {
+    if (!kThreadsAvailable) {
+        // No threads: the lane's callback runs here, still as the SDK's
+        // thread for everything that asks, and in the same order, since the
+        // tick waits for each worker callback anyway.
+        if (!worker.stopping.load()) runAsWorker(job);
+        return;
+    }
     {
         std::lock_guard lock(worker.mutex);
         if (worker.stopping.load()) return;
@@ -132,6 +144,20 @@ void Dispatcher::runOnWorker(Worker& worker, std::function<void()> job) {
     }
     std::unique_lock lock(worker.mutex);
     worker.wake.wait(lock, [&] { return !worker.busy.load(std::memory_order_acquire); });
+}
+
+void Dispatcher::runAsWorker(std::function<void()>& job) {
+    const bool wasOnWorker = tlsOnWorker;
+    tlsOnWorker = true;
+    try {
+        job();
+    } catch (const std::exception& e) {
+        Log::write(std::string("ads sdk: a callback threw: ") + e.what());
+    } catch (...) {
+        Log::write("ads sdk: a callback threw");
+    }
+    job = nullptr;  // the callback's captures go before the tick moves on
+    tlsOnWorker = wasOnWorker;
 }
 
 void Dispatcher::workerLoop(Worker& worker) {
@@ -153,14 +179,7 @@ void Dispatcher::workerLoop(Worker& worker) {
             if (!worker.busy.load(std::memory_order_acquire)) return;  // stopping, nothing in hand
             job = std::move(worker.job);
         }
-        try {
-            job();
-        } catch (const std::exception& e) {
-            Log::write(std::string("ads sdk: a callback threw: ") + e.what());
-        } catch (...) {
-            Log::write("ads sdk: a callback threw");
-        }
-        job = nullptr;  // the callback's captures go before the tick moves on
+        runAsWorker(job);
         {
             std::lock_guard lock(worker.mutex);
             worker.busy.store(false, std::memory_order_release);

@@ -19,6 +19,10 @@
 // the executor has run it. So when an ad closes, the app's resume has run on
 // the main thread before the SDK thread reports the close, and whatever the
 // earlier callbacks posted to the executor runs before the resume.
+//
+// In a build without threads (the browser page a host serves without
+// cross-origin isolation) the SDK lanes run on the main thread inside
+// tick, in the same order; onWorkerThread() is true while they run.
 
 #include <atomic>
 #include <condition_variable>
@@ -90,6 +94,7 @@ private:
     void runOnWorker(Worker& worker, std::function<void()> job);
     void startWorker(Worker& worker, const std::string& name);
     static void workerLoop(Worker& worker);
+    static void runAsWorker(std::function<void()>& job);
 
     Executor& mainThread_;
     mutable std::mutex mutex_;

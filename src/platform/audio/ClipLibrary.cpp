@@ -5,6 +5,7 @@
 #include "platform/audio/ClipRecipes.h"
 #include "platform/core/BackgroundPriority.h"
 #include "platform/core/ReturnFreedMemory.h"
+#include "platform/core/Threads.h"
 #include "platform/core/UsableCores.h"
 
 namespace sr {
@@ -62,7 +63,8 @@ std::size_t ClipLibrary::warmAll() {
 }
 
 void ClipLibrary::startWarming() {
-    if (!warmers_.empty()) return;
+    // Without threads each clip is made on the main thread when first played.
+    if (!kThreadsAvailable || !warmers_.empty()) return;
     // Two workers (one on a single-core machine), the work split by size
     // (the biggest clip first to the least loaded worker): the music takes
     // one worker, the ambience and every effect the other.

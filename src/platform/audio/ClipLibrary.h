@@ -41,7 +41,8 @@ public:
     std::size_t warmAll();
     /// Starts synthesizing every clip on two worker threads, the biggest
     /// clips (the music, the ambience) first. A clip asked for meanwhile is
-    /// made by whichever thread gets to it first. No-op if already started.
+    /// made by whichever thread gets to it first. No-op if already started,
+    /// and in a build without threads (each clip is made when first used).
     void startWarming();
     /// Waits for the worker started by startWarming (if any).
     void finishWarming();

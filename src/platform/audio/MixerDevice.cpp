@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace sr {
 
@@ -70,7 +71,8 @@ void MixerDevice::makeElsewhere(const ClipRef& clip) {
     for (const ClipRef& c : handedOff_)
         if (c == clip) return;
     handedOff_.push_back(clip);
-    makers_.emplace_back([clip] { clip->pcm(); });
+    // Without threads the next update() makes it, after this frame is shown.
+    if (kThreadsAvailable) makers_.emplace_back([clip] { clip->pcm(); });
 }
 
 MixerDevice::~MixerDevice() {
@@ -251,6 +253,14 @@ void MixerDevice::setPaused(VoiceId voice, bool paused) {
 
 void MixerDevice::update() {
     if (pending_.empty()) return;
+    if (!kThreadsAvailable) {
+        // One clip an update: a frame holds at most one clip's making.
+        for (auto& p : pending_)
+            if (!p.clip->synthesized()) {
+                p.clip->pcm();
+                break;
+            }
+    }
     std::vector<PendingVoice> waiting;
     waiting.swap(pending_);
     for (auto& p : waiting) {

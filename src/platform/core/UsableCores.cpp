@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/core/Threads.h"
+
 namespace sr {
 
 int usableCores() {
+    if (!kThreadsAvailable) return 1;  // the browser page without threads: the main thread alone
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     cpu_set_t set;
     CPU_ZERO(&set);

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 #include "platform/render/BulletModel.h"
 #include "platform/render/GlCheck.h"
 #include "platform/render/GlContext.h"
@@ -177,7 +178,7 @@ void Renderer::Impl::createStaticGeometry() {
 void Renderer::prepare() {
     Impl& m = *impl_;
     if (m.ready || m.builtinSprites.valid()) return;
-    m.builtinSprites = std::async(std::launch::async, [] { return makeBuiltinSprites(); });
+    m.builtinSprites = std::async(kWorkerLaunch, [] { return makeBuiltinSprites(); });
 }
 
 Status Renderer::init(GlContext& context) {

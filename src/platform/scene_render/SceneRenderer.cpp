@@ -9,6 +9,7 @@
 #include "platform/core/BackgroundPriority.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ReturnFreedMemory.h"
+#include "platform/core/Threads.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/input/TouchControls.h"
 #include "platform/scene_render/DistantCopies.h"
@@ -121,7 +122,7 @@ bool shownNow(const std::vector<std::string>& names) {
 void SceneRenderer::collectLateSprites() {
     std::erase_if(late_, [this](LateSprites& late) {
         if (!late.made.valid())
-            late.made = std::async(std::launch::async, [make = late.make] {
+            late.made = std::async(kWorkerLaunch, [make = late.make] {
                 runBehindForeground();  // the frames being drawn meanwhile come first
                 std::vector<NamedSprite> sprites = make();
                 // The drawing's big scratch buffers were freed, but this
