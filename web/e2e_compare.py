@@ -54,7 +54,7 @@ def native_replies(game, flags, commands):
 def page_query(flags):
     """The script's flags as the page's query: --set A=1 --platform android -> set=A%3D1&platform=android."""
     from urllib.parse import quote
-    parts, i = ["headless", "seed=1"], 0
+    parts, i = ["headless", "seed=1", "nosw"], 0
     while i < len(flags):
         key = flags[i][2:]
         value = flags[i + 1] if i + 1 < len(flags) and not flags[i + 1].startswith("--") else None
@@ -63,18 +63,18 @@ def page_query(flags):
     return "?" + "&".join(parts)
 
 
-def page_replies(browser, server, commands, flags=()):
+def page_replies(page, server, commands, flags=()):
     """The replies of the page, started afresh: the site's storage cleared first."""
     from urllib.parse import urlsplit
     origin = "{0.scheme}://{0.netloc}".format(urlsplit(server.url))
-    browser.navigate("about:blank")
-    browser.send("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
-    browser.navigate(server.url + page_query(list(flags)))
-    if not browser.wait_for("window.srReady === true", 90):
+    page.navigate("about:blank")
+    page.send("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
+    page.navigate(server.url + page_query(list(flags)))
+    if not page.wait_for("window.srReady === true", 90):
         return None
     replies = []
     for command in commands:
-        replies.append(browser.evaluate(f"Module.consoleLine({json.dumps(command)})"))
+        replies.append(page.line(command))
         if command == "quit":
             break
     return replies
@@ -89,32 +89,32 @@ def main(argv):
                                  for f in os.listdir(os.path.join(ROOT, "tests", "e2e")) if f.endswith(".e2e"))
     server = Server(directory)
     browser = Browser()
-    browser.open_page()
+    page = browser.new_page()
     passed = failed = 0
     try:
         for script in scripts:
             name = os.path.basename(script)
             flags, commands = commands_of(script)
             native = native_replies(game, flags, commands)
-            page = page_replies(browser, server, commands, flags)
-            if page is None:
+            replies = page_replies(page, server, commands, flags)
+            if replies is None:
                 print(f"FAIL {name}: the page did not start", flush=True)
                 failed += 1
                 continue
             differences = []
-            for i, command in enumerate(commands[:len(page)]):
+            for i, command in enumerate(commands[:len(replies)]):
                 if command.split(" ")[0] in MACHINE_COMMANDS:
                     continue
                 mine = native[i] if i < len(native) else None
-                if mine != page[i]:
-                    differences.append(f"{command}: native {mine!r} page {page[i]!r}")
+                if mine != replies[i]:
+                    differences.append(f"{command}: native {mine!r} page {replies[i]!r}")
             if differences:
                 failed += 1
-                print(f"FAIL {name}: {len(differences)} of {len(page)} replies differ; first: {differences[0][:400]}",
+                print(f"FAIL {name}: {len(differences)} of {len(replies)} replies differ; first: {differences[0][:400]}",
                       flush=True)
             else:
                 passed += 1
-                print(f"PASS {name}: {len(page)} replies", flush=True)
+                print(f"PASS {name}: {len(replies)} replies", flush=True)
     finally:
         browser.close()
         server.close()
