@@ -19,23 +19,20 @@ struct Look {
 // tests build every row and compare). A row without a look here, or a look
 // without a row, does not compile.
 namespace sp = species;
-constexpr std::array<Look, game::kSpeciesTable.size()> kLooks{{
+constexpr Look kLooks[] = {
     {sp::zebra},    {sp::buffalo},  {sp::cheetah},  {sp::giraffe},  {sp::rhino},
     {sp::lioness},  {sp::gazelle},  {sp::gorilla},  {sp::elephant}, {sp::hyena},
     {sp::crocodile, 0.5f},          {sp::tiger},    {sp::hippo},    {sp::dromader},
-}};
-static_assert([] {
-    for (const Look& look : kLooks)
-        if (look.build == nullptr) return false;
-    return true;
-}(), "every species of the table needs its art builder");
+};
+constexpr std::size_t kLookCount = sizeof(kLooks) / sizeof(kLooks[0]);
+static_assert(kLookCount == game::kSpeciesTable.size(), "one art builder for every species of the table");
 
 }  // namespace
 
 std::span<const AnimalArt> animalArt() {
     static const auto kArt = [] {
-        std::array<AnimalArt, kLooks.size()> art{};
-        for (std::size_t i = 0; i < kLooks.size(); ++i)
+        std::array<AnimalArt, kLookCount> art{};
+        for (std::size_t i = 0; i < kLookCount; ++i)
             art[i] = AnimalArt{game::kSpeciesNames[i], kLooks[i].build, kLooks[i].legSwingScale};
         return art;
     }();
