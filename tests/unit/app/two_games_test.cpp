@@ -10,13 +10,24 @@
 #include <map>
 #include <string>
 
+#include "ads/AdNetworks.h"
+#include "ads/HalvornAds.h"
 #include "app/Game.h"
+#include "hunt/AnimalAlarm.h"
+#include "hunt/AnimalSenses.h"
+#include "hunt/AnimalWound.h"
+#include "hunt/HitMarker.h"
+#include "hunt/HuntReport.h"
+#include "options/Captions.h"
+#include "options/OptionsScreen.h"
 #include "platform/console/Console.h"
 #include "run/EventManager.h"
 #include "run/HuntRecord.h"
 #include "run/HuntRules.h"
 #include "run/RunServices.h"
 #include "run/RunState.h"
+#include "sound/SoundManager.h"
+#include "trophies/TrophyStore.h"
 
 using namespace sr;
 
@@ -78,6 +89,18 @@ TEST(TwoGamesInOneProcess, TheSecondSeesNothingOfTheFirstOnesRun) {
     EXPECT_EQ(game::HuntRecord::listener, nullptr);
     EXPECT_EQ(game::RunServices::sound, nullptr);
     EXPECT_EQ(game::RunServices::ads, nullptr);
+    // The scenes' one-instance components and live rosters went with the scenes.
+    EXPECT_EQ(game::SoundManager::instance, nullptr);
+    EXPECT_EQ(game::HalvornAds::instance, nullptr);
+    EXPECT_EQ(game::AnimalSenses::instance, nullptr);
+    EXPECT_EQ(game::HitMarker::instance, nullptr);
+    EXPECT_EQ(game::HuntReport::instance, nullptr);
+    EXPECT_EQ(game::Captions::instance, nullptr);
+    EXPECT_EQ(game::OptionsScreen::instance, nullptr);
+    EXPECT_EQ(game::TrophyStore::current(), nullptr);
+    EXPECT_TRUE(game::AnimalAlarm::roster().empty());
+    EXPECT_TRUE(game::AnimalWound::roster().empty());
+    EXPECT_TRUE(game::AdNetworks::inOrder().empty());
     {
         GameRun run(second);
         ASSERT_TRUE(run.game);
