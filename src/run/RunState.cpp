@@ -8,7 +8,14 @@ RunState& RunState::current() {
     return *state;
 }
 
-void RunState::reset() { current() = RunState{}; }
+void RunState::reset() {
+    RunState& run = current();
+    // The slots stay where they are (views are bound to them); their values go back to new.
+    std::map<const void*, std::unique_ptr<AnySlot>> slots = std::move(run.slots_);
+    run = RunState{};
+    for (auto& [key, s] : slots) s->clear();
+    run.slots_ = std::move(slots);
+}
 
 LevelInfo& runLevel() { return RunState::current().level; }
 

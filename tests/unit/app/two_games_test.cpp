@@ -117,3 +117,20 @@ TEST(TwoGamesInOneProcess, TheSecondSeesNothingOfTheFirstOnesRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TwoGamesInOneProcess, AResetSetsTheRunsSlotsBackInPlace) {
+    struct Tally {
+        int shots = 0;
+    };
+    Tally& tally = game::RunState::current().slot<Tally>();
+    tally.shots = 3;
+    game::RunState::current().tipsShown = 2;
+    game::RunState::reset();
+    EXPECT_EQ(&game::RunState::current().slot<Tally>(), &tally);   // a view bound to it stays valid
+    EXPECT_EQ(tally.shots, 0);
+    EXPECT_EQ(game::RunState::current().tipsShown, 0u);
+}
+
+}  // namespace
