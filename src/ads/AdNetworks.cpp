@@ -4,32 +4,35 @@
 
 #include "platform/ads_sdk/PrimaryAds.h"
 #include "platform/ads_sdk/SecondaryAds.h"
+#include "run/RunState.h"
 
 namespace sr::game {
 namespace {
-std::vector<InstalledNetwork> g_networks;
+/// The installed networks, in order: the run's (run/RunState.h).
+std::vector<InstalledNetwork>& installed() { return RunState::current().slot<std::vector<InstalledNetwork>>(); }
 const ads_sdk::WallClock* g_clock = nullptr;
 }  // namespace
 
 void AdNetworks::install(std::vector<InstalledNetwork> inOrder, const ads_sdk::WallClock& utcClock) {
-    g_networks = std::move(inOrder);
+    installed() = std::move(inOrder);
     g_clock = &utcClock;
 }
 
 void AdNetworks::uninstall() {
-    g_networks.clear();
+    installed().clear();
     g_clock = nullptr;
 }
 
-std::span<const InstalledNetwork> AdNetworks::inOrder() { return g_networks; }
+std::span<const InstalledNetwork> AdNetworks::inOrder() { return installed(); }
 
 bool AdNetworks::allInstalled() {
-    return !g_networks.empty() &&
-           std::all_of(g_networks.begin(), g_networks.end(), [](const InstalledNetwork& n) { return n.sdk; });
+    const std::vector<InstalledNetwork>& networks = installed();
+    return !networks.empty() &&
+           std::all_of(networks.begin(), networks.end(), [](const InstalledNetwork& n) { return n.sdk; });
 }
 
 ads_sdk::AdSdk* AdNetworks::sdk(std::string_view name) {
-    for (const InstalledNetwork& network : g_networks) {
+    for (const InstalledNetwork& network : installed()) {
         if (network.entry.name == name) return network.sdk;
     }
     return nullptr;

@@ -3,13 +3,14 @@
 #include "ads/AdNetworks.h"
 #include "platform/core/Executor.h"
 #include "platform/ui/UiSystem.h"
+#include "run/RunState.h"
 
 namespace sr::game {
 
 namespace {
 // The host whose cover check the UI holds: a host shutting down after another
 // took over must leave the newer one's check in place.
-AdsHost* g_coverOwner = nullptr;
+AdsHost*& g_coverOwner = RunState::current().slot<AdsHost*>();   // the run's (run/RunState.h)
 }
 
 std::shared_ptr<AdsHost> AdsHost::attach(Engine& engine, Settings settings) {

@@ -39,6 +39,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "run/AdOffers.h"
+#include "run/RunState.h"
 
 namespace sr::game {
 
@@ -75,7 +76,7 @@ public:
     std::shared_ptr<ads_sdk::RewardedAd> PrimaryRewardBasedVideoAd;
     std::shared_ptr<ads_sdk::InterstitialAd> PrimaryInterstitial;
     Event<> OnRewardedVideoLoadedSuccfully;    ///< raised on the main thread per earned reward
-    static inline HalvornAds* instance = nullptr;
+    static inline HalvornAds*& instance = RunState::current().slot<HalvornAds*>();   // run state
     double loadTime = 0.0;                     ///< UTC seconds since 1970 when appOpenAd finished loading
 
     // --- lifecycle -------------------------------------------------------------------

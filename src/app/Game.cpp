@@ -26,6 +26,7 @@
 #include "platform/ui/Widget.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/WindowInput.h"
+#include "run/RunState.h"
 #include "sound/SoundInit.h"
 #include "trophies/TrophiesInit.h"
 #include "trophies/TrophyStore.h"
@@ -53,6 +54,9 @@ std::unique_ptr<Game> Game::start(const Options& options) {
 
 // The start-up order, top to bottom; ~Game stops them in the reverse order.
 bool Game::startSubsystems() {
+    // 0. The run's state: fresh, whatever an earlier Game in this process left.
+    game::RunState::reset();
+
     // 1. The progress store: every scene reads it (Prefs::get) from its first
     //    frame. One game per data dir: the lock comes first (a second copy
     //    says so and exits 3 here, having opened nothing else).
@@ -158,6 +162,7 @@ Game::~Game() {
     audio_.reset();                              // 3. the device closes; the scenes' sources then find none
     engine_.reset();                             // 2. the engine's shutdown hooks, then every scene torn down
     Prefs::install(nullptr);                     // 1. the progress store's final checkpoint
+    game::RunState::reset();                     // 0. the run's state, fresh for a next Game
 }
 
 void Game::headlessFrame() { engine_->frame(kHeadlessFrame); }

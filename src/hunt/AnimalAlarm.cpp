@@ -6,13 +6,13 @@
 
 #include "hunt/WanderingAI.h"
 #include "platform/core/SceneObject.h"
+#include "run/RunState.h"
 
 namespace sr::game {
 namespace {
 
 std::vector<AnimalAlarm*>& liveRoster() {
-    static std::vector<AnimalAlarm*> all;
-    return all;
+    return RunState::current().slot<std::vector<AnimalAlarm*>>();   // the run's (run/RunState.h)
 }
 
 /// An animal of a name outside the table (a test's stand-in) senses as an average grazer.

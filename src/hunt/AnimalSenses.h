@@ -40,6 +40,7 @@
 #include "hunt/SenseGrid.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "run/RunState.h"
 
 namespace sr::game {
 
@@ -55,7 +56,7 @@ struct Wind {
 
 class AnimalSenses : public ComponentOf<AnimalSenses> {
 public:
-    static inline AnimalSenses* instance = nullptr;
+    static inline AnimalSenses*& instance = RunState::current().slot<AnimalSenses*>();   // run state
 
     // Loudness of each sound, as a share of a gunshot (the species' hearing radius).
     static constexpr float kGunshotLoudness = 1.0f;

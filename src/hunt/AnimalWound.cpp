@@ -2,6 +2,7 @@
 
 #include "hunt/WanderingAI.h"
 #include "platform/core/SceneObject.h"
+#include "run/RunState.h"
 #include "platform/nav/NavAgent.h"
 #include "run/HuntRules.h"
 
@@ -9,8 +10,7 @@ namespace sr::game {
 namespace {
 
 std::vector<AnimalWound*>& liveRoster() {
-    static std::vector<AnimalWound*> all;
-    return all;
+    return RunState::current().slot<std::vector<AnimalWound*>>();   // the run's (run/RunState.h)
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "platform/physics/RayHit.h"
 #include "platform/ui/Graphic.h"
 #include "run/HuntScore.h"
+#include "run/RunState.h"
 #include "run/StoredKeys.h"
 
 namespace sr {
@@ -68,7 +69,7 @@ public:
     Ref<SceneObject> Panel_Failed;
     Ref<SceneObject> Panel_Completed;
     /// Which offer started the rewarded video being watched: "time" or "bullet".
-    static inline std::string rewardCaller;
+    static inline std::string& rewardCaller = RunState::current().rewardCaller;
     Ref<SceneObject> Panel_Rewarded_Bullet;   ///< extra-bullet offer; child "window"/"description"
     Ref<SceneObject> Panel_Rewarded_Timeout;  ///< extra-time offer; child "window"/"description"
     Ref<SceneObject> Reticles;                ///< the aiming reticle overlay

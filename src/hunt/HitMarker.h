@@ -7,12 +7,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
+#include "run/RunState.h"
 
 namespace sr::game {
 
 class HitMarker : public ComponentOf<HitMarker> {
 public:
-    static inline HitMarker* instance = nullptr;
+    static inline HitMarker*& instance = RunState::current().slot<HitMarker*>();   // run state
     static constexpr float kShownSeconds = 1.4f;
 
     // --- editor values --------------------------------------------------------------------

@@ -15,12 +15,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
 #include "run/HuntScore.h"
+#include "run/RunState.h"
 
 namespace sr::game {
 
 class HuntReport : public ComponentOf<HuntReport> {
 public:
-    static inline HuntReport* instance = nullptr;
+    static inline HuntReport*& instance = RunState::current().slot<HuntReport*>();   // run state
     /// The rule as the STARS card and docs/hunt.md state it.
     static constexpr const char* kRule =
         "One star for the level, one for placement (zone points average 70: heart-lungs 100, head 70, body 40, "

@@ -18,6 +18,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Graphic.h"
+#include "run/RunState.h"
 #include "run/SceneHandOff.h"
 
 namespace sr::game {
@@ -29,7 +30,7 @@ public:
     static constexpr float kInterstitialMaxSeconds = 2.5f;   ///< game seconds, inclusive
 
     /// The scene to open next (the run's hand-off, under its own name for the console).
-    static inline std::string& SceneName = SceneHandOff::SceneName;
+    static inline std::string& SceneName = RunState::current().sceneName;
 
     // --- editor values ------------------------------------------------------------
     Ref<ui::Image> progressFill;            ///< the bar (horizontal fill 0..1)
@@ -38,7 +39,7 @@ public:
 
     /// Loading screens shown with tips in this run: each shows the next tip,
     /// so no random draw is spent on them (the interstitial's wait keeps its own).
-    static inline std::size_t tipsShown = 0;
+    static inline std::size_t& tipsShown = RunState::current().tipsShown;
 
     /// The hand-off every leaving screen uses: write the target, load the loading screen.
     static void GoTo(const std::string& target) { SceneHandOff::GoTo(target); }

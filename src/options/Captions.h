@@ -25,12 +25,13 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Graphic.h"
+#include "run/RunState.h"
 
 namespace sr::game {
 
 class Captions : public ComponentOf<Captions> {
 public:
-    static inline Captions* instance = nullptr;
+    static inline Captions*& instance = RunState::current().slot<Captions*>();   // run state
 
     // --- editor values (content) -----------------------------------------------------
     Ref<SceneObject> box;        ///< the caption panel (shown while a caption is up)

@@ -23,12 +23,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
+#include "run/RunState.h"
 
 namespace sr::game {
 
 class OptionsScreen : public ComponentOf<OptionsScreen> {
 public:
-    static inline OptionsScreen* instance = nullptr;
+    static inline OptionsScreen*& instance = RunState::current().slot<OptionsScreen*>();   // run state
     static constexpr float kCaptureSeconds = 8.0f;   ///< real seconds a "press a key" waits
 
     // --- editor values (content) -------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RayHit.h"
 #include "run/HuntScore.h"
+#include "run/RunState.h"
 
 namespace sr::game {
 
@@ -22,7 +23,7 @@ class OnArrowReached : public Event<RayHit> {};
 
 class EventManager : public ComponentOf<EventManager> {
 public:
-    static inline EventManager* instance = nullptr;
+    static inline EventManager*& instance = RunState::current().events;   ///< the live scene's hub (run state)
 
     Event<> OnSoundOnOff;
     Event<> OnMusicOnOff;

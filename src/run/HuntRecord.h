@@ -4,11 +4,13 @@
 // completes; the trophy book (trophies/) listens. Nobody listening is fine:
 // the hunt plays the same either way, and a report never changes a rule.
 //
-// The one listener of the run registers in `HuntRecord::listener` and leaves
+// The one listener of the run registers in `HuntRecord::listener` (a field of the run state) and leaves
 // it when it goes. Main thread only.
 
 #include <cstdint>
 #include <string>
+
+#include "run/RunState.h"
 
 namespace sr::game {
 
@@ -34,7 +36,7 @@ public:
     virtual void levelCompleted(const LevelFinish& finish) = 0;
 
     /// The run's listener, or null.
-    static inline HuntRecord* listener = nullptr;
+    static inline HuntRecord*& listener = RunState::current().huntRecordListener;
 };
 
 }  // namespace sr::game

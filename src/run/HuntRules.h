@@ -10,12 +10,13 @@
 
 #include <string_view>
 
+#include "run/GameMode.h"
+#include "run/RunState.h"
+
 namespace sr::game {
 
-enum class GameMode { Classic, Hunter };
-
 struct HuntRules {
-    static inline GameMode mode = GameMode::Classic;
+    static inline GameMode& mode = RunState::current().mode;   ///< the run's rules
     static bool hunter() { return mode == GameMode::Hunter; }
 };
 

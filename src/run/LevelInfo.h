@@ -47,7 +47,7 @@ private:
 namespace sr::game {
 
 /// The run's one level record (`MainScene::levelInfo` names it too): menus
-/// write it, the hunt only reads it. Lives for the run, never freed.
+/// write it, the hunt only reads it. A field of the run state (run/RunState.h).
 LevelInfo& runLevel();
 
 }  // namespace sr::game

@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "run/RunState.h"
+
 namespace sr::game {
 
 struct SceneHandOff {
-    static inline std::string SceneName;   ///< the scene to open next; empty at start, never cleared
+    static inline std::string& SceneName = RunState::current().sceneName;   ///< the scene to open next; empty at start, never cleared
 
     /// Write the target, load the loading screen.
     static void GoTo(const std::string& target);

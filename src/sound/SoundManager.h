@@ -18,6 +18,7 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "run/RunState.h"
 #include "run/SoundCues.h"
 
 namespace sr::game {
@@ -25,7 +26,7 @@ namespace sr::game {
 class SoundManager : public ComponentOf<SoundManager>, public SoundCues {
 public:
     /// The surviving instance; null until the first one is created.
-    static inline SoundManager* instance = nullptr;
+    static inline SoundManager*& instance = RunState::current().slot<SoundManager*>();   // run state
 
     // --- editor values: clips and sources, assigned by the scene ---------------------
     ClipRef BtnClick;       ///< button click

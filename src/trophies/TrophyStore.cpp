@@ -1,10 +1,12 @@
 #include "trophies/TrophyStore.h"
 
 #include "platform/core/Log.h"
+#include "run/RunState.h"
 
 namespace sr::game {
 namespace {
-std::unique_ptr<TrophyStore> g_current;
+/// The installed book: the run's (run/RunState.h), so a next Game finds none.
+std::unique_ptr<TrophyStore>& installed() { return RunState::current().slot<std::unique_ptr<TrophyStore>>(); }
 }  // namespace
 
 std::unique_ptr<TrophyStore> TrophyStore::open(std::filesystem::path file) {
@@ -19,12 +21,12 @@ std::unique_ptr<TrophyStore> TrophyStore::open(std::filesystem::path file) {
 std::unique_ptr<TrophyStore> TrophyStore::inMemory() { return std::unique_ptr<TrophyStore>(new TrophyStore()); }
 
 std::unique_ptr<TrophyStore> TrophyStore::install(std::unique_ptr<TrophyStore> store) {
-    std::swap(g_current, store);
-    HuntRecord::listener = g_current.get();
+    std::swap(installed(), store);
+    HuntRecord::listener = installed().get();
     return store;
 }
 
-TrophyStore* TrophyStore::current() { return g_current.get(); }
+TrophyStore* TrophyStore::current() { return installed().get(); }
 
 void TrophyStore::killTallied(const TrophyKill& kill) {
     book_.addKill(kill);
