@@ -24,6 +24,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
+#include "run/RunState.h"
 
 namespace sr {
 class Aimer;
@@ -33,7 +34,7 @@ namespace sr::game {
 
 class Binoculars : public ComponentOf<Binoculars> {
 public:
-    static inline Binoculars* instance = nullptr;
+    static inline Binoculars*& instance = RunState::current().slot<Binoculars*>();   // run state
     static constexpr float kRangeEverySeconds = 0.1f;
     static constexpr float kEyeDistanceMetres = 0.2f;   ///< the play camera behind its pivot while they are up
     static constexpr float kGrassPitchDegrees = 5.0f;   ///< a look steeper down than this is at the grass near the horse

@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "run/MountTraits.h"
+#include "run/RunState.h"
 
 namespace sr {
 class Horse;
@@ -24,7 +25,7 @@ namespace sr::game {
 
 class HorseTraits : public ComponentOf<HorseTraits> {
 public:
-    static inline HorseTraits* instance = nullptr;
+    static inline HorseTraits*& instance = RunState::current().slot<HorseTraits*>();   // run state
 
     // --- editor values -------------------------------------------------------------------
     Ref<SceneObject> Player;                ///< the rider
