@@ -12,21 +12,21 @@ using namespace menu;
 
 constexpr glm::vec4 kHudPanel = hex(0x2A1D14, 0.78f);
 constexpr glm::vec4 kTrack = hex(0x000000, 0.45f);
-constexpr glm::vec2 kMeterBox{500.0f, 120.0f};
+constexpr glm::vec2 kMeterBox{560.0f, 120.0f};  // room for "Dromader 55%" on one line
 constexpr glm::vec2 kBar{100.0f, 22.0f};
 
 /// One gauge row: its title, a bar (a dark track under a horizontal fill) and its word.
 std::pair<ui::Image*, ui::Text*> gaugeRow(SceneObject& box, const char* name, const char* title, float y) {
     auto row = group(box, name, {0.0f, y}, {kMeterBox.x, 50.0f});
-    label(*row, "Title", title, {-175.0f, 0.0f}, {120.0f, 46.0f}, 28.0f, palette::kCream, true, ui::TextAlign::Left)
+    label(*row, "Title", title, {-205.0f, 0.0f}, {120.0f, 46.0f}, 28.0f, palette::kCream, true, ui::TextAlign::Left)
         ->outline = true;
-    auto track = image(*row, "Track", {-55.0f, 0.0f}, kBar, {kTrack, "", 8.0f});
+    auto track = image(*row, "Track", {-85.0f, 0.0f}, kBar, {kTrack, "", 8.0f});
     auto bar = fill(*track, "Fill", {palette::kGreen, "", 8.0f});
     auto* fillImage = bar->getComponent<ui::Image>();
     fillImage->fill = ui::ImageFill::Horizontal;
     fillImage->fillAmount = 0.0f;
     // Room for the longest: "Crocodile 100%".
-    ui::Text* word = label(*row, "txt_word", "", {128.0f, 0.0f}, {236.0f, 46.0f}, 28.0f, palette::kCream, true,
+    ui::Text* word = label(*row, "txt_word", "", {125.0f, 0.0f}, {290.0f, 46.0f}, 28.0f, palette::kCream, true,
                            ui::TextAlign::Left);
     word->outline = true;
     return {fillImage, word};
@@ -36,7 +36,7 @@ std::pair<ui::Image*, ui::Text*> gaugeRow(SceneObject& box, const char* name, co
 
 void buildNoiseMeter(SceneObject& canvas) {
     // Its left edge lines up with the wind box's (340 wide at x −750).
-    auto meter = group(canvas, "NoiseMeter", {-670.0f, 222.0f}, kMeterBox);
+    auto meter = group(canvas, "NoiseMeter", {-640.0f, 222.0f}, kMeterBox);
     anchorTo(*meter, anchors::kTopLeft);  // under the wind box at every screen shape
     auto box = image(*meter, "NoiseBox", {0.0f, 0.0f}, kMeterBox, {kHudPanel, "panel", 44.0f, true});
     auto [noiseFill, noiseWord] = gaugeRow(*box, "Noise", "NOISE", 27.0f);
