@@ -27,6 +27,7 @@ Module.persist = {
   done: 0, failed: 0, failing: false, lastError: '',
   generation: 0, retryMs: 0, retryTimer: 0, waiters: [],
   suppressHooks: false,
+  stashPending: false,  // the last page's files kept at its going, not yet saved here
 };
 var kStoreDbName = '/persist', kStoreName = 'FILE_DATA', kStoreVersion = 21;
 var kStoreLock = 'savanna-rider-store', kStoreChannel = 'savanna-rider-store';
@@ -179,7 +180,17 @@ function srLoad(callback) {
       if (err) { srNoteFailure('reading', err); return callback(); }
       srReadRemote(db, remote, function (err) {
         if (err) { srNoteFailure('reading', err); return callback(); }
+        var stashed = false;
+        try {
+          stashed = srTakeStash();
+        } catch (e) {
+          stashed = false;  // a damaged copy: what IndexedDB had stands
+        }
         p.loaded = true;
+        if (stashed) {
+          p.stashPending = true;
+          srScheduleSync();
+        }
         callback();
       });
     });
@@ -198,6 +209,10 @@ function srFinishSave(generation, err) {
     p.retryTimer = setTimeout(srScheduleSync, p.retryMs);
   } else {
     p.done++;
+    if (p.stashPending) {
+      p.stashPending = false;
+      try { localStorage.removeItem(kStashKey); } catch (e) { /* nothing to let go */ }
+    }
     p.failing = false;
     p.lastError = '';
     p.retryMs = 0;
@@ -250,10 +265,61 @@ function srWritten(path) {
 
 // A tab closed or reloaded right after a write: a save still to come would
 // never run, so every file is put at once, in a transaction begun while the
-// page goes (IndexedDB finishes it).
+// page goes. On a loaded machine the page may be torn down before that
+// transaction reaches IndexedDB, so the files are also kept, synchronously,
+// in localStorage; the next start takes them over what IndexedDB had and
+// saves them there, then lets the copy go.
+var kStashKey = 'savanna-rider-unsaved';
+function srBytesToText(bytes) {
+  var text = '';
+  for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}
+function srTextToBytes(text) {
+  var raw = atob(text), bytes = new Uint8Array(raw.length);
+  for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+  return bytes;
+}
+function srStash() {
+  var local = srLocalSet(), files = {};
+  Object.keys(local).forEach(function (path) {
+    var stat = FS.stat(path);
+    files[path] = { t: stat.mtime.getTime(), m: stat.mode, d: FS.isFile(stat.mode) ? srBytesToText(FS.readFile(path)) : null };
+  });
+  localStorage.setItem(kStashKey, JSON.stringify(files));
+}
+// Makes the in-memory files what the last page kept at its going; false when it kept nothing.
+function srTakeStash() {
+  var text = localStorage.getItem(kStashKey);
+  if (!text) return false;
+  var files = JSON.parse(text), paths = Object.keys(files).sort(), p = Module.persist;
+  p.suppressHooks = true;  // putting the files back is no write of the game's
+  try {
+    paths.forEach(function (path) { if (FS.isDir(files[path].m)) FS.mkdirTree(path, files[path].m); });
+    Object.keys(srLocalSet()).forEach(function (path) {
+      if (!files[path] && FS.isFile(FS.stat(path).mode)) FS.unlink(path);
+    });
+    paths.forEach(function (path) {
+      var f = files[path];
+      if (!FS.isDir(f.m)) FS.writeFile(path, srTextToBytes(f.d), { canOwn: true });
+      FS.chmod(path, f.m);
+      FS.utime(path, f.t, f.t);
+    });
+  } finally {
+    p.suppressHooks = false;
+  }
+  return true;
+}
+
 addEventListener('pagehide', function () {
   var p = Module.persist;
-  if (!(p.scheduled || p.running) || !p.owner || !p.loaded || !srDb) return;
+  if (!(p.scheduled || p.running || p.stashPending) || !p.owner || !p.loaded) return;
+  try {
+    srStash();
+  } catch (e) {
+    /* no room or no localStorage: the transaction below is all there is */
+  }
+  if (!srDb) return;
   try {
     var local = srLocalSet(), store = srDb.transaction([kStoreName], 'readwrite').objectStore(kStoreName);
     Object.keys(local).sort().forEach(function (path) {
