@@ -51,7 +51,10 @@ RigidBody* Collider::attachedRigidbody() const { return object().getComponent<Ri
 bool Collider::bounds(glm::vec3* min, glm::vec3* max) const {
     if (!live_->system) return false;
     if (!live_->handle.valid()) live_->system->flushPending();
-    return live_->system && live_->system->world().bounds(live_->handle, min, max);
+    if (!live_->system) return false;
+    // Where the last push put it: a step may have held its pose back.
+    live_->system->catchUpColliders();
+    return live_->system->world().bounds(live_->handle, min, max);
 }
 
 void Collider::onEnable() { PhysicsSystem::of(object()).add(*this); }

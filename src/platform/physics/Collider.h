@@ -66,6 +66,7 @@ private:
         glm::vec3 lastPosition{0.0f};       // the pose last given to the world
         glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
         int lastLayer = 0;
+        bool behind = false;                // lastPosition/lastRotation not given to the world yet
     };
     FreshOnCopy<Live> live_;
 

@@ -200,6 +200,7 @@ void PhysicsSystem::rebuild(RigidBody& b) {
 
 void PhysicsSystem::pushTransforms() {
     if (!pendingColliders_.empty() || !pendingBodies_.empty()) flushPending();
+    const bool hold = holdColliders_;
     for (Collider* c : moving_) {
         Collider::Live& l = *c->live_;
         if (l.body) continue;   // moved through its body below
@@ -207,10 +208,15 @@ void PhysicsSystem::pushTransforms() {
         glm::quat q;
         c->shapePose(&p, &q);
         if (p != l.lastPosition || q != l.lastRotation) {
-            world_.setColliderPose(l.handle, p, q);
             l.lastPosition = p;
             l.lastRotation = q;
+            l.behind = true;
         }
+        if (l.behind && !hold) {
+            world_.setColliderPose(l.handle, l.lastPosition, l.lastRotation);
+            l.behind = false;
+        }
+        collidersBehind_ = collidersBehind_ || l.behind;
         if (int layer = c->object().layer(); layer != l.lastLayer) {
             world_.setColliderLayer(l.handle, std::clamp(layer, 0, physics::kLayerCount - 1));
             l.lastLayer = layer;
@@ -233,6 +239,24 @@ void PhysicsSystem::pushTransforms() {
     }
     pushedFrame_ = currentFrame();
     dirty_ = false;
+    if (!hold) collidersBehind_ = false;
+}
+
+void PhysicsSystem::catchUpColliders() {
+    if (!collidersBehind_) return;
+    for (Collider* c : moving_) {
+        Collider::Live& l = *c->live_;
+        if (!l.behind) continue;
+        if (!l.body) world_.setColliderPose(l.handle, l.lastPosition, l.lastRotation);
+        l.behind = false;
+    }
+    collidersBehind_ = false;
+}
+
+bool PhysicsSystem::stepMovesBodies() const {
+    if (world_.dynamicBodyCount() > 0) return true;
+    // A body's fields are given to the world during the push: one set dynamic moves in this step.
+    return std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* b) { return !b->isKinematic; });
 }
 
 void PhysicsSystem::pullBodies() {
@@ -254,7 +278,10 @@ void PhysicsSystem::pullBodies() {
 }
 
 void PhysicsSystem::onPhysicsStep(float dt) {
+    if (!pendingColliders_.empty() || !pendingBodies_.empty()) flushPending();
+    holdColliders_ = !stepMovesBodies();
     pushTransforms();
+    holdColliders_ = false;
     world_.step(dt);
     pullBodies();
 }
@@ -264,7 +291,7 @@ void PhysicsSystem::onAfterUpdate() { dirty_ = true; }
 void PhysicsSystem::syncTransforms() { pushTransforms(); }
 
 bool PhysicsSystem::stale() const {
-    return dirty_ || pushedFrame_ != currentFrame() || !pendingColliders_.empty() || !pendingBodies_.empty();
+    return dirty_ || collidersBehind_ || pushedFrame_ != currentFrame() || !pendingColliders_.empty() || !pendingBodies_.empty();
 }
 
 // [SECTION] queries ---------------------------------------------------------------------------

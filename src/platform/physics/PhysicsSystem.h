@@ -6,7 +6,10 @@
 //
 // [SECTION] One physics step (engine step 5, after components' onPhysicsStep)
 //   1. push: moved transforms move their colliders, kinematic bodies and
-//      (when moved by the game) dynamic bodies
+//      (when moved by the game) dynamic bodies; with no dynamic body in the
+//      world the step reads no collider, so a moved collider's pose is only
+//      noted then and given to the world by the next query, `bounds` read or
+//      step with a dynamic body (where a query finds it the same)
 //   2. step the world by 0.02 s (nothing to do without dynamic bodies)
 //   3. pull: dynamic bodies write their poses to their transforms
 //
@@ -82,6 +85,8 @@ public:
     void rebuild(RigidBody& body);
     /// Re-reads a collider's fields now.
     void rejoin(Collider& collider);
+    /// Gives the world the collider poses the steps recorded and held back.
+    void catchUpColliders();
 
 private:
     void join(Collider& collider);
@@ -89,6 +94,8 @@ private:
     void leave(Collider& collider);
     void leave(RigidBody& body);
     void pushTransforms();
+    /// True when the next step could move a body (one is dynamic, or will be).
+    bool stepMovesBodies() const;
     void pullBodies();
     RayHit sceneHit(const physics::RayHit& hit) const;
     bool stale() const;
@@ -102,6 +109,12 @@ private:
     std::vector<RigidBody*> bodies_;
     std::uint64_t pushedFrame_ = ~0ull;
     bool dirty_ = true;
+    // A step that moves no body reads no collider, so there the moved
+    // colliders' poses are only recorded, and given to the world when
+    // something reads it (a query, a collider's bounds, a step that moves a
+    // body), in the same state as if each step had given them.
+    bool holdColliders_ = false;
+    bool collidersBehind_ = false;
 };
 
 }  // namespace sr

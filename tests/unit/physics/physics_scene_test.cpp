@@ -46,6 +46,13 @@ struct PhysicsScene : ::testing::Test {
     }
 };
 
+// Looks straight down at `at` in its update, as the game's components ask the world mid-frame.
+struct Lookout : ComponentOf<Lookout> {
+    glm::vec3 at{0.0f};
+    SceneObject* seen = nullptr;
+    void onUpdate() override { seen = Physics::raycast(at + glm::vec3(0, 10, 0), kDown).root(); }
+};
+
 }  // namespace
 
 TEST_F(PhysicsScene, HitLeadsToColliderTransformAndTaggedRoot) {
@@ -96,6 +103,47 @@ TEST_F(PhysicsScene, CollidersFollowTheirTransformsAndLayers) {
     engine.flushDeferred();
     EXPECT_FALSE(zebra);
     EXPECT_EQ(Physics::raycast({-6, 10, 5}, kDown).root()->name(), "Terrain");
+}
+
+// Steps that move no body leave the moved colliders' poses for whoever reads
+// the world next: a query, a collider's bounds, the step a body falls in.
+TEST_F(PhysicsScene, CollidersMovedBetweenStepsThatMoveNoBodyAreWhereTheyWereLeft) {
+    auto zebra = animal("Zebra", {3, 0, 0});
+    Collider* body = zebra->findChild("Body")->getComponent<Collider>();
+    frames(3);                                     // in the world since the first step
+    zebra->transform().setPosition({-6, 0, 5});   // as the nav system moves animals
+    frames(3);                                     // physics steps in between, no query
+    glm::vec3 lo, hi;
+    ASSERT_TRUE(body->bounds(&lo, &hi));
+    EXPECT_NEAR(0.5f * (lo.x + hi.x), -6.0f, 1e-4f);
+    EXPECT_NEAR(0.5f * (lo.z + hi.z), 5.0f, 1e-4f);
+
+    // Moved again by hand and then stepped: a ray finds it at the new place only.
+    zebra->transform().setPosition({8, 0, -4});
+    frames(2);
+    EXPECT_EQ(Physics::raycast({8, 10, -4}, kDown).root(), zebra.get());
+    EXPECT_EQ(Physics::raycast({-6, 10, 5}, kDown).root()->name(), "Terrain");
+
+    // Moved just before frames with and without a step: a query in the same frame sees the move.
+    auto* lookout = SceneObject::create("Lookout")->addComponent<Lookout>();
+    for (float x : {10.0f, 12.0f, 14.0f}) {
+        zebra->transform().setPosition({x, 0, 0});
+        lookout->at = {x, 0, 0};
+        frames(1);
+        EXPECT_EQ(lookout->seen, zebra.get()) << "at x = " << x;
+    }
+
+    // Moved once more, then a ball dropped on it lands on its back, not on the ground.
+    zebra->transform().setPosition({-2, 0, -2});
+    frames(2);
+    auto ball = SceneObject::create("Ball");
+    ball->transform().setPosition({-2, 4, -2});
+    auto* c = ball->addComponent<Collider>();
+    c->shape = ShapeKind::Sphere;
+    c->radius = 0.25f;
+    ball->addComponent<RigidBody>();
+    frames(120);
+    EXPECT_NEAR(ball->transform().position().y, 1.75f, 0.05f);   // the box's top at 1.5 m
 }
 
 TEST_F(PhysicsScene, ScaledObjectsScaleTheirColliders) {
