@@ -17,6 +17,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <DetourCommon.h>
@@ -52,6 +53,8 @@ struct AgentSlot {
     glm::vec3 velocity{0.0f};
     glm::vec3 destination{0.0f};
     glm::vec3 pathEnd{0.0f};    // where the path ends: the destination, or the nearest reachable point
+    float pathLeft = 0.0f;      // the path left as the last update measured it, while pathLeftAt is current
+    std::uint64_t pathLeftAt = 0;
     float heading = 0.0f;       // degrees
 };
 
@@ -173,7 +176,15 @@ struct NavCrowd::Impl {
         standerCandidates.reserve(std::size_t(poolSize));
     }
 
-    AgentSlot* get(AgentHandle h) { return slots.get(h); }
+    // Every change to the crowd (an update, or a call that may change an
+    // agent) starts a new revision: what an update measured of an agent
+    // holds until then. The game asks each walking animal's path left every
+    // frame; the update has just measured it.
+    std::uint64_t revision = 1;
+    AgentSlot* get(AgentHandle h) {
+        ++revision;
+        return slots.get(h);
+    }
     const AgentSlot* get(AgentHandle h) const { return slots.get(h); }
 
     // The crowd has 16 query filters; agents share one per distinct area mask.
@@ -314,7 +325,9 @@ struct NavCrowd::Impl {
                 }
                 if (ts != DT_CROWDAGENT_TARGET_VALID) break;   // replanning
                 s.pathEnd = vec(ag->corridor.getTarget());
-                if (pathRemaining(*ag, s.pathEnd) <= arriveDistance(s)) arrive(s);
+                s.pathLeft = pathRemaining(*ag, s.pathEnd);
+                s.pathLeftAt = revision;
+                if (s.pathLeft <= arriveDistance(s)) arrive(s);
                 break;
             case Move::Braking:
                 if (glm::length(s.pathEnd - s.position) <= arriveDistance(s)) arrive(s);
@@ -362,8 +375,9 @@ struct NavCrowd::Impl {
             case Move::Idle: return 0.0f;
             case Move::Pending: d = glm::length(s.destination - s.position); break;
             case Move::Following:
-                d = s.crowdIndex == kNone ? glm::length(s.pathEnd - s.position)
-                                          : pathRemaining(*crowd->getAgent(s.crowdIndex), s.pathEnd);
+                d = s.crowdIndex == kNone       ? glm::length(s.pathEnd - s.position)
+                    : s.pathLeftAt == revision ? s.pathLeft
+                                               : pathRemaining(*crowd->getAgent(s.crowdIndex), s.pathEnd);
                 break;
             case Move::Braking:
             case Move::Arrived: d = glm::length(s.pathEnd - s.position); break;
@@ -404,6 +418,7 @@ const NavMesh* NavCrowd::mesh() const { return impl_->mesh.get(); }
 Status NavCrowd::addAgent(const glm::vec3& position, const AgentParams& params, AgentHandle* out) {
     if (out) *out = {};
     Impl& m = *impl_;
+    ++m.revision;   // growing the pool re-seats the others
     if (!m.crowd) return Status::NotReady;
     if (!finite(position) || !paramsValid(params, m.maxRadius)) return Status::InvalidParam;
     if (m.slots.full()) return Status::PoolFull;
@@ -432,7 +447,7 @@ Status NavCrowd::removeAgent(AgentHandle h) {
     return Status::Ok;
 }
 
-bool NavCrowd::isValid(AgentHandle h) const { return impl_->get(h) != nullptr; }
+bool NavCrowd::isValid(AgentHandle h) const { return std::as_const(*impl_).get(h) != nullptr; }
 int NavCrowd::agentCount() const { return int(impl_->slots.size()); }
 
 Status NavCrowd::setParams(AgentHandle h, const AgentParams& params) {
@@ -447,7 +462,7 @@ Status NavCrowd::setParams(AgentHandle h, const AgentParams& params) {
 }
 
 const AgentParams* NavCrowd::params(AgentHandle h) const {
-    const AgentSlot* s = impl_->get(h);
+    const AgentSlot* s = std::as_const(*impl_).get(h);
     return s ? &s->params : nullptr;
 }
 
@@ -558,53 +573,53 @@ Status NavCrowd::setHeading(AgentHandle h, float yawDegrees) {
 // [SECTION] state ---------------------------------------------------------------------
 
 bool NavCrowd::pathPending(AgentHandle h) const {
-    const AgentSlot* s = impl_->get(h);
+    const AgentSlot* s = std::as_const(*impl_).get(h);
     return s && s->move == Move::Pending;
 }
 
 bool NavCrowd::hasDestination(AgentHandle h) const {
-    const AgentSlot* s = impl_->get(h);
+    const AgentSlot* s = std::as_const(*impl_).get(h);
     return s && s->move != Move::Idle;
 }
 
 bool NavCrowd::isStopped(AgentHandle h) const {
-    const AgentSlot* s = impl_->get(h);
+    const AgentSlot* s = std::as_const(*impl_).get(h);
     return s && s->stopped;
 }
 
 bool NavCrowd::isEnabled(AgentHandle h) const {
-    const AgentSlot* s = impl_->get(h);
+    const AgentSlot* s = std::as_const(*impl_).get(h);
     return s && s->crowdIndex != kNone;
 }
 
 float NavCrowd::remainingDistance(AgentHandle h) const {
-    const AgentSlot* s = impl_->get(h);
-    return s ? impl_->remaining(*s) : 0.0f;
+    const AgentSlot* s = std::as_const(*impl_).get(h);
+    return s ? std::as_const(*impl_).remaining(*s) : 0.0f;
 }
 
 bool NavCrowd::reachedWithin(AgentHandle h, float metres) const {
-    const AgentSlot* s = impl_->get(h);
+    const AgentSlot* s = std::as_const(*impl_).get(h);
     if (!s) return 0.0f <= metres;
-    return s->move != Move::Pending && impl_->remaining(*s) <= metres;
+    return s->move != Move::Pending && std::as_const(*impl_).remaining(*s) <= metres;
 }
 
 glm::vec3 NavCrowd::position(AgentHandle h) const {
-    const AgentSlot* s = impl_->get(h);
+    const AgentSlot* s = std::as_const(*impl_).get(h);
     return s ? s->position : glm::vec3(0.0f);
 }
 
 glm::vec3 NavCrowd::velocity(AgentHandle h) const {
-    const AgentSlot* s = impl_->get(h);
+    const AgentSlot* s = std::as_const(*impl_).get(h);
     return s ? s->velocity : glm::vec3(0.0f);
 }
 
 glm::vec3 NavCrowd::destination(AgentHandle h) const {
-    const AgentSlot* s = impl_->get(h);
+    const AgentSlot* s = std::as_const(*impl_).get(h);
     return s ? s->destination : glm::vec3(0.0f);
 }
 
 float NavCrowd::headingDegrees(AgentHandle h) const {
-    const AgentSlot* s = impl_->get(h);
+    const AgentSlot* s = std::as_const(*impl_).get(h);
     return s ? s->heading : 0.0f;
 }
 
@@ -620,6 +635,7 @@ void NavCrowd::update(float seconds) {
     Impl& m = *impl_;
     if (!m.crowd || !std::isfinite(seconds) || seconds <= 0.0f) return;
     ++m.frame;
+    ++m.revision;
     for (int i : m.enabled) {
         AgentSlot& s = m.slots.at(std::uint32_t(i));
         m.steerBraking(s);
