@@ -85,10 +85,13 @@ bool WanderingAI::stalledAt(WalkWatch& walk, const glm::vec3& position) {
     return Engine::current().time().time - walk.since >= kStallSeconds;
 }
 
-bool WanderingAI::stalled(WalkWatch& walk) const {
+bool WanderingAI::walkOver(WalkWatch& walk) const {
     const NavAgent* a = agent.get();
+    // One question to the crowd a frame: arrived, or where the path stands.
+    const nav::WalkProgress progress = a ? a->progress() : nav::WalkProgress::UnderWay;
+    if (progress == nav::WalkProgress::Reached) return true;
     // While the path is being computed the animal has not set off yet.
-    if (a && a->pathPending()) {
+    if (progress == nav::WalkProgress::Pending) {
         restart(walk, transform().position());
         return false;
     }
@@ -107,7 +110,7 @@ Sequence WanderingAI::WanderCycle() {
     if (a) a->speed = kWalkSpeed;
     const glm::vec3 start = transform().position();
     WalkWatch walk{{start.x, start.z}, Engine::current().time().time};
-    co_await waitUntil([this, &walk] { return arrived() || stalled(walk); });
+    co_await waitUntil([this, &walk] { return walkOver(walk); });
     // Stalled: it got as close as it could and stands there, so the per-frame
     // check sees it arrived too.
     if (NavAgent* stuck = agent.get(); stuck && !arrived()) stuck->resetPath();

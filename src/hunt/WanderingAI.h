@@ -111,7 +111,8 @@ private:
         int detours = 0;             ///< taken in this flight: each tries the next way round
     };
     bool arrived() const;
-    bool stalled(WalkWatch& walk) const;
+    /// Arrived, or stalled (see WalkWatch): the walk's end, asked once a frame.
+    bool walkOver(WalkWatch& walk) const;
     static void restart(WalkWatch& walk, const glm::vec3& position);
     static bool stalledAt(WalkWatch& walk, const glm::vec3& position);
     void play(const char* clip);

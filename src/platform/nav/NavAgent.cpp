@@ -40,6 +40,11 @@ bool NavAgent::reachedStoppingDistance() const {
     return live_->system->crowd().reachedWithin(live_->handle, stoppingDistance);
 }
 
+nav::WalkProgress NavAgent::progress() const {
+    if (!live_->system) return reachedStoppingDistance() ? nav::WalkProgress::Reached : nav::WalkProgress::UnderWay;
+    return live_->system->crowd().progress(live_->handle, stoppingDistance);
+}
+
 bool NavAgent::hasPath() const { return live_->system && live_->system->crowd().hasDestination(live_->handle); }
 
 glm::vec3 NavAgent::velocity() const {

@@ -46,6 +46,9 @@ public:
     /// !pathPending() && remainingDistance() <= stoppingDistance, asked of the
     /// crowd once (the wandering asks it of every animal every frame).
     bool reachedStoppingDistance() const;
+    /// pathPending() and reachedStoppingDistance() in one question to the
+    /// crowd (Pending, Reached or UnderWay).
+    nav::WalkProgress progress() const;
     bool hasPath() const;
     glm::vec3 velocity() const;       ///< m/s
     bool isOnNavMesh() const;

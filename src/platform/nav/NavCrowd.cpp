@@ -603,6 +603,13 @@ bool NavCrowd::reachedWithin(AgentHandle h, float metres) const {
     return s->move != Move::Pending && std::as_const(*impl_).remaining(*s) <= metres;
 }
 
+WalkProgress NavCrowd::progress(AgentHandle h, float metres) const {
+    const AgentSlot* s = std::as_const(*impl_).get(h);
+    if (!s) return 0.0f <= metres ? WalkProgress::Reached : WalkProgress::UnderWay;
+    if (s->move == Move::Pending) return WalkProgress::Pending;
+    return impl_->remaining(*s) <= metres ? WalkProgress::Reached : WalkProgress::UnderWay;
+}
+
 glm::vec3 NavCrowd::position(AgentHandle h) const {
     const AgentSlot* s = std::as_const(*impl_).get(h);
     return s ? s->position : glm::vec3(0.0f);

@@ -96,6 +96,8 @@ public:
     float remainingDistance(AgentHandle agent) const;
     /// !pathPending(agent) && remainingDistance(agent) <= metres, in one look-up.
     bool reachedWithin(AgentHandle agent, float metres) const;
+    /// pathPending and reachedWithin(metres) together, in one look-up.
+    WalkProgress progress(AgentHandle agent, float metres) const;
     glm::vec3 position(AgentHandle agent) const;       ///< on the mesh, metres
     glm::vec3 velocity(AgentHandle agent) const;       ///< m/s
     glm::vec3 destination(AgentHandle agent) const;    ///< the projected target

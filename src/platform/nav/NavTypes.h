@@ -74,6 +74,13 @@ enum class AvoidanceQuality : std::uint8_t {
     High,     ///< 67 samples
 };
 
+/// Where an agent's move stands, against a stopping distance.
+enum class WalkProgress : std::uint8_t {
+    Pending,    ///< its path is still being computed
+    Reached,    ///< within the stopping distance of its end (or nowhere to go)
+    UnderWay,   ///< walking, farther than that from its end
+};
+
 struct AgentParams {
     float radius = 0.5f;             ///< metres [Limit: 0 < radius <= the crowd's maxAgentRadius]
     float height = 2.0f;             ///< metres [Limit: > 0]
