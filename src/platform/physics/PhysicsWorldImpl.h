@@ -68,6 +68,17 @@ struct RaySegment {
     float length = 0.0f;          // metres from `from` to `to`
 };
 
+// Bullet's pools of contact manifolds and pair algorithms are made whole at
+// the start, every element linked, so all of their pages are resident: 4,096
+// of each by default, 4 MB. A hunt's pairs are a few dozen; past the pools
+// Bullet takes each new one from the heap, the same objects.
+inline btDefaultCollisionConstructionInfo pooledCollisionMemory() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace detail
 
 struct PhysicsWorld::Impl {
@@ -76,7 +87,7 @@ struct PhysicsWorld::Impl {
     using RaySegment = detail::RaySegment;
 
     PhysicsWorldDesc desc;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{detail::pooledCollisionMemory()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

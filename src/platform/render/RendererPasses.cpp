@@ -13,6 +13,7 @@
 
 #include "platform/render/RendererImpl.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/TextureSampling.h"
 
 namespace sr::render {
 
@@ -367,13 +368,10 @@ void Renderer::Impl::uploadAtlas() {
         // block brings its own clear border), so it is never filled here.
         glGenTextures(1, &atlasTexture);
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        setSingleLevelSampling();  // before the storage: else the driver sizes it for a mip chain
         const glm::ivec2 size = atlas.size();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         atlasTextureGeneration = atlas.sizeGeneration();
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     if (!atlas.pendingWrites().empty()) {
