@@ -70,12 +70,14 @@ struct RaySegment {
 
 // Bullet's pools of contact manifolds and pair algorithms are made whole at
 // the start, every element linked, so all of their pages are resident: 4,096
-// of each by default, 4 MB. A hunt's pairs are a few dozen; past the pools
-// Bullet takes each new one from the heap, the same objects.
+// of each by default, 4 MB. A hunt steps its world only while a dynamic body
+// is in it (most of a hunt none: no pair is kept) and a query holds an
+// algorithm or two at a time; past the pools Bullet takes each new one from
+// the heap, the same objects.
 inline btDefaultCollisionConstructionInfo pooledCollisionMemory() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
 
