@@ -125,7 +125,7 @@ TEST(UiAtlas, WritesWaitAsBlocksWithAClearBorderUntilUploaded) {
     EXPECT_EQ(pendingTexel(atlas, glyph->x + 1, glyph->y + 1), -1);
     ASSERT_EQ(atlas.pendingWrites().size(), 1u);
 
-    // Once uploaded nothing is kept; replacing a sprite sends every sprite again, once.
+    // Once uploaded nothing is kept; a new sprite and a replaced one are each sent once.
     atlas.clearPendingWrites();
     ASSERT_TRUE(atlas.addSprite("b", filled(2, 2, 50)));
     ASSERT_TRUE(atlas.addSprite("a", filled(8, 8, 120)));
@@ -135,8 +135,9 @@ TEST(UiAtlas, WritesWaitAsBlocksWithAClearBorderUntilUploaded) {
 }
 
 // The atlas grows 1024² → 1024×2048 → 2048² when full, each time keeping
-// every sprite where it was and writing it again (the new texture starts
-// empty); glyphs are dropped. At its largest it only drops the glyphs.
+// every sprite where it was (the renderer copies the old texture's texels
+// into the new one, so nothing is written again but the sprite that did not
+// fit); glyphs are dropped. At its largest it only drops the glyphs.
 TEST(UiAtlas, GrowsWhenFullKeepingSpritePlacesAndDropsGlyphsAtItsLargest) {
     UiAtlas atlas;
     const std::vector<glm::ivec2> sizes = {{1024, 1024}, {1024, 2048}, {2048, 2048}};
@@ -150,15 +151,19 @@ TEST(UiAtlas, GrowsWhenFullKeepingSpritePlacesAndDropsGlyphsAtItsLargest) {
         for (const std::string& n : names) placesBefore.push_back(atlas.sprite(n)->atPx);
         names.push_back("s" + std::to_string(i));
         ASSERT_TRUE(atlas.addSprite(names.back(), filled(500, 500, static_cast<std::uint8_t>(i + 1)))) << i;
-        if (atlas.size() == before) continue;
+        if (atlas.size() == before) {
+            atlas.clearPendingWrites();  // uploaded
+            continue;
+        }
         EXPECT_EQ(atlas.sizeGeneration(), generation + 1);
         seen.push_back(atlas.size());
         for (std::size_t k = 0; k + 1 < names.size(); ++k) EXPECT_EQ(atlas.sprite(names[k])->atPx, placesBefore[k]) << k;
-        // Every sprite is sent again, each from its own source, and its UVs follow the new size.
-        EXPECT_EQ(atlas.pendingWrites().size(), names.size());
+        // Only the new sprite waits to be sent; every sprite's UVs follow the new size.
+        ASSERT_EQ(atlas.pendingWrites().size(), 1u);
+        const SpriteRegion* added = atlas.sprite(names.back());
+        EXPECT_EQ(pendingTexel(atlas, added->atPx.x, added->atPx.y), static_cast<int>(names.size()));
         for (std::size_t k = 0; k < names.size(); ++k) {
             const SpriteRegion* r = atlas.sprite(names[k]);
-            EXPECT_EQ(pendingTexel(atlas, r->atPx.x, r->atPx.y), static_cast<int>(k + 1)) << k;
             EXPECT_EQ(glm::ivec2(r->uvMin * glm::vec2(atlas.size()) - 0.5f + 0.01f), r->atPx) << k;
         }
         atlas.clearPendingWrites();
@@ -192,9 +197,9 @@ TEST(UiAtlas, AGlyphThatDoesNotFitMakesTheAtlasGrowAtTheNextFrame) {
     const std::uint64_t epoch = atlas.glyphEpoch();
     ASSERT_TRUE(atlas.applyGlyphReset());
     EXPECT_EQ(atlas.size(), glm::ivec2(1024, 2048));
-    EXPECT_GT(atlas.glyphEpoch(), epoch);  // the glyphs' texels were only in the old texture
-    ASSERT_EQ(atlas.pendingWrites().size(), 1u);  // the sprite, to be written into the new one
-    EXPECT_EQ(atlas.pendingWrites()[0].glyph, false);
+    EXPECT_GT(atlas.glyphEpoch(), epoch);  // the glyphs' places are free again
+    EXPECT_TRUE(atlas.pendingWrites().empty());  // the sprite comes along with the old texture's texels
+    EXPECT_EQ(atlas.sprite("a")->atPx, glm::ivec2(AtlasPacker::kPadding));
     EXPECT_FALSE(atlas.applyGlyphReset());  // nothing asked since
 }
 

@@ -68,6 +68,19 @@ struct RaySegment {
     float length = 0.0f;          // metres from `from` to `to`
 };
 
+// Bullet's pools of contact manifolds and pair algorithms are made whole at
+// the start, every element linked, so all of their pages are resident: 4,096
+// of each by default, 4 MB. A hunt steps its world only while a dynamic body
+// is in it (most of a hunt none: no pair is kept) and a query holds an
+// algorithm or two at a time; past the pools Bullet takes each new one from
+// the heap, the same objects.
+inline btDefaultCollisionConstructionInfo pooledCollisionMemory() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace detail
 
 struct PhysicsWorld::Impl {
@@ -76,7 +89,7 @@ struct PhysicsWorld::Impl {
     using RaySegment = detail::RaySegment;
 
     PhysicsWorldDesc desc;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{detail::pooledCollisionMemory()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

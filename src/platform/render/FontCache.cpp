@@ -63,6 +63,16 @@ FontCache::Font* FontCache::font(FontKey key) {
     return &f;
 }
 
+void FontCache::forgetLibraryGlyphs() {
+    // SDL_ttf empties a font's glyph cache whenever its hinting is set; the
+    // same hinting again changes nothing else.
+    for (auto& [k, f] : fonts_)
+        if (f.ttf && f.libraryHoldsGlyphs) {
+            TTF_SetFontHinting(f.ttf, TTF_HINTING_LIGHT);
+            f.libraryHoldsGlyphs = false;
+        }
+}
+
 FontMetrics FontCache::metrics(FontKey key) {
     Font* f = font(key);
     return f ? f->metrics : FontMetrics{};
@@ -75,6 +85,7 @@ int FontCache::advance(FontKey key, char32_t c) {
     if (it != f->advances.end()) return it->second;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     if (TTF_GlyphMetrics32(f->ttf, c, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+    f->libraryHoldsGlyphs = true;
     f->advances.emplace(c, adv);
     return adv;
 }
@@ -149,6 +160,7 @@ GlyphCoverage render(TTF_Font* ttf, char32_t c, int ascent) {
 GlyphBitmap FontCache::rasterise(Font& f, char32_t c, int outlinePx, UiAtlas& atlas) {
     GlyphBitmap bitmap;
     GlyphCoverage coverage = render(f.ttf, c, f.metrics.ascent);
+    f.libraryHoldsGlyphs = true;
     if (coverage.w == 0) return bitmap;  // no ink: a space
     if (outlinePx > 0) coverage = dilateCoverage(coverage, outlinePx);
     std::optional<glm::ivec2> at = atlas.allocateGlyph(coverage.w, coverage.h);

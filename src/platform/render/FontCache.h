@@ -67,6 +67,12 @@ public:
         FontKey key_;
     };
 
+    /// Lets SDL_ttf drop the glyphs it loaded and rendered for us: each is
+    /// kept here (its advance) and in the atlas (its texels) already, and
+    /// SDL_ttf would keep its own copy of every one for as long as the font
+    /// is open (about 1.1 kB a glyph at 48 px). Between frames.
+    void forgetLibraryGlyphs();
+
     /// Fonts kept open at once before the least useful are closed.
     static constexpr std::size_t kMaxOpenFonts = 24;
 
@@ -75,6 +81,7 @@ private:
         TTF_Font* ttf = nullptr;
         FontMetrics metrics;
         std::unordered_map<char32_t, int> advances;
+        bool libraryHoldsGlyphs = false;  ///< SDL_ttf loaded a glyph since `forgetLibraryGlyphs`
     };
     Font* font(FontKey key);
     GlyphBitmap rasterise(Font& font, char32_t codepoint, int outlinePx, UiAtlas& atlas);

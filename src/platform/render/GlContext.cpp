@@ -163,8 +163,6 @@ bool GlContext::tryContext(GlFlavour flavour) {
 }
 
 void GlContext::close() {
-    if (context_ && lastFrameDone_) glDeleteSync(static_cast<GLsync>(lastFrameDone_));
-    lastFrameDone_ = nullptr;
     if (context_) {
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -185,25 +183,23 @@ void GlContext::close() {
 void GlContext::swap() {
     if (!window_) return;
     SDL_GL_SwapWindow(window_);
-    waitForFrameBefore();
+    waitForFrame();
 }
 
 // In an X window the swap itself waits for the frame's pixels, so this wait
 // returns at once. The offscreen driver's swap returns before the frame is
-// drawn, and llvmpipe would queue several frames behind it, each holding its
-// binned scene (tens of megabytes at the peak): one frame drawn behind the
-// one being built keeps the rasteriser busy and the queue short. A browser
-// presents when the frame's callback returns and allows no waiting on a
-// fence (WebGL's longest client wait is zero): nothing to do there.
-void GlContext::waitForFrameBefore() {
+// drawn, and llvmpipe would queue frames behind it, each holding its binned
+// scene (tens of megabytes at the peak; one frame drawn behind the one being
+// built still held two scenes, 7 MB more than a window): the frame is drawn
+// before the next is built, as in a window. A browser presents when the
+// frame's callback returns and allows no waiting on a fence (WebGL's longest
+// client wait is zero): nothing to do there.
+void GlContext::waitForFrame() {
 #ifndef __EMSCRIPTEN__
     if (!context_) return;
-    if (lastFrameDone_) {
-        auto fence = static_cast<GLsync>(lastFrameDone_);
-        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{2'000'000'000});
-        glDeleteSync(fence);
-    }
-    lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glClientWaitSync(drawn, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{2'000'000'000});
+    glDeleteSync(drawn);
 #endif
 }
 

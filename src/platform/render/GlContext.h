@@ -48,7 +48,7 @@ public:
     bool isOpen() const { return context_ != nullptr; }
 
     /// Shows the back buffer (after Renderer::endFrame()), then waits until
-    /// the frame before it is drawn: at most one frame is still in the
+    /// it is drawn, as an X window's swap does: no frame is still in the
     /// rasteriser while the next is built.
     void swap();
     /// true when the requested swap interval was accepted.
@@ -68,11 +68,10 @@ public:
 private:
     Status createWindowAndContext(const WindowDesc& desc, int msaaSamples);
     bool tryContext(GlFlavour flavour);
-    void waitForFrameBefore();
+    void waitForFrame();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
-    void* lastFrameDone_ = nullptr;  // GLsync: the fence after the last swapped frame
     bool videoStarted_ = false;
     bool vsync_ = false;
     int msaaSamples_ = 0;

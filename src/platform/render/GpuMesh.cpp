@@ -228,6 +228,69 @@ void vertexAttribute(unsigned int index, int size, unsigned int type, bool norma
                           reinterpret_cast<const void*>(offset));
 }
 
+namespace {
+
+/// Every part's vertices in one set, each index moved past the parts before it.
+ModelVertices mergeParts(const Model& model) {
+    ModelVertices merged;
+    for (std::size_t p = 0; p < model.parts.size(); ++p) {
+        const MeshData& mesh = model.parts[p].mesh;
+        const auto first = static_cast<std::uint32_t>(merged.positions.size());
+        merged.positions.insert(merged.positions.end(), mesh.positions.begin(), mesh.positions.end());
+        merged.normals.insert(merged.normals.end(), mesh.normals.begin(), mesh.normals.end());
+        merged.colors.insert(merged.colors.end(), mesh.colors.begin(), mesh.colors.end());
+        merged.parts.insert(merged.parts.end(), mesh.positions.size(), static_cast<float>(p));
+        for (std::uint32_t index : mesh.indices) merged.indices.push_back(first + index);
+    }
+    return merged;
+}
+
+/// A one-part model's vertices, taken out of it (it is left empty).
+ModelVertices takeOnlyPart(Model& model) {
+    MeshData& mesh = model.parts[0].mesh;
+    ModelVertices merged;
+    merged.parts.assign(mesh.positions.size(), 0.0f);
+    merged.positions = std::move(mesh.positions);
+    merged.normals = std::move(mesh.normals);
+    merged.colors = std::move(mesh.colors);
+    merged.indices = std::move(mesh.indices);
+    mesh = {};
+    return merged;
+}
+
+/// The sphere around every vertex at rest (each part at its pivot's offset).
+void measureBounds(const ModelVertices& merged, GpuMesh& out) {
+    auto atRest = [&](std::size_t v) {
+        return merged.positions[v] + glm::vec3(out.restOffsets[static_cast<std::size_t>(merged.parts[v])][3]);
+    };
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (std::size_t v = 0; v < merged.positions.size(); ++v) {
+        lo = glm::min(lo, atRest(v));
+        hi = glm::max(hi, atRest(v));
+    }
+    out.boundsCentre = (lo + hi) * 0.5f;
+    out.boundsRadius = 0.0f;
+    for (std::size_t v = 0; v < merged.positions.size(); ++v)
+        out.boundsRadius = std::max(out.boundsRadius, glm::distance(atRest(v), out.boundsCentre));
+}
+
+std::vector<PackedVertex> packVertices(const ModelVertices& merged) {
+    std::vector<PackedVertex> vertices;
+    vertices.reserve(merged.positions.size());
+    for (std::size_t v = 0; v < merged.positions.size(); ++v) {
+        const glm::vec3& pos = merged.positions[v];
+        const glm::vec3& nrm = merged.normals[v];
+        const glm::vec4& col = merged.colors[v];
+        vertices.push_back({{pos.x, pos.y, pos.z},
+                            {nrm.x, nrm.y, nrm.z},
+                            {unorm16(col.r), unorm16(col.g), unorm16(col.b), unorm16(col.a)},
+                            merged.parts[v]});
+    }
+    return vertices;
+}
+
+}  // namespace
+
 Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& out) {
     if (Status s = validateModel(source); !s) return s;
     // Big one-part meshes (the terrain) are split into chunks culled one by one.
@@ -255,39 +318,17 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
     out.name = model.name;
     out.restOffsets = bindPose(model);
 
-    ModelVertices merged;
-    glm::vec3 lo(INFINITY), hi(-INFINITY);
-    for (std::size_t p = 0; p < model.parts.size(); ++p) {
-        const MeshData& mesh = model.parts[p].mesh;
-        const auto first = static_cast<std::uint32_t>(merged.positions.size());
-        const glm::vec3 origin = glm::vec3(out.restOffsets[p][3]);
-        merged.positions.insert(merged.positions.end(), mesh.positions.begin(), mesh.positions.end());
-        merged.normals.insert(merged.normals.end(), mesh.normals.begin(), mesh.normals.end());
-        merged.colors.insert(merged.colors.end(), mesh.colors.begin(), mesh.colors.end());
-        merged.parts.insert(merged.parts.end(), mesh.positions.size(), static_cast<float>(p));
-        for (const glm::vec3& pos : mesh.positions) {
-            lo = glm::min(lo, pos + origin);
-            hi = glm::max(hi, pos + origin);
-        }
-        for (std::uint32_t index : mesh.indices) merged.indices.push_back(first + index);
-    }
+    // The chunked ground is one part: its reordered copy is moved into the
+    // working set, not copied again (the biggest mesh, its biggest moment).
+    ModelVertices merged = chunked.parts.empty() ? mergeParts(model) : takeOnlyPart(chunked);
     if (merged.indices.empty()) return Status::failure("model has no triangles");
+    measureBounds(merged, out);
     // Big meshes keep their chunk order and CPU index copy as they are.
     if (out.chunks.empty()) {
         out.faceted = hasFlatFaces(merged);
         if (out.faceted) shareFacetedVertices(merged);
     }
-    std::vector<PackedVertex> vertices;
-    vertices.reserve(merged.positions.size());
-    for (std::size_t v = 0; v < merged.positions.size(); ++v) {
-        const glm::vec3& pos = merged.positions[v];
-        const glm::vec3& nrm = merged.normals[v];
-        const glm::vec4& col = merged.colors[v];
-        vertices.push_back({{pos.x, pos.y, pos.z},
-                            {nrm.x, nrm.y, nrm.z},
-                            {unorm16(col.r), unorm16(col.g), unorm16(col.b), unorm16(col.a)},
-                            merged.parts[v]});
-    }
+    std::vector<PackedVertex> vertices = packVertices(merged);
     std::vector<std::uint32_t> indices = std::move(merged.indices);
     const auto triangleIndices = static_cast<std::int32_t>(indices.size());
     if (out.chunks.empty()) {
@@ -296,14 +337,7 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
         out.shadowIndexFirst = triangleIndices;
         indices.insert(indices.end(), shadow.begin(), shadow.end());
     }
-
-    out.boundsCentre = (lo + hi) * 0.5f;
-    out.boundsRadius = 0.0f;
-    for (std::size_t p = 0; p < model.parts.size(); ++p) {
-        const glm::vec3 origin = glm::vec3(out.restOffsets[p][3]);
-        for (const glm::vec3& pos : model.parts[p].mesh.positions)
-            out.boundsRadius = std::max(out.boundsRadius, glm::distance(pos + origin, out.boundsCentre));
-    }
+    merged = {};  // packed now: gone before the driver takes its own copy
 
     glGenVertexArrays(1, &out.vertexArray);
     glGenBuffers(1, &out.vertexBuffer);
@@ -313,6 +347,7 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
     glBindBuffer(GL_ARRAY_BUFFER, out.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedVertex)), vertices.data(),
                  GL_STATIC_DRAW);
+    vertices = {};  // the driver has its copy
     vertexAttribute(0, 3, GL_FLOAT, false, sizeof(PackedVertex), offsetof(PackedVertex, position));
     vertexAttribute(1, 3, GL_FLOAT, false, sizeof(PackedVertex), offsetof(PackedVertex, normal));
     vertexAttribute(2, 4, GL_UNSIGNED_SHORT, true, sizeof(PackedVertex), offsetof(PackedVertex, color));

@@ -117,8 +117,13 @@ bool Renderer::prepareWorld() {
     if (m.worldReady) return true;
     if (!m.ready) return false;
     m.worldReady = true;  // tried once: a failure is logged, not retried every frame
-    if (Status s = m.buildWorldPrograms(); !s) {
-        sr::Log::write(s.message + " (the world will not be drawn)");
+    const Status built = m.buildWorldPrograms();
+    // Every program there is has been built: Mesa's compiler keeps its
+    // built-in functions (6 MB of them, made at the first compile even when
+    // the programs come from its cache) until told it is no longer needed.
+    glReleaseShaderCompiler();
+    if (!built) {
+        sr::Log::write(built.message + " (the world will not be drawn)");
         return false;
     }
     if (Status s = m.shadowMap.create(FrameDesc{}.shadow.mapSize); !s) sr::Log::write(s.message);

@@ -20,6 +20,7 @@ void Renderer::beginFrame(const FrameDesc& frame) {
     m.stats = {};
     m.size = m.context ? m.context->drawableSize() : glm::ivec2(0);
     m.atlas.applyGlyphReset();
+    m.fonts.forgetLibraryGlyphs();  // last frame's new glyphs are in the atlas
     m.uiList.begin(glm::max(m.size, glm::ivec2(1)));
     const glm::mat4 view = frame.camera.view();
     m.effects.begin(frame.camera.position, glm::vec3(glm::row(view, 0)), glm::vec3(glm::row(view, 1)));

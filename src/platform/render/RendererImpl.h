@@ -137,6 +137,7 @@ struct Renderer::Impl {
     GroundDecalBuilder decals;
     GLuint atlasTexture = 0;
     std::uint64_t atlasTextureGeneration = 0;  // the atlas size it was made at (UiAtlas::sizeGeneration)
+    glm::ivec2 atlasTextureSize{0};            // its texels
 
     UiAtlas atlas;
     std::future<std::vector<NamedSprite>> builtinSprites;  ///< from `prepare`, taken by `init`

@@ -13,6 +13,7 @@
 
 #include "platform/render/RendererImpl.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/TextureSampling.h"
 
 namespace sr::render {
 
@@ -356,24 +357,41 @@ void Renderer::Impl::stretchPass() {
 
 // [SECTION] ui --------------------------------------------------------------------
 
+namespace {
+
+/// Copies the `size` texels at the corner of `from` to the same place in the
+/// texture bound to GL_TEXTURE_2D (the atlas grown: every place is kept).
+void copyAtlasTexels(GLuint from, glm::ivec2 size) {
+    GLint readBefore = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBefore);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, 0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size.x, size.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBefore));
+    glDeleteFramebuffers(1, &framebuffer);
+}
+
+}  // namespace
+
 void Renderer::Impl::uploadAtlas() {
     glActiveTexture(GL_TEXTURE0 + kAtlasUnit);
-    if (atlasTexture && atlasTextureGeneration != atlas.sizeGeneration()) {
-        glDeleteTextures(1, &atlasTexture);  // the atlas grew: every block is pending again
-        atlasTexture = 0;
-    }
-    if (!atlasTexture) {
+    if (!atlasTexture || atlasTextureGeneration != atlas.sizeGeneration()) {
         // Made at its first use: texels nobody wrote are never sampled (each
         // block brings its own clear border), so it is never filled here.
+        const GLuint smaller = atlasTexture;
         glGenTextures(1, &atlasTexture);
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        setSingleLevelSampling();  // before the storage: else the driver sizes it for a mip chain
         const glm::ivec2 size = atlas.size();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (smaller) {
+            copyAtlasTexels(smaller, atlasTextureSize);  // the atlas grew: its sprites come along
+            glDeleteTextures(1, &smaller);
+        }
         atlasTextureGeneration = atlas.sizeGeneration();
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        atlasTextureSize = size;
     }
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     if (!atlas.pendingWrites().empty()) {

@@ -6,6 +6,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "platform/render/TextureSampling.h"
+
 namespace sr::render {
 
 glm::ivec2 scaledViewSize(glm::ivec2 framebuffer, float scale) {
@@ -19,11 +21,8 @@ Status SceneTarget::ensure(glm::ivec2 size) {
     destroy();
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
+    setSingleLevelSampling();  // before the storage: else the driver sizes it for a mip chain
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);

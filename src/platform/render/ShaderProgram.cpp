@@ -62,7 +62,11 @@ Status ShaderProgram::build(std::string_view name, const char* header, std::init
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
-    glDeleteShader(vs);  // flagged for deletion; they live while attached
+    // Detached and deleted now: a shader attached to a program lives as long
+    // as it does, with its compiled form kept for a relink that never comes.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
+    glDeleteShader(vs);
     glDeleteShader(fs);
     if (!built(program, true, error)) return Status::failure(fmt::format("render: {} link: {}", name_, error));
     program_ = program;

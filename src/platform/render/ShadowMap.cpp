@@ -45,7 +45,11 @@ Status ShadowMap::create(int size) {
     size = std::clamp(size, 256, 8192);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits: the map's depth spans the casters' 6 × range (360 m at 60), a
+    // step of 5.5 mm, far finer than the lookup's push along the normal (1.2
+    // texels, 14 cm at High); half the memory of a 24-bit map, which the
+    // driver stores in 32.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     // Linear + compare: every tap is a bilinear 2x2 test (cheap soft edges).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

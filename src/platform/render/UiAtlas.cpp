@@ -23,22 +23,26 @@ bool UiAtlas::grow() {
     size_ = next;
     ++sizeGeneration_;
     packer_.grow(next.x, next.y);
-    // The bigger texture starts empty: every sprite is sent again, in its place.
-    pending_.clear();
-    for (auto& [name, region] : sprites_) placeSprite(name, region.atPx, spriteSources_.at(name));
+    // The sprites keep their texels (the renderer copies the old texture
+    // into the bigger one) and their places; only their UVs follow the size.
+    for (auto& [name, region] : sprites_) region = regionAt(region.atPx, region.sizePx);
     return true;
 }
 
-void UiAtlas::placeSprite(const std::string& name, glm::ivec2 at, const Rgba8Image& image) {
-    queueWrite(at, image.width, image.height, image.pixels.data(), false);
+SpriteRegion UiAtlas::regionAt(glm::ivec2 at, glm::ivec2 sizePx) const {
     // Sample half a texel inside so linear filtering never reaches a neighbour.
     const glm::vec2 inv = 1.0f / glm::vec2(size_);
     SpriteRegion region;
     region.uvMin = (glm::vec2(at) + 0.5f) * inv;
-    region.uvMax = (glm::vec2(at) + glm::vec2(image.width, image.height) - 0.5f) * inv;
-    region.sizePx = {image.width, image.height};
+    region.uvMax = (glm::vec2(at) + glm::vec2(sizePx) - 0.5f) * inv;
+    region.sizePx = sizePx;
     region.atPx = at;
-    sprites_[name] = region;
+    return region;
+}
+
+void UiAtlas::placeSprite(const std::string& name, glm::ivec2 at, const Rgba8Image& image) {
+    queueWrite(at, image.width, image.height, image.pixels.data(), false);
+    sprites_[name] = regionAt(at, {image.width, image.height});
 }
 
 bool UiAtlas::addSprite(std::string_view name, const Rgba8Image& image) {
@@ -47,25 +51,18 @@ bool UiAtlas::addSprite(std::string_view name, const Rgba8Image& image) {
     if (image.width + padded > kMaxSide || image.height + padded > kMaxSide) return false;  // never fits
     const std::string key(name);
     dropGlyphs();
-    if (spriteSources_.count(key)) {
-        // Replacing: repack every sprite from its source so the old area is not leaked.
-        spriteSources_[key] = image;
-        packer_.reset();
-        sprites_.clear();
-        pending_.clear();  // every sprite is written again below
-        auto sources = std::move(spriteSources_);
-        spriteSources_.clear();
-        bool all = true;
-        for (auto& [n, img] : sources) all = addSprite(n, img) && all;
-        return all;
+    if (auto old = sprites_.find(key); old != sprites_.end() && old->second.sizePx == glm::ivec2(image.width, image.height)) {
+        placeSprite(key, old->second.atPx, image);  // the same size: written over in its place
+        return true;
     }
+    // New, or replaced by one of another size: a place of its own (a
+    // replaced sprite's old place stays unused; no sprite is replaced in play).
     std::optional<glm::ivec2> at = packer_.allocate(image.width, image.height);
     while (!at && grow()) at = packer_.allocate(image.width, image.height);
     if (!at) {
         packer_.mark();
         return false;
     }
-    spriteSources_[key] = image;
     placeSprite(key, *at, image);
     packer_.mark();
     return true;

@@ -6,16 +6,17 @@
 // The atlas starts at 1024² (4 MB in the driver: the main menu's sprites and
 // text fit) and grows when full, first down to 1024×2048 (a whole
 // play-through's sprites and glyphs: the horse pictures alone are half of
-// 1024²), then to 2048². Growing keeps every place (AtlasPacker::grow) but
-// not the texels, which only the texture held: every sprite is written again
-// from its source and the glyphs are dropped, to be made again on demand,
-// as they are when the atlas at its largest runs out (the glyph epoch tells
+// 1024²), then to 2048². Growing keeps every place (AtlasPacker::grow), and
+// the renderer copies the old texture into the bigger one, so the sprites
+// keep their texels; the glyphs are dropped, to be made again on demand, as
+// they are when the atlas at its largest runs out (the glyph epoch tells
 // caches to forget them). Either happens between frames (`applyGlyphReset`),
 // so quads already built never point at texels that moved.
 //
 // The texels themselves live only in the texture: what is written waits here
 // as small blocks until the renderer uploads them, then it is freed (a CPU
-// copy of the whole 2048² atlas would be 16 MB nobody reads). Each block
+// copy of the whole 2048² atlas would be 16 MB nobody reads, and a copy of
+// each sprite's image kept to write it again another 4 MB). Each block
 // carries a clear border as wide as the packer's padding, so filtering at a
 // rect's edge reads transparent texels as it would in a fresh texture.
 
@@ -57,12 +58,14 @@ public:
 
     /// Texels now (the texture must be made at this size; see `sizeGeneration`).
     glm::ivec2 size() const { return size_; }
-    /// Changes each time the atlas grows: the texture is made again, empty,
-    /// and every pending block is sent to it.
+    /// Changes each time the atlas grows: the texture is made again at the
+    /// new size, the old one's texels copied to its corner (every place is
+    /// kept), then the pending blocks are sent to it.
     std::uint64_t sizeGeneration() const { return sizeGeneration_; }
 
-    /// Adds or replaces a sprite, growing the atlas if it must. Drops the
-    /// glyphs (they are re-rasterised on demand), so register sprites between
+    /// Adds or replaces a sprite, growing the atlas if it must (a sprite
+    /// replaced by one of the same size keeps its place). Drops the glyphs
+    /// (they are re-rasterised on demand), so register sprites between
     /// frames. false when it cannot fit even at the largest size.
     bool addSprite(std::string_view name, const Rgba8Image& image);
     const SpriteRegion* sprite(std::string_view name) const;
@@ -90,11 +93,11 @@ private:
     /// The next size up (1024² → 1024×2048 → 2048²); false at the largest.
     bool grow();
     void placeSprite(const std::string& name, glm::ivec2 at, const Rgba8Image& image);
+    SpriteRegion regionAt(glm::ivec2 at, glm::ivec2 sizePx) const;
 
     std::vector<AtlasWrite> pending_;
     AtlasPacker packer_;
     std::unordered_map<std::string, SpriteRegion> sprites_;
-    std::unordered_map<std::string, Rgba8Image> spriteSources_;  // to repack on replace
     glm::ivec2 size_ = kFirstSize;
     std::uint64_t sizeGeneration_ = 1;
     std::uint64_t glyphEpoch_ = 1;

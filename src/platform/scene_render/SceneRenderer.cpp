@@ -132,7 +132,10 @@ void SceneRenderer::collectLateSprites() {
             });
         const bool done = late.made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (!done && !shownNow(late.names)) return false;
-        addSprites(late.made.get());
+        // Straight into the atlas, whose texture keeps them: no copy is held
+        // here (the horse pictures are 2 MB); a new renderer has them made again.
+        for (const NamedSprite& sprite : late.made.get()) renderer_->registerSprite(sprite.name, sprite.image);
+        madeLate_.push_back({std::move(late.names), std::move(late.make), {}});
         return true;
     });
 }
@@ -145,10 +148,12 @@ void SceneRenderer::adopt(Renderer& renderer) {
         staticBatches_.reset();
         cameraStack_.clear();
         spritesRegistered_ = 0;
+        for (LateSprites& made : madeLate_) late_.push_back(std::move(made));
+        madeLate_.clear();
     }
-    if (!late_.empty()) collectLateSprites();
     for (; spritesRegistered_ < sprites_.size(); ++spritesRegistered_)
         renderer.registerSprite(sprites_[spritesRegistered_].name, sprites_[spritesRegistered_].image);
+    if (!late_.empty()) collectLateSprites();
 }
 
 CameraLens* SceneRenderer::activeCamera(Engine& engine) {

@@ -79,8 +79,9 @@ public:
     /// every renderer drawn to, after (and over) the built-in ones.
     void addSprites(std::vector<NamedSprite> sprites);
     /// Sprites that take long to make (pictures drawn in software): `make`
-    /// runs once, on a worker thread, when a renderer is first drawn to, and
-    /// its sprites join `addSprites`' at the first frame after they are done.
+    /// runs once for each renderer, on a worker thread, when it is first drawn
+    /// to, and its sprites go into that renderer's atlas (after `addSprites`')
+    /// at the first frame after they are done; no copy of them is kept.
     /// A frame whose widgets show one of `names` before then waits for them,
     /// so no frame draws a missing picture; other frames never wait.
     void addSpritesMadeLater(std::vector<std::string> names, std::function<std::vector<NamedSprite>()> make);
@@ -118,6 +119,7 @@ private:
     std::vector<NamedSprite> sprites_;
     std::size_t spritesRegistered_ = 0;
     std::vector<LateSprites> late_;
+    std::vector<LateSprites> madeLate_;   // done for this renderer: made again for another
     std::vector<Ref<CameraLens>> cameraStack_;  // live lenses, most recently activated last
     std::vector<glm::mat4> scratch_;
     std::vector<glm::mat4> farCopies_;    // an instanced view's copies that draw its distant mesh
