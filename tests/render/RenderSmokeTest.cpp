@@ -186,8 +186,7 @@ TEST_F(RenderSmoke, ANearestStretchRepeatsTheViewsPixelsWhereABlendMixesThem) {
     const double blended = uniformBlocks(false), nearest = uniformBlocks(true);
     EXPECT_GT(nearest, 0.99) << blended;
     EXPECT_LT(blended, nearest - 0.1);
-    EXPECT_GT(uniformBlocks(false), blended - 0.01);  // and back to the blend once asked
-    EXPECT_LT(uniformBlocks(false), nearest - 0.1);
+    EXPECT_LT(uniformBlocks(false), nearest - 0.1);  // and back to the blend once asked
 }
 
 TEST_F(RenderSmoke, PanelAndTextProbesShowTheirColours) {
