@@ -17,9 +17,16 @@ float busGain(const GameOptions& options, std::string_view sourceName) {
 
 window::RenderQuality renderQualityOf(GraphicsPreset preset) {
     switch (preset) {
-        // Low's 512-texel map is soft enough with one tap everywhere.
+        // Low's 512-texel map is soft enough with one tap everywhere. Its
+        // stretch takes the nearest texel: blending cost as much as a layer of
+        // the world on two software cores, and ate most of what the smaller
+        // view saved. At 0.6 the world is about a third of the window's pixels.
         case GraphicsPreset::Low:
-            return {.shadowMapSize = 512, .grassDensity = 0.35f, .renderScale = 0.7f, .shadowSoftEdgeMetres = 0.0f};
+            return {.shadowMapSize = 512,
+                    .grassDensity = 0.35f,
+                    .renderScale = 0.6f,
+                    .shadowSoftEdgeMetres = 0.0f,
+                    .nearestUpscale = true};
         case GraphicsPreset::Medium: return {.shadowMapSize = 1024, .grassDensity = 0.65f, .renderScale = 0.85f};
         case GraphicsPreset::High: break;
     }

@@ -166,6 +166,29 @@ TEST_F(RenderSmoke, AScaledWorldIsStretchedOverTheWindowUnderAFullResolutionUi) 
     EXPECT_EQ(renderer->endFrame().viewSize, glm::ivec2(kWidth, kHeight));
 }
 
+TEST_F(RenderSmoke, ANearestStretchRepeatsTheViewsPixelsWhereABlendMixesThem) {
+    demo::DemoScene scene;
+    ASSERT_TRUE(scene.build(*renderer));
+    // At half scale each texel covers a 2×2 block of the window: the nearest
+    // texel fills the block with one colour, a blend grades across it.
+    auto uniformBlocks = [&](bool nearest) {
+        const FrameStats stats = scene.draw(*renderer, {.ui = false, .renderScale = 0.5f, .nearestUpscale = nearest});
+        EXPECT_EQ(stats.glErrors, 0);
+        const Rgba8Image image = renderer->readPixels();
+        int uniform = 0, blocks = 0;
+        for (int y = 0; y + 1 < kHeight; y += 2)
+            for (int x = 0; x + 1 < kWidth; x += 2, ++blocks) {
+                const glm::u8vec4 c = image.at(x, y);
+                uniform += c == image.at(x + 1, y) && c == image.at(x, y + 1) && c == image.at(x + 1, y + 1);
+            }
+        return double(uniform) / blocks;
+    };
+    const double blended = uniformBlocks(false), nearest = uniformBlocks(true);
+    EXPECT_GT(nearest, 0.99) << blended;
+    EXPECT_LT(blended, nearest - 0.1);
+    EXPECT_LT(uniformBlocks(false), nearest - 0.1);  // and back to the blend once asked
+}
+
 TEST_F(RenderSmoke, PanelAndTextProbesShowTheirColours) {
     renderer->beginFrame(blackFrame());
     UiDrawList& ui = renderer->ui();

@@ -349,6 +349,7 @@ FrameDesc DemoScene::frameDesc(const DemoOptions& options) const {
     f.timeSeconds = options.timeSeconds;
     f.shadow.enabled = options.shadows;
     f.renderScale = options.renderScale;
+    f.nearestUpscale = options.nearestUpscale;
     // Late afternoon from the west: light across the view, shadows toward the right.
     f.sun.directionToSun = glm::normalize(glm::vec3(-0.80f, 0.40f, 0.30f));
     if (options.killShot) {

@@ -23,6 +23,7 @@ struct DemoOptions {
     bool shadows = true;
     bool grass = true;
     float renderScale = 1.0f;  ///< the 3D view's resolution / the window's (the UI stays full)
+    bool nearestUpscale = false;  ///< that view stretched by its nearest texel (Low)
 };
 
 /// Where the UI sample puts things (canvas units), for pixel probes.

@@ -70,6 +70,11 @@ struct FrameDesc {
     /// 3D view resolution / framebuffer resolution, 0.5..1: below 1 the world
     /// is drawn smaller and stretched onto the window, the UI stays sharp.
     float renderScale = 1.0f;
+    /// The stretch takes each window pixel's nearest texel of the smaller
+    /// view instead of blending four: harder, slightly stepped edges, and on
+    /// a software rasteriser a fraction of the cost (its blend runs through
+    /// the general texture path, about as dear as a lit layer of the world).
+    bool nearestUpscale = false;
     glm::vec3 clearColor{0.0f};   ///< seen only without sky (display RGB)
 };
 

@@ -348,6 +348,7 @@ void Renderer::Impl::stretchPass() {
     stretchProgram.use();
     glActiveTexture(GL_TEXTURE0 + kSceneUnit);
     glBindTexture(GL_TEXTURE_2D, sceneTarget.colorTexture());
+    sceneTarget.setNearest(frame.nearestUpscale);
     glBindVertexArray(emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);  // a copy of the view, not counted among the frame's draws
     glBindTexture(GL_TEXTURE_2D, 0);  // the target is drawn into again next frame

@@ -47,7 +47,16 @@ void SceneTarget::destroy() {
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     if (color_) glDeleteTextures(1, &color_);
     framebuffer_ = color_ = depth_ = 0;
+    nearest_ = false;
     size_ = glm::ivec2(0);
+}
+
+void SceneTarget::setNearest(bool nearest) {
+    if (!color_ || nearest == nearest_) return;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    nearest_ = nearest;
 }
 
 }  // namespace sr::render

@@ -172,6 +172,7 @@ void SceneRenderer::draw(Renderer& renderer, Engine& engine, glm::ivec2 framebuf
     FrameDesc frame = atmosphere;
     frame.timeSeconds = static_cast<float>(engine.time().unscaledTime);
     frame.renderScale = window::renderQuality().renderScale;
+    frame.nearestUpscale = window::renderQuality().nearestUpscale;
     CameraLens* lens = activeCamera(engine);
     if (lens) {
         lens->aspect = framebuffer.y > 0 ? static_cast<float>(framebuffer.x) / static_cast<float>(framebuffer.y) : lens->aspect;

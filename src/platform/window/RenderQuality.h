@@ -11,6 +11,7 @@ struct RenderQuality {
     float grassDensity = 1.0f;  ///< share of the scattered grass clumps drawn, 0..1
     float renderScale = 1.0f;   ///< 3D view resolution / window resolution, 0.5..1 (the UI stays sharp)
     float shadowSoftEdgeMetres = 10.0f;  ///< four shadow taps nearer than this, one beyond (0: one everywhere)
+    bool nearestUpscale = false;  ///< a reduced view stretched with its nearest texel, not a blend (cheaper, harder edges)
 
     bool operator==(const RenderQuality&) const = default;
 };

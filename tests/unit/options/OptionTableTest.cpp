@@ -157,6 +157,9 @@ TEST(OptionTable, PresetsMatchTheTunedLookAtHighAndCostLessBelow) {
     EXPECT_LT(medium.grassDensity, 1.0f);
     EXPECT_LT(low.renderScale, medium.renderScale);
     EXPECT_LT(medium.renderScale, 1.0f);
+    // Only Low trades the stretch's blend for speed; Medium keeps High's soft look.
+    EXPECT_TRUE(low.nearestUpscale);
+    EXPECT_FALSE(medium.nearestUpscale);
 }
 
 }  // namespace
