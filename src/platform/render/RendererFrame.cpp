@@ -15,8 +15,8 @@ namespace {
 // GL's error flag is sticky, so it can be read now and then and still name
 // every kind of error the frames between raised. Natively reading it is cheap
 // and each frame reads it. In a browser each read is a round trip to the GPU
-// process that waits until it has run every command sent so far, so the page
-// reads it once a second of frames and the frame's commands flow on.
+// process that waits until it has taken in every command sent so far, so the
+// page reads it once a second of frames and the frame's commands flow on.
 #ifdef __EMSCRIPTEN__
 constexpr int kFramesPerErrorCheck = 60;
 #else
