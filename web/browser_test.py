@@ -4,6 +4,7 @@ over its DevTools protocol through a pipe (no browser download, no network).
 
     web/browser_test.py DIR                 the checks (scripts/test runs them)
     web/browser_test.py --bench DIR ROOT    the web figures, beside the native ones
+    web/browser_test.py --bench-frames DIR ROOT   the hunt's frame rate only, page beside window
     web/browser_test.py --screenshot DIR FILE   the page's main menu as a PNG
 
 The checks, each printed as one line, then "N passed, N failed":
