@@ -4,6 +4,7 @@ over its DevTools protocol through a pipe (no browser download, no network).
 
     web/browser_test.py DIR                 the checks (scripts/test runs them)
     web/browser_test.py --bench DIR ROOT    the web figures, beside the native ones
+    web/browser_test.py --bench-frames DIR ROOT   the hunt's frame rate only, page beside window
     web/browser_test.py --screenshot DIR FILE   the page's main menu as a PNG
 
 The checks, each printed as one line, then "N passed, N failed":
@@ -65,27 +66,43 @@ STORAGE_WARNINGS = [r"^savanna-rider: (reading|saving to) the browser storage fa
 
 
 # --- the browser ----------------------------------------------------------------
+# How Chromium draws WebGL: SwiftShader (its own software Vulkan, behind ANGLE;
+# every check uses it), or ANGLE on the system's EGL, which here is Mesa's
+# llvmpipe: the rasteriser the native game draws with, so the page's frame can
+# be set beside the native one with the rasteriser the same.
+GL_FLAGS = {"swiftshader": ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+            "llvmpipe": ["--use-gl=angle", "--use-angle=gl-egl", "--ignore-gpu-blocklist"]}
+
+
 class Browser:
     """Chromium with --remote-debugging-pipe: JSON messages ended by NUL on fds 3 (in) and 4 (out)."""
 
-    def __init__(self, width=1280, height=720):
+    def __init__(self, width=1280, height=720, cpus=None, gl="swiftshader"):
         self.profile = tempfile.mkdtemp(prefix="sr-chromium-")
         to_browser_r, self.to_browser = os.pipe()
         self.from_browser, from_browser_w = os.pipe()
-        args = [CHROMIUM, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                "--remote-debugging-pipe", f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
+        args = [CHROMIUM, "--headless=new", *GL_FLAGS[gl], "--remote-debugging-pipe",
+                f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-first-run", "--disable-quic", "--no-default-browser-check", "--mute-audio",
                 "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
                 "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows", "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses root without it
+        env = dict(os.environ)
+        if cpus:
+            # Every process of the browser (its GPU process draws) on the same
+            # cores as the native game it is set beside.
+            args[:0] = ["taskset", "-c", cpus]
+            if gl == "llvmpipe":  # as many raster threads as the native game gets there
+                env["LP_NUM_THREADS"] = subprocess.run(["taskset", "-c", cpus, "nproc"], capture_output=True,
+                                                       text=True).stdout.strip()
 
         def fds():
             os.dup2(to_browser_r, 3)
             os.dup2(from_browser_w, 4)
 
-        self.proc = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=fds,
+        self.proc = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=fds, env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_browser_r)
         os.close(from_browser_w)
@@ -820,6 +837,169 @@ def native_figures(root):
     return first_frame, speed
 
 
+# --- the hunt's frame rate, the page beside the native window -----------------------
+INTO_THE_HUNT = ["press Play", "press Click_Play", "press Click_Level 1", "press Click_ObjectiveOK"]
+# Frame times from the page's own animation frames (the game draws in each).
+FRAME_TIMES = """new Promise(r => { const t = [], end = performance.now() + %d;
+    (function f(now) { t.push(now); if (now < end) requestAnimationFrame(f); else r(t); })(performance.now()); })"""
+WEBGL_RENDERER = """(() => { const gl = document.createElement('canvas').getContext('webgl2');
+    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    return gl ? gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) : 'no WebGL 2'; })()"""
+
+
+def process_tree_ticks(root_pid):
+    """User + system CPU ticks of a process and all its descendants (Chromium's browser,
+    GPU, renderer and utility processes)."""
+    parents, ticks = {}, {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            fields = open(f"/proc/{entry}/stat").read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        parents[int(entry)] = int(fields[1])
+        ticks[int(entry)] = int(fields[11]) + int(fields[12])
+    total, wanted = 0, {root_pid}
+    changed = True
+    while changed:
+        changed = False
+        for pid, parent in parents.items():
+            if parent in wanted and pid not in wanted:
+                wanted.add(pid)
+                changed = True
+    for pid in wanted:
+        total += ticks.get(pid, 0)
+    return total
+
+
+def until_ok(page, command, seconds=60):
+    """Sends a console line until the game takes it (a button exists only once its screen is up)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if (page.line(command) or "").startswith("ok"):
+            return True
+        page.frames_drawn(3)
+    raise RuntimeError(f"the page never accepted {command!r}")
+
+
+def median(values):
+    ordered = sorted(values)
+    return ordered[len(ordered) // 2] if len(ordered) % 2 else (ordered[len(ordered) // 2 - 1] + ordered[len(ordered) // 2]) / 2
+
+
+def page_hunt_frames(directory, preset, cpus, seconds, gl):
+    """The page's hunt at 1280x720 in headless Chromium pinned to CPUS, drawn by GL
+    (GL_FLAGS): its frame rate, p90, the CPU time of every Chromium process a frame,
+    and what it drew with. The rate is the frames over the time: the browser begins
+    its frames at 60 Hz, so each frame time is a whole number of 16.7 ms steps and a
+    median would read only 30 or 20 fps."""
+    server, browser = Server(directory), Browser(cpus=cpus, gl=gl)
+    try:
+        page = browser.new_page()
+        page.navigate(server.url + "?seed=1&nosw")
+        if not page.wait_for("window.srFirstFrameMs !== undefined", 120):
+            raise RuntimeError("the page drew no frame")
+        until_ok(page, f"options set graphics.preset {preset}")
+        for command in INTO_THE_HUNT:
+            until_ok(page, command)
+        time.sleep(2)  # the first hunt frames pay for uploads and program builds
+        ticks = process_tree_ticks(browser.proc.pid)
+        stamps = page.evaluate(FRAME_TIMES % (seconds * 1000), timeout=seconds + 60)
+        ticks = process_tree_ticks(browser.proc.pid) - ticks
+        scene = page.line("scene")
+        canvas = page.evaluate("[Module.canvas.width, Module.canvas.height]")
+        renderer = page.evaluate(WEBGL_RENDERER)
+        cores = page.evaluate("navigator.hardwareConcurrency")
+        build = page.evaluate("window.srBuild")
+    finally:
+        browser.close()
+        server.close()
+    if "GamePlay" not in (scene or ""):
+        raise RuntimeError(f"the page left the hunt: {scene}")
+    times = sorted(b - a for a, b in zip(stamps, stamps[1:]))
+    frames = len(times)
+    return {"fps": frames * 1000 / (stamps[-1] - stamps[0]), "p90_ms": times[min(frames - 1, int(frames * 0.9))],
+            "cpu_ms": ticks * 1000 / os.sysconf("SC_CLK_TCK") / max(1, frames), "frames": frames,
+            "canvas": canvas, "renderer": renderer, "cores": cores, "build": build}
+
+
+NATIVE_LINE = re.compile(r"median ([0-9.]+) ms, p90 ([0-9.]+) ms, ([0-9.]+) fps, cpu ([0-9.]+) ms")
+
+
+def native_hunt_frames(root, game, preset, cpus, seconds):
+    """bench/window/hunt-frames: the native game in a private Xvfb at 1280x720 (llvmpipe)."""
+    out = subprocess.run([os.path.join(root, "bench", "window", "hunt-frames"), "--cpus", cpus, "--preset", preset,
+                          "--seconds", str(seconds)], env=dict(os.environ, SR_GAME=game),
+                         capture_output=True, text=True)
+    m = NATIVE_LINE.search(out.stdout)
+    if out.stdout.startswith("skipped"):
+        return None  # no Xvfb here: the page's rows alone
+    if not m:
+        raise RuntimeError(f"hunt-frames: {out.stdout.strip() or out.stderr.strip()}")
+    return {"fps": float(m.group(3)), "p90_ms": float(m.group(2)), "cpu_ms": float(m.group(4))}
+
+
+def spread(values, digits=1):
+    return f"{median(values):.{digits}f} ({min(values):.{digits}f}-{max(values):.{digits}f})"
+
+
+def run_frames_bench(directory, root, print_header=True):
+    """The hunt's frame rate, High and Low: the page in Chromium with SwiftShader
+    and with llvmpipe, and the native window, on the same cores, in rounds (page,
+    page, native, ...); medians of the rounds, their range in brackets.
+    SR_WEB_BENCH_CPUS (default 0-3), SR_WEB_BENCH_ROUNDS (3), SR_WEB_BENCH_SECONDS
+    (10); SR_WEB_BENCH_BASELINE_PAGE, the build/web folder of the build before,
+    adds its page to each round (both ways of drawing)."""
+    cpus = os.environ.get("SR_WEB_BENCH_CPUS", "0-3")
+    rounds = int(os.environ.get("SR_WEB_BENCH_ROUNDS", "3"))
+    seconds = int(os.environ.get("SR_WEB_BENCH_SECONDS", "10"))
+    baseline = os.environ.get("SR_WEB_BENCH_BASELINE_PAGE")
+    game = os.path.join(root, "build", "release", "src", "app", "savanna-rider")
+    ncpus = int(subprocess.run(["taskset", "-c", cpus, "nproc"], capture_output=True, text=True).stdout)
+    if print_header:
+        print("| figure | web | native | web / native |")
+        print("|---|---|---|---|")
+    about = {}
+    for preset in ("high", "low"):
+        runs = {key: [] for key in ("swiftshader", "llvmpipe", "native", "base swiftshader", "base llvmpipe")}
+        for _ in range(rounds):
+            for gl in GL_FLAGS:
+                runs[gl].append(page_hunt_frames(directory, preset, cpus, seconds, gl))
+                about[gl] = runs[gl][-1]
+                if baseline:
+                    runs["base " + gl].append(page_hunt_frames(baseline, preset, cpus, seconds, gl))
+            runs["native"].append(native_hunt_frames(root, game, preset, cpus, seconds))
+        native = runs["native"] if None not in runs["native"] else None
+        where = f"{preset.capitalize()}, {ncpus} cores ({cpus}), {rounds} rounds"
+        for gl in GL_FLAGS:
+            web = runs[gl]
+            fps, cpu = [w["fps"] for w in web], [w["cpu_ms"] for w in web]
+            if native:
+                ratio = [w["fps"] / n["fps"] for w, n in zip(web, native)]
+                cpu_ratio = [w["cpu_ms"] / n["cpu_ms"] for w, n in zip(web, native)]
+                print(f"| hunt, {where}: the page on {gl}, fps | {spread(fps)} | {spread([n['fps'] for n in native])} "
+                      f"| {spread(ratio, 2)} |")
+                print(f"| ... CPU time a frame, every process | {spread(cpu)} ms | "
+                      f"{spread([n['cpu_ms'] for n in native])} ms | {spread(cpu_ratio, 2)} |")
+            else:
+                print(f"| hunt, {where}: the page on {gl}, fps | {spread(fps)} | n/a (no Xvfb) | |")
+                print(f"| ... CPU time a frame, every process | {spread(cpu)} ms | | |")
+            base = runs["base " + gl]
+            if base:
+                to_base = [w["fps"] / b["fps"] for w, b in zip(web, base)]
+                cpu_to_base = [w["cpu_ms"] / b["cpu_ms"] for w, b in zip(web, base)]
+                print(f"| ... the page of the build before: fps; CPU a frame | {spread([b['fps'] for b in base])}; "
+                      f"{spread([b['cpu_ms'] for b in base])} ms | | now / before {spread(to_base, 2)}; "
+                      f"CPU {spread(cpu_to_base, 2)} |", flush=True)
+    first = next(iter(about.values()))
+    print(f"| (the page: build {first['build']}, canvas {first['canvas'][0]}x{first['canvas'][1]}, "
+          f"navigator.hardwareConcurrency {first['cores']}; "
+          + "; ".join(f"{gl}: {a['renderer']}" for gl, a in about.items())
+          + f"; native: llvmpipe in Xvfb at 1280x720, LP_NUM_THREADS={ncpus}, the median frame's rate) | | | |")
+    return 0
+
+
 def page_files(directory):
     """The table of the game's files that web/stage.py wrote into index.html."""
     page = open(os.path.join(directory, "index.html"), encoding="utf-8").read()
@@ -925,7 +1105,7 @@ def run_bench(directory, root):
     ns = f"{native_speed:.0f}x" if native_speed else "n/a"
     ratio = f"{native_speed / web_speed:.2f}x slower" if native_speed else ""
     print(f"| headless 120 s level (build with threads), game s per wall s (goal: within 2x) | {web_speed:.0f}x | {ns} | {ratio} |")
-    return 0
+    return run_frames_bench(directory, root, print_header=False)
 
 
 def take_screenshot(directory, path):
@@ -947,6 +1127,8 @@ def take_screenshot(directory, path):
 if __name__ == "__main__":
     if len(sys.argv) >= 2 and sys.argv[1] == "--screenshot":
         sys.exit(take_screenshot(sys.argv[2], sys.argv[3]))
+    if len(sys.argv) >= 2 and sys.argv[1] == "--bench-frames":
+        sys.exit(run_frames_bench(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else ROOT))
     if len(sys.argv) >= 2 and sys.argv[1] == "--bench":
         sys.exit(run_bench(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else ROOT))
     sys.exit(run_checks(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "web")))

@@ -10,6 +10,21 @@
 
 namespace sr::render {
 
+namespace {
+
+// GL's error flag is sticky, so it can be read now and then and still name
+// every kind of error the frames between raised. Natively reading it is cheap
+// and each frame reads it. In a browser each read is a round trip to the GPU
+// process that waits until it has taken in every command sent so far, so the
+// page reads it once a second of frames and the frame's commands flow on.
+#ifdef __EMSCRIPTEN__
+constexpr int kFramesPerErrorCheck = 60;
+#else
+constexpr int kFramesPerErrorCheck = 1;
+#endif
+
+}  // namespace
+
 void Renderer::beginFrame(const FrameDesc& frame) {
     Impl& m = *impl_;
     m.frame = frame;
@@ -193,7 +208,10 @@ const FrameStats& Renderer::endFrame() {
     if (scaled) m.stretchPass();
     m.uiPass();
     glBindVertexArray(0);
-    m.stats.glErrors = glErrors("frame");
+    if (++m.framesSinceErrorCheck >= kFramesPerErrorCheck) {
+        m.framesSinceErrorCheck = 0;
+        m.stats.glErrors = glErrors("frame");
+    }
     return m.stats;
 }
 

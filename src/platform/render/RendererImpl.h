@@ -151,6 +151,7 @@ struct Renderer::Impl {
     FrameDesc frame;
     bool inFrame = false;
     FrameStats stats;
+    int framesSinceErrorCheck = 0;
     glm::ivec2 size{0};
     glm::mat4 viewProjection{1.0f};
 

@@ -192,6 +192,10 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
+    // A menu frame has no meshes, and before the first world frame the mesh
+    // programs are not built: setting their uniforms would then be an error
+    // (the browser's GL reports it, with no program in use).
+    if (mainRanges.empty()) return;
     // Nearest and smallest first, the ground last: what stands on the ground
     // hides it, and the depth test then skips the hidden ground's pixels.
     // Posed models (the horse, the rider, the herd) come first, then props.
