@@ -46,6 +46,18 @@ Status validateDetail(const MeshData& mesh) {
     return Status::success();
 }
 
+/// Centre of the points' box and the farthest point's distance from it
+/// (xyz, w); no points: a point at the origin.
+glm::vec4 boundingSphere(const std::vector<glm::vec3>& points) {
+    if (points.empty()) return glm::vec4(0.0f);
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (const glm::vec3& p : points) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    float radius = 0.0f;
+    for (const glm::vec3& p : points) radius = std::max(radius, glm::distance(p, centre));
+    return glm::vec4(centre, radius);
+}
+
 }  // namespace
 
 Status validateMesh(const MeshData& mesh) {
@@ -304,6 +316,8 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
         for (const glm::vec3& pos : model.parts[p].mesh.positions)
             out.boundsRadius = std::max(out.boundsRadius, glm::distance(pos + origin, out.boundsCentre));
     }
+    out.partBounds.clear();
+    for (const ModelPart& part : model.parts) out.partBounds.push_back(boundingSphere(part.mesh.positions));
 
     glGenVertexArrays(1, &out.vertexArray);
     glGenBuffers(1, &out.vertexBuffer);

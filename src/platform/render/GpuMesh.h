@@ -76,6 +76,9 @@ struct GpuMesh {
     std::vector<glm::mat4> restOffsets;  ///< one per part; a plain mesh has one identity
     glm::vec3 boundsCentre{0.0f};
     float boundsRadius = 0.0f;
+    /// Per part, a sphere round its vertices in the part's own space (xyz
+    /// centre, w radius): where a posed copy's parts cast (ShadowCasterMask).
+    std::vector<glm::vec4> partBounds;
     std::string name;
 };
 

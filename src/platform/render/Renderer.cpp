@@ -97,6 +97,9 @@ Status Renderer::Impl::buildWorldPrograms() {
         }
     }
     if (Status s = skyProgram.build("sky", header, {kLightingChunk, kSkyVertex}, {kLightingChunk, kSkyFragment}); !s) return s;
+    if (Status s = sunDiscProgram.build("sun disc", header, {kLightingChunk, kSkyVertex}, {kSunDiscDefine, kLightingChunk, kSkyFragment});
+        !s)
+        return s;
     if (Status s = waterProgram.build("water", header, {kWaterVertex}, {kLightingChunk, kWaterFragment}); !s) return s;
     if (Status s = effectsProgram.build("effects", header, {kEffectsVertex}, {kLightingChunk, kEffectsFragment}); !s) return s;
     if (Status s = buildDecalProgram(header); !s) return s;
@@ -104,6 +107,7 @@ Status Renderer::Impl::buildWorldPrograms() {
     stretchProgram.use();
     glUniform1i(stretchProgram.uniform("uScene"), kSceneUnit);
     skyLight.find(skyProgram);
+    sunDiscLight.find(sunDiscProgram);
     waterLight.find(waterProgram);
     effectsLight.find(effectsProgram);
     waterProgram.use();
@@ -267,6 +271,7 @@ void Renderer::shutdown() {
     m.stretchProgram.destroy();
     m.waterProgram.destroy();
     m.skyProgram.destroy();
+    m.sunDiscProgram.destroy();
     for (int posed = 1; posed >= 0; --posed) {
         m.shadowProgram[posed].destroy();
         m.meshProgram[posed][0].destroy();

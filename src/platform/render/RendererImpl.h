@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/ShadowCasterMask.h"
 #include "platform/render/ShadowMap.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/UiAtlas.h"
@@ -114,8 +115,9 @@ struct Renderer::Impl {
 
     // Rigid and posed variants of the mesh and shadow programs, the mesh's
     // also blended and faceted ([posed][faceted]; see Shaders.h).
-    ShaderProgram meshProgram[2][2], shadowProgram[2], skyProgram, waterProgram, effectsProgram, stretchProgram, uiProgram;
-    LightingUniforms meshLight[2][2]{}, skyLight{}, waterLight{}, effectsLight{};
+    ShaderProgram meshProgram[2][2], shadowProgram[2], skyProgram, sunDiscProgram, waterProgram, effectsProgram, stretchProgram,
+        uiProgram;
+    LightingUniforms meshLight[2][2]{}, skyLight{}, sunDiscLight{}, waterLight{}, effectsLight{};
 
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -126,6 +128,7 @@ struct Renderer::Impl {
     std::vector<std::int32_t> posedSource;    // per instance entry: its first part's slot in the batcher's palette
     std::vector<glm::mat4> partBlock;         // scratch: one draw's part matrices
     ShadowMap shadowMap;
+    ShadowCasterMask casterMask;              // where this frame's casters can shade (RendererPasses.cpp)
     SceneTarget sceneTarget;                  // the 3D view below full resolution (renderScale < 1)
     GLuint emptyVertexArray = 0;
     GLuint skyVertexArray = 0, skyVertexBuffer = 0, skyIndexBuffer = 0;
@@ -169,6 +172,9 @@ struct Renderer::Impl {
                     bool faceted = false, bool chunked = false);
     /// Draws only the chunks of a big mesh that `frustum` sees; false when none is seen.
     bool drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass);
+    /// Marks where the shadow pass's casters fall on the map, from their
+    /// parts' bounding spheres (before the posed ranges are made local).
+    void markShadowCasters(const glm::mat4& shadowMatrix);
     void shadowPass(const glm::mat4& lightViewProjection);
     void mainPass(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& shadowMatrix, bool shadows);
     /// Binds the mesh program of one variant with this frame's camera, light and shadow uniforms.

@@ -146,6 +146,32 @@ bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& in
 
 // [SECTION] shadow ----------------------------------------------------------------
 
+void Renderer::Impl::markShadowCasters(const glm::mat4& shadowMatrix) {
+    casterMask.clear();
+    // A tap reads the texels within a texel of its point, and the four soft
+    // taps sit three quarters of a texel off the pixel's: grow each
+    // footprint by two and a half texels so every texel any tap reads is in.
+    const float margin = 2.5f / static_cast<float>(std::max(shadowMap.size(), 1));
+    const std::span<const glm::mat4> palette = batcher.palette();
+    for (const DrawRange& range : shadowRanges) {
+        const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
+        const GpuMesh* gpu = meshes.get(group.mesh);
+        if (!gpu || gpu->partBounds.empty()) continue;
+        // Swaying copies lean by up to their sway times their height.
+        const float lean = 1.0f + 2.0f * std::abs(group.options.windSway);
+        for (int k = 0; k < range.count; ++k) {
+            const GpuInstance& instance = instances[static_cast<std::size_t>(range.first + k)];
+            const std::size_t parts = group.posed ? gpu->partBounds.size() : 1;
+            for (std::size_t p = 0; p < parts; ++p) {
+                const glm::mat4& place = group.posed ? palette[static_cast<std::size_t>(instance.paletteBase) + p] : instance.model;
+                const glm::vec4& bounds = gpu->partBounds[p];
+                casterMask.addSphere(shadowMatrix, glm::vec3(place * glm::vec4(glm::vec3(bounds), 1.0f)),
+                                     bounds.w * maxAxisScale(place) * lean, margin);
+            }
+        }
+    }
+}
+
 void Renderer::Impl::shadowPass(const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
     glViewport(0, 0, shadowMap.size(), shadowMap.size());
@@ -183,6 +209,8 @@ const ShaderProgram& Renderer::Impl::useMeshProgram(int posed, int faceted, cons
     const float casters = frame.shadow.casterDistanceMetres;
     const float shadowReach = casters > 0.0f ? casters + 40.0f : 1e9f;
     glUniform2f(program.uniform("uShadowBands"), frame.shadow.softEdgeMetres, shadowReach);
+    static_assert(ShadowCasterMask::kCells == 128 && ShadowCasterMask::kWordsPerRow == 4, "uShadowCasters is uvec4[128]");
+    glUniform4uiv(program.uniform("uShadowCasters"), ShadowCasterMask::kCells, casterMask.rows().data());
     return program;
 }
 
@@ -255,24 +283,25 @@ void Renderer::Impl::fadedPass(const glm::mat4& shadowMatrix, bool shadows) {
 // [SECTION] sky, water and effects ------------------------------------------------
 
 void Renderer::Impl::skyPass(const glm::mat4& view, const glm::mat4& projection) {
-    skyProgram.use();
-    skyLight.set(frame);
     // Directions only: the sky sits at infinity, so drop the camera's translation.
     glm::mat4 rotationOnly = view;
     rotationOnly[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     const glm::mat4 viewProjection = projection * rotationOnly;
-    glUniformMatrix4fv(skyProgram.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProjection)));
-    glUniform3f(skyProgram.uniform("uCameraPos"), 0.0f, 0.0f, 0.0f);
-    glUniform3fv(skyProgram.uniform("uSunDisc"), 1, glm::value_ptr(frame.sky.sunDisc));
+    const glm::mat4 inverseViewProjection = glm::inverse(viewProjection);
     const float discRadius = glm::radians(frame.sky.sunDiscDegrees * 0.5f);
-    glUniform1f(skyProgram.uniform("uSunDiscCos"), std::cos(discRadius));
-    glUniform1f(skyProgram.uniform("uAspect"), static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1)));
-    const int sunPass = skyProgram.uniform("uSunPass");
+    const auto useSkyProgram = [&](const ShaderProgram& program, const LightingUniforms& light, float sunPass) {
+        program.use();
+        light.set(frame);
+        glUniformMatrix4fv(program.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverseViewProjection));
+        glUniform3f(program.uniform("uCameraPos"), 0.0f, 0.0f, 0.0f);
+        glUniform1f(program.uniform("uAspect"), static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1)));
+        glUniform1f(program.uniform("uSunPass"), sunPass);
+    };
+    useSkyProgram(skyProgram, skyLight, 0.0f);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVertexArray);
-    glUniform1f(sunPass, 0.0f);
     glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_INT, nullptr);
     countDraw();
     // The sun's disc, when it is in front of the camera and on screen.
@@ -282,8 +311,10 @@ void Renderer::Impl::skyPass(const glm::mat4& view, const glm::mat4& projection)
         // Quad half size: twice the disc's angular radius, in NDC (y) units.
         const float half = 2.0f * std::tan(discRadius) * projection[1][1] + 0.01f;
         if (std::abs(sunNdc.x) < 1.0f + half * 2.0f && std::abs(sunNdc.y) < 1.0f + half) {
-            glUniform1f(sunPass, 1.0f);
-            glUniform3f(skyProgram.uniform("uSunNdc"), sunNdc.x, sunNdc.y, half);
+            useSkyProgram(sunDiscProgram, sunDiscLight, 1.0f);
+            glUniform3fv(sunDiscProgram.uniform("uSunDisc"), 1, glm::value_ptr(frame.sky.sunDisc));
+            glUniform1f(sunDiscProgram.uniform("uSunDiscCos"), std::cos(discRadius));
+            glUniform3f(sunDiscProgram.uniform("uSunNdc"), sunNdc.x, sunNdc.y, half);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(sunIndexFirst * sizeof(std::uint32_t)));

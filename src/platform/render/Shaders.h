@@ -4,7 +4,7 @@
 //   mesh:    [kPosedDefine] + kFacetedDefine|kBlendedDefine + kInstanceChunk + kLightingChunk + kMeshVertex
 //            | kFacetedDefine|kBlendedDefine + kMeshFragment
 //   shadow:  [kPosedDefine] + kInstanceChunk + kShadowVertex | kShadowFragment
-//   sky:     kLightingChunk + kSkyVertex | kLightingChunk + kSkyFragment
+//   sky:     kLightingChunk + kSkyVertex | [kSunDiscDefine] + kLightingChunk + kSkyFragment
 //   water:   kWaterVertex | kLightingChunk + kWaterFragment
 //   effects: kEffectsVertex | kLightingChunk + kEffectsFragment
 //   stretch: kStretchVertex | kStretchFragment
@@ -26,6 +26,7 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kSunDiscDefine;  ///< sky program: the sun's disc on its quad, not the grid
 extern const char* const kWaterVertex;
 extern const char* const kWaterFragment;
 extern const char* const kEffectsVertex;
