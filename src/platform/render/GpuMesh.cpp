@@ -211,6 +211,7 @@ std::vector<MeshChunk> chunkMesh(const MeshData& mesh, float chunkMetres, MeshDa
         chunk.indexCount = static_cast<std::uint32_t>(sorted.indices.size()) - chunk.firstIndex;
         chunk.centre = (cLo + cHi) * 0.5f;
         chunk.radius = glm::length(cHi - cLo) * 0.5f;
+        chunk.halfExtent = (cHi - cLo) * 0.5f;
         if (levelled) {
             const std::size_t cell = b / slots;
             chunk.level = mesh.detail.triangleLevels[bucket.front()];

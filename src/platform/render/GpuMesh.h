@@ -37,6 +37,7 @@ struct MeshChunk {
     std::uint32_t indexCount = 0;
     glm::vec3 centre{0.0f};  ///< model space, metres
     float radius = 0.0f;
+    glm::vec3 halfExtent{0.0f};  ///< half its box's size round `centre` (the height range its ground spans)
     std::uint8_t level = kEveryLevel;  ///< the level it belongs to
     /// Where its patch's level is judged from: the same for all the
     /// patch's chunks, so exactly one of its levels is drawn.

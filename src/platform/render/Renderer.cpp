@@ -84,6 +84,15 @@ Status Renderer::Impl::buildWorldPrograms() {
             program.use();
             glUniform1i(program.uniform("uShadowMap"), kShadowUnit);
         }
+        if (!posed) {
+            // The ground where no shadow can fall (RendererGround.cpp).
+            if (Status s = sunlitGroundProgram.build("sunlit mesh", header,
+                                                     {kSunlitDefine, kBlendedDefine, kInstanceChunk, kLightingChunk, kMeshVertex},
+                                                     {kSunlitDefine, kBlendedDefine, kMeshFragment});
+                !s)
+                return s;
+            sunlitGroundLight.find(sunlitGroundProgram);
+        }
         if (Status s = shadowProgram[posed].build(posed ? "posed shadow" : "shadow", header,
                                                   {variant, kInstanceChunk, kShadowVertex}, {kShadowFragment});
             !s)
@@ -270,6 +279,7 @@ void Renderer::shutdown() {
     m.effectsProgram.destroy();
     m.stretchProgram.destroy();
     m.waterProgram.destroy();
+    m.sunlitGroundProgram.destroy();
     m.skyProgram.destroy();
     m.sunDiscProgram.destroy();
     for (int posed = 1; posed >= 0; --posed) {

@@ -117,7 +117,8 @@ struct Renderer::Impl {
     // also blended and faceted ([posed][faceted]; see Shaders.h).
     ShaderProgram meshProgram[2][2], shadowProgram[2], skyProgram, sunDiscProgram, waterProgram, effectsProgram, stretchProgram,
         uiProgram;
-    LightingUniforms meshLight[2][2]{}, skyLight{}, sunDiscLight{}, waterLight{}, effectsLight{};
+    ShaderProgram sunlitGroundProgram;        // the rigid blended mesh without the shadow map
+    LightingUniforms meshLight[2][2]{}, sunlitGroundLight{}, skyLight{}, sunDiscLight{}, waterLight{}, effectsLight{};
 
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -129,6 +130,10 @@ struct Renderer::Impl {
     std::vector<glm::mat4> partBlock;         // scratch: one draw's part matrices
     ShadowMap shadowMap;
     ShadowCasterMask casterMask;              // where this frame's casters can shade (RendererPasses.cpp)
+    std::vector<glm::vec4> casterSpheres;     // this frame's casters, whole copies (xyz centre, w radius), world metres
+    float casterMarginMetres = 0.0f;          // how far past a caster's edge a tap may read its texels
+    glm::ivec4 groundShadeRect{0};            // last ground draw's shadowed part (x, y, width, height; pixels)
+    glm::vec3 lightAxisX{1.0f, 0.0f, 0.0f}, lightAxisY{0.0f, 1.0f, 0.0f};  // the sun's map's axes in the world
     SceneTarget sceneTarget;                  // the 3D view below full resolution (renderScale < 1)
     GLuint emptyVertexArray = 0;
     GLuint skyVertexArray = 0, skyVertexBuffer = 0, skyIndexBuffer = 0;
@@ -172,6 +177,21 @@ struct Renderer::Impl {
                     bool faceted = false, bool chunked = false);
     /// Draws only the chunks of a big mesh that `frustum` sees; false when none is seen.
     bool drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass);
+    /// Lists in `visibleIndices` the chunks of a big mesh that `frustum` sees
+    /// (only those a caster's shadow may reach when `shadedOnly`); widens
+    /// `heightRange` (world y, low and high) by each one listed.
+    void pickVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass,
+                           bool shadedOnly, glm::vec2& heightRange);
+    /// Draws the listed chunks (one copy); false when the list is empty.
+    /// `countTriangles` false: a second call over triangles counted already.
+    bool drawPickedChunks(const GpuMesh& gpu, bool shadowPass, bool countTriangles = true);
+    // RendererGround.cpp: the ground in two parts, shadowed where a caster's
+    // shadow can fall on screen and sunlit everywhere else.
+    void drawGround(const glm::mat4& viewProjection, const glm::mat4& shadowMatrix, bool shadows);
+    bool chunkMayBeShaded(const glm::vec3& centre, float radius) const;
+    /// The screen rectangle (pixels) holding every ground point between the
+    /// heights that a caster's shadow may reach; empty when none can.
+    glm::ivec4 shadedGroundRect(const glm::vec2& heightRange) const;
     /// Marks where the shadow pass's casters fall on the map, from their
     /// parts' bounding spheres (before the posed ranges are made local).
     void markShadowCasters(const glm::mat4& shadowMatrix);
@@ -180,6 +200,8 @@ struct Renderer::Impl {
     /// Binds the mesh program of one variant with this frame's camera, light and shadow uniforms.
     const ShaderProgram& useMeshProgram(int posed, int faceted, const glm::mat4& viewProjection,
                                         const glm::mat4& shadowMatrix, bool shadows);
+    /// The ground's program for where no shadow falls.
+    const ShaderProgram& useSunlitGroundProgram(const glm::mat4& viewProjection);
     /// Moves the main ranges of see-through groups into `fadedRanges`.
     void takeFadedRanges();
     /// The see-through groups over the finished view: each lays down its

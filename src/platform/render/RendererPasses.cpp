@@ -110,6 +110,13 @@ void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const Shad
 
 bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options,
                                        bool shadowPass) {
+    glm::vec2 heights{INFINITY, -INFINITY};
+    pickVisibleChunks(gpu, instance, options, shadowPass, false, heights);
+    return drawPickedChunks(gpu, shadowPass);
+}
+
+void Renderer::Impl::pickVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options,
+                                       bool shadowPass, bool shadedOnly, glm::vec2& heightRange) {
     const Frustum& frustum = shadowPass ? lightFrustum : viewFrustum;
     const float scale = maxAxisScale(instance.model);
     const float reach = options.maxDistanceMetres;
@@ -123,16 +130,25 @@ bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& in
         const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(chunk.centre, 1.0f));
         const float radius = chunk.radius * scale;
         if (!frustum.intersectsSphere(centre, radius)) {
-            ++stats.chunksCulled;
+            if (!shadedOnly) ++stats.chunksCulled;
             continue;
         }
         if (reach > 0.0f && glm::distance(centre, frame.camera.position) > reach + radius) {
-            ++stats.chunksCulled;
+            if (!shadedOnly) ++stats.chunksCulled;
             continue;
         }
+        if (shadedOnly && !chunkMayBeShaded(centre, radius)) continue;
+        // The chunk's box in the world: its height span through the model's rotation and scale.
+        const glm::vec3 e = chunk.halfExtent;
+        const float halfHeight = std::abs(instance.model[0][1]) * e.x + std::abs(instance.model[1][1]) * e.y +
+                                 std::abs(instance.model[2][1]) * e.z;
+        heightRange = {std::min(heightRange.x, centre.y - halfHeight), std::max(heightRange.y, centre.y + halfHeight)};
         const auto first = gpu.chunkIndices.begin() + chunk.firstIndex;
         visibleIndices.insert(visibleIndices.end(), first, first + chunk.indexCount);
     }
+}
+
+bool Renderer::Impl::drawPickedChunks(const GpuMesh& gpu, bool shadowPass, bool countTriangles) {
     if (visibleIndices.empty()) return false;
     // The element binding is vertex-array state: swap in the visible list, then restore.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunkIndexBuffer);
@@ -140,7 +156,7 @@ bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& in
                  visibleIndices.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(visibleIndices.size()), GL_UNSIGNED_INT, nullptr, 1);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    countDraw(shadowPass ? 0 : static_cast<long long>(visibleIndices.size() / 3));
+    countDraw(shadowPass || !countTriangles ? 0 : static_cast<long long>(visibleIndices.size() / 3));
     return true;
 }
 
@@ -148,10 +164,12 @@ bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& in
 
 void Renderer::Impl::markShadowCasters(const glm::mat4& shadowMatrix) {
     casterMask.clear();
+    casterSpheres.clear();
     // A tap reads the texels within a texel of its point, and the four soft
     // taps sit three quarters of a texel off the pixel's: grow each
     // footprint by two and a half texels so every texel any tap reads is in.
     const float margin = 2.5f / static_cast<float>(std::max(shadowMap.size(), 1));
+    casterMarginMetres = margin * frame.shadow.rangeMetres * 2.0f;
     const std::span<const glm::mat4> palette = batcher.palette();
     for (const DrawRange& range : shadowRanges) {
         const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
@@ -162,12 +180,18 @@ void Renderer::Impl::markShadowCasters(const glm::mat4& shadowMatrix) {
         for (int k = 0; k < range.count; ++k) {
             const GpuInstance& instance = instances[static_cast<std::size_t>(range.first + k)];
             const std::size_t parts = group.posed ? gpu->partBounds.size() : 1;
+            glm::vec3 low(INFINITY), high(-INFINITY);
             for (std::size_t p = 0; p < parts; ++p) {
                 const glm::mat4& place = group.posed ? palette[static_cast<std::size_t>(instance.paletteBase) + p] : instance.model;
                 const glm::vec4& bounds = gpu->partBounds[p];
-                casterMask.addSphere(shadowMatrix, glm::vec3(place * glm::vec4(glm::vec3(bounds), 1.0f)),
-                                     bounds.w * maxAxisScale(place) * lean, margin);
+                const glm::vec3 centre = glm::vec3(place * glm::vec4(glm::vec3(bounds), 1.0f));
+                const float radius = bounds.w * maxAxisScale(place) * lean;
+                casterMask.addSphere(shadowMatrix, centre, radius, margin);
+                low = glm::min(low, centre - radius);
+                high = glm::max(high, centre + radius);
             }
+            // The whole copy, for where on screen its shadow can fall (RendererGround.cpp).
+            casterSpheres.emplace_back((low + high) * 0.5f, glm::length(high - low) * 0.5f);
         }
     }
 }
@@ -231,10 +255,17 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
                 // ground: they fill the models' pixels while this thread
                 // shades the ground's vertices, instead of idling until the swap.
                 glFlush();
-                drawGroups(mainRanges, program, false, false, false, true);
+                drawGround(projection * view, shadowMatrix, shadows);
             }
         }
     }
+}
+
+const ShaderProgram& Renderer::Impl::useSunlitGroundProgram(const glm::mat4& viewProjection) {
+    sunlitGroundProgram.use();
+    sunlitGroundLight.set(frame);
+    glUniformMatrix4fv(sunlitGroundProgram.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    return sunlitGroundProgram;
 }
 
 // [SECTION] faded -----------------------------------------------------------------

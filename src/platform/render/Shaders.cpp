@@ -64,6 +64,11 @@ const char* const kPosedDefine = "#define SR_POSED 1\n";
 const char* const kFacetedDefine = "#define SR_FACE flat\n#define SR_FACETED 1\n";
 const char* const kBlendedDefine = "#define SR_FACE\n";
 
+// What no caster's shadow can reach (ShadowCasterMask) draws in full sun with
+// no shadow code at all: llvmpipe runs a shader's every line for every pixel,
+// so a tap skipped inside the program still costs its first turn.
+const char* const kSunlitDefine = "#define SR_SUNLIT 1\n";
+
 // [SECTION] lighting, fog, sky colour and the tone curve, shared by every
 // lit pass so the far land, the water's reflection and the sky agree.
 const char* const kLightingChunk = R"(
@@ -145,6 +150,7 @@ uniform mat4 uShadowMatrix;        // world -> shadow map (0..1 texture space, d
 uniform float uShadowNormalOffset; // metres along the normal, against acne on slopes
 
 SR_FACE out vec3 vLit;             // display colour in full sun
+#ifndef SR_SUNLIT
 SR_FACE out vec3 vShaded;          // display colour in the sun's shadow
 out vec3 vShadowCoord;             // of the point itself...
 #ifdef SR_FACETED
@@ -152,6 +158,10 @@ flat out vec3 vShadowOffset;       // ...and the push along the face's normal, a
 #endif
 out float vDistance;               // metres from the camera
 flat out float vSunFacing;         // 0 when the face turns from the sun (no map lookup needed)
+#endif
+// The sunlit and shadowed programs draw parts of one ground: the same depth
+// to the bit, so either rejects the other's pixels.
+invariant gl_Position;
 
 void main() {
     mat4 model = instanceMatrix();
@@ -165,6 +175,7 @@ void main() {
     vec3 fogColor;
     float fog = fogAt(world.xyz, fogColor);
     vLit = toDisplay(mix(ambient + sun, fogColor, fog));
+#ifndef SR_SUNLIT
     vShaded = toDisplay(mix(ambient, fogColor, fog));
     vSunFacing = direct > 0.0 ? 1.0 : 0.0;
     vDistance = distance(world.xyz, uCameraPos);
@@ -176,16 +187,21 @@ void main() {
     // coordinate: the same sum per pixel, three fewer values to interpolate.
     vShadowCoord += mat3(uShadowMatrix) * (n * uShadowNormalOffset);
 #endif
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
+SR_FACE in vec3 vLit;
+out vec4 fragColor;
+#ifdef SR_SUNLIT
+void main() { fragColor = vec4(vLit, 1.0); }
+#else
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;     // 1 / map size
 uniform float uShadowStrength; // 0 = no shadows
 
-SR_FACE in vec3 vLit;
 SR_FACE in vec3 vShaded;
 in vec3 vShadowCoord;
 #ifdef SR_FACETED
@@ -193,7 +209,6 @@ flat in vec3 vShadowOffset;
 #endif
 in float vDistance;
 flat in float vSunFacing;
-out vec4 fragColor;
 
 uniform vec2 uShadowBands;     // x: four taps nearer than this (m); y: none beyond this (m), where no caster reaches
 // Where on the map a caster may have been drawn (ShadowCasterMask): 128 rows
@@ -240,6 +255,7 @@ void main() {
     float visibility = mix(1.0, sunVisibility(coord), uShadowStrength);
     fragColor = vec4(mix(vShaded, vLit, visibility), 1.0);
 }
+#endif
 )";
 
 // [SECTION] shadow: depth only, from the sun.
