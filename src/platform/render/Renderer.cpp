@@ -84,14 +84,16 @@ Status Renderer::Impl::buildWorldPrograms() {
             program.use();
             glUniform1i(program.uniform("uShadowMap"), kShadowUnit);
         }
-        if (!posed) {
-            // The ground where no shadow can fall (RendererGround.cpp).
-            if (Status s = sunlitGroundProgram.build("sunlit mesh", header,
-                                                     {kSunlitDefine, kBlendedDefine, kInstanceChunk, kLightingChunk, kMeshVertex},
-                                                     {kSunlitDefine, kBlendedDefine, kMeshFragment});
+        for (int faceted = 0; faceted < 2 && !posed; ++faceted) {
+            // The ground and the props where no shadow can fall (RendererGround.cpp).
+            const char* face = faceted ? kFacetedDefine : kBlendedDefine;
+            ShaderProgram& program = sunlitProgram[faceted];
+            if (Status s = program.build(faceted ? "sunlit faceted mesh" : "sunlit mesh", header,
+                                         {kSunlitDefine, face, kInstanceChunk, kLightingChunk, kMeshVertex},
+                                         {kSunlitDefine, face, kMeshFragment});
                 !s)
                 return s;
-            sunlitGroundLight.find(sunlitGroundProgram);
+            sunlitLight[faceted].find(program);
         }
         if (Status s = shadowProgram[posed].build(posed ? "posed shadow" : "shadow", header,
                                                   {variant, kInstanceChunk, kShadowVertex}, {kShadowFragment});
@@ -279,7 +281,8 @@ void Renderer::shutdown() {
     m.effectsProgram.destroy();
     m.stretchProgram.destroy();
     m.waterProgram.destroy();
-    m.sunlitGroundProgram.destroy();
+    m.sunlitProgram[0].destroy();
+    m.sunlitProgram[1].destroy();
     m.skyProgram.destroy();
     m.sunDiscProgram.destroy();
     for (int posed = 1; posed >= 0; --posed) {

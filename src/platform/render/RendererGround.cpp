@@ -7,6 +7,7 @@
 // the shadowed program, then whole with the sunlit one, which has no shadow
 // code: the depth test rejects it where the first part was drawn (both
 // programs' positions are invariant), so each pixel is shaded once.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -18,10 +19,6 @@ namespace {
 
 // Past this share of the view the split saves too little to pay its call.
 constexpr float kMostOfTheView = 0.6f;
-
-glm::vec3 axisOf(const glm::mat4& m, int row) {
-    return glm::normalize(glm::vec3(m[0][row], m[1][row], m[2][row]));
-}
 
 }  // namespace
 
@@ -91,14 +88,12 @@ glm::ivec4 Renderer::Impl::shadedGroundRect(const glm::vec2& heightRange) const 
 }
 
 void Renderer::Impl::drawGround(const glm::mat4& viewProjection, const glm::mat4& shadowMatrix, bool shadows) {
-    lightAxisX = axisOf(shadowMatrix, 0);
-    lightAxisY = axisOf(shadowMatrix, 1);
     groundShadeRect = {0, 0, 0, 0};
     const float viewArea = static_cast<float>(stats.viewSize.x) * static_cast<float>(stats.viewSize.y);
     const ShaderProgram* bound = &meshProgram[0][0];  // mainPass left the shadowed program in use
     const auto use = [&](bool sunlit) -> const ShaderProgram& {
-        const ShaderProgram* wanted = sunlit ? &sunlitGroundProgram : &meshProgram[0][0];
-        if (wanted != bound) bound = sunlit ? &useSunlitGroundProgram(viewProjection)
+        const ShaderProgram* wanted = sunlit ? &sunlitProgram[0] : &meshProgram[0][0];
+        if (wanted != bound) bound = sunlit ? &useSunlitProgram(0, viewProjection)
                                             : &useMeshProgram(0, 0, viewProjection, shadowMatrix, shadows);
         return *bound;
     };
@@ -150,6 +145,33 @@ void Renderer::Impl::drawGround(const glm::mat4& viewProjection, const glm::mat4
         }
         if (drawn) ++stats.meshDrawCalls;
     }
+}
+
+// Props (grass, trees, rocks) are split per copy: a copy whose sphere's
+// footprint on the sun's map misses every caster's draws sunlit. The copies
+// keep their nearest-first order within each part.
+void Renderer::Impl::splitSunlitCopies(bool shadows) {
+    std::vector<DrawRange> split;
+    split.reserve(mainRanges.size() + 8);
+    for (const DrawRange& range : mainRanges) {
+        const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
+        const GpuMesh* gpu = group.posed ? nullptr : meshes.get(group.mesh);
+        if (!gpu || !gpu->faceted || !gpu->chunks.empty() || gpu->partBounds.empty() || group.options.opacity < 1.0f) {
+            split.push_back(range);
+            continue;
+        }
+        const glm::vec4 bounds = gpu->partBounds[0];
+        const float lean = 1.0f + 2.0f * std::abs(group.options.windSway);
+        const auto first = instances.begin() + range.first;
+        const auto shadedEnd = !shadows ? first : std::stable_partition(first, first + range.count, [&](const GpuInstance& copy) {
+            const glm::vec3 centre = glm::vec3(copy.model * glm::vec4(glm::vec3(bounds), 1.0f));
+            return chunkMayBeShaded(centre, bounds.w * maxAxisScale(copy.model) * lean);
+        });
+        const int shaded = static_cast<int>(shadedEnd - first);
+        if (shaded > 0) split.push_back({range.group, range.first, shaded});
+        if (shaded < range.count) split.push_back({range.group, range.first + shaded, range.count - shaded, true, shaded > 0});
+    }
+    mainRanges.swap(split);
 }
 
 }  // namespace sr::render

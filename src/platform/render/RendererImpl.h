@@ -117,8 +117,8 @@ struct Renderer::Impl {
     // also blended and faceted ([posed][faceted]; see Shaders.h).
     ShaderProgram meshProgram[2][2], shadowProgram[2], skyProgram, sunDiscProgram, waterProgram, effectsProgram, stretchProgram,
         uiProgram;
-    ShaderProgram sunlitGroundProgram;        // the rigid blended mesh without the shadow map
-    LightingUniforms meshLight[2][2]{}, sunlitGroundLight{}, skyLight{}, sunDiscLight{}, waterLight{}, effectsLight{};
+    ShaderProgram sunlitProgram[2];           // rigid meshes without the shadow map ([faceted])
+    LightingUniforms meshLight[2][2]{}, sunlitLight[2]{}, skyLight{}, sunDiscLight{}, waterLight{}, effectsLight{};
 
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -174,7 +174,7 @@ struct Renderer::Impl {
     /// Draws the ranges whose group is posed (or not), and in the main pass
     /// faceted (or not) and chunked (or not).
     void drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed, bool shadowPass,
-                    bool faceted = false, bool chunked = false);
+                    bool faceted = false, bool chunked = false, bool sunlit = false);
     /// Draws only the chunks of a big mesh that `frustum` sees; false when none is seen.
     bool drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass);
     /// Lists in `visibleIndices` the chunks of a big mesh that `frustum` sees
@@ -200,8 +200,11 @@ struct Renderer::Impl {
     /// Binds the mesh program of one variant with this frame's camera, light and shadow uniforms.
     const ShaderProgram& useMeshProgram(int posed, int faceted, const glm::mat4& viewProjection,
                                         const glm::mat4& shadowMatrix, bool shadows);
-    /// The ground's program for where no shadow falls.
-    const ShaderProgram& useSunlitGroundProgram(const glm::mat4& viewProjection);
+    /// The rigid mesh program for where no shadow falls.
+    const ShaderProgram& useSunlitProgram(int faceted, const glm::mat4& viewProjection);
+    /// Splits the main ranges of rigid faceted groups into the copies a
+    /// caster's shadow may reach and the rest, drawn sunlit.
+    void splitSunlitCopies(bool shadows);
     /// Moves the main ranges of see-through groups into `fadedRanges`.
     void takeFadedRanges();
     /// The see-through groups over the finished view: each lays down its

@@ -65,12 +65,12 @@ void Renderer::Impl::uploadInstances() {
 }
 
 void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed,
-                                bool shadowPass, bool faceted, bool chunked) {
+                                bool shadowPass, bool faceted, bool chunked, bool sunlit) {
     const int windLocation = program.uniform("uWind");
     float windSet = -1.0f;
     for (const DrawRange& range : ranges) {
         const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
-        if (group.posed != posed) continue;
+        if (group.posed != posed || range.sunlit != sunlit) continue;
         const GpuMesh* gpu = meshes.get(group.mesh);
         if (!gpu) continue;  // destroyed mid-frame
         if (!shadowPass && (gpu->chunks.empty() == chunked || gpu->faceted != faceted)) continue;
@@ -104,7 +104,7 @@ void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const Shad
             countDraw(shadowPass ? 0 : static_cast<long long>(gpu->indexCount / 3) * range.count);
         }
         if (shadowPass) ++stats.shadowDrawCalls;
-        else ++stats.meshDrawCalls;
+        else if (!range.secondPart) ++stats.meshDrawCalls;
     }
 }
 
@@ -170,6 +170,9 @@ void Renderer::Impl::markShadowCasters(const glm::mat4& shadowMatrix) {
     // footprint by two and a half texels so every texel any tap reads is in.
     const float margin = 2.5f / static_cast<float>(std::max(shadowMap.size(), 1));
     casterMarginMetres = margin * frame.shadow.rangeMetres * 2.0f;
+    // The map's axes in the world (the rows of its orthographic projection).
+    lightAxisX = glm::normalize(glm::vec3(shadowMatrix[0][0], shadowMatrix[1][0], shadowMatrix[2][0]));
+    lightAxisY = glm::normalize(glm::vec3(shadowMatrix[0][1], shadowMatrix[1][1], shadowMatrix[2][1]));
     const std::span<const glm::mat4> palette = batcher.palette();
     for (const DrawRange& range : shadowRanges) {
         const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
@@ -250,6 +253,7 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
         for (int faceted = 1; faceted >= 0; --faceted) {
             const ShaderProgram& program = useMeshProgram(posed, faceted, projection * view, shadowMatrix, shadows);
             drawGroups(mainRanges, program, posed == 1, false, faceted == 1, false);
+            if (posed == 0 && faceted == 1) drawGroups(mainRanges, useSunlitProgram(1, projection * view), false, false, true, false, true);
             if (posed == 0 && faceted == 0) {
                 // Hand what is binned to llvmpipe's raster threads before the
                 // ground: they fill the models' pixels while this thread
@@ -261,11 +265,12 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
     }
 }
 
-const ShaderProgram& Renderer::Impl::useSunlitGroundProgram(const glm::mat4& viewProjection) {
-    sunlitGroundProgram.use();
-    sunlitGroundLight.set(frame);
-    glUniformMatrix4fv(sunlitGroundProgram.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    return sunlitGroundProgram;
+const ShaderProgram& Renderer::Impl::useSunlitProgram(int faceted, const glm::mat4& viewProjection) {
+    const ShaderProgram& program = sunlitProgram[faceted];
+    program.use();
+    sunlitLight[faceted].set(frame);
+    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    return program;
 }
 
 // [SECTION] faded -----------------------------------------------------------------
