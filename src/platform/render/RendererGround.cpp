@@ -162,12 +162,19 @@ void Renderer::Impl::splitSunlitCopies(bool shadows) {
         }
         const glm::vec4 bounds = gpu->partBounds[0];
         const float lean = 1.0f + 2.0f * std::abs(group.options.windSway);
-        const auto first = instances.begin() + range.first;
-        const auto shadedEnd = !shadows ? first : std::stable_partition(first, first + range.count, [&](const GpuInstance& copy) {
+        // Shaded copies move up in place, sunlit ones wait in a reused list
+        // and follow them: both keep their order, nothing allocates once sizes settle.
+        sunlitCopies.clear();
+        int shaded = 0;
+        for (int k = 0; k < range.count; ++k) {
+            const GpuInstance& copy = instances[static_cast<std::size_t>(range.first + k)];
             const glm::vec3 centre = glm::vec3(copy.model * glm::vec4(glm::vec3(bounds), 1.0f));
-            return chunkMayBeShaded(centre, bounds.w * maxAxisScale(copy.model) * lean);
-        });
-        const int shaded = static_cast<int>(shadedEnd - first);
+            if (shadows && chunkMayBeShaded(centre, bounds.w * maxAxisScale(copy.model) * lean))
+                instances[static_cast<std::size_t>(range.first + shaded++)] = copy;
+            else
+                sunlitCopies.push_back(copy);
+        }
+        std::copy(sunlitCopies.begin(), sunlitCopies.end(), instances.begin() + range.first + shaded);
         if (shaded > 0) split.push_back({range.group, range.first, shaded});
         if (shaded < range.count) split.push_back({range.group, range.first + shaded, range.count - shaded, true, shaded > 0});
     }

@@ -131,6 +131,7 @@ struct Renderer::Impl {
     ShadowMap shadowMap;
     ShadowCasterMask casterMask;              // where this frame's casters can shade (RendererPasses.cpp)
     std::vector<glm::vec4> casterSpheres;     // this frame's casters, whole copies (xyz centre, w radius), world metres
+    std::vector<GpuInstance> sunlitCopies;    // scratch: a prop group's copies no caster reaches (splitSunlitCopies)
     float casterMarginMetres = 0.0f;          // how far past a caster's edge a tap may read its texels
     glm::ivec4 groundShadeRect{0};            // last ground draw's shadowed part (x, y, width, height; pixels)
     glm::vec3 lightAxisX{1.0f, 0.0f, 0.0f}, lightAxisY{0.0f, 1.0f, 0.0f};  // the sun's map's axes in the world

@@ -159,9 +159,13 @@ flat out vec3 vShadowOffset;       // ...and the push along the face's normal, a
 out float vDistance;               // metres from the camera
 flat out float vSunFacing;         // 0 when the face turns from the sun (no map lookup needed)
 #endif
+#ifndef SR_FACETED
 // The sunlit and shadowed programs draw parts of one ground: the same depth
-// to the bit, so either rejects the other's pixels.
+// to the bit, so either rejects the other's pixels. (Only the blended
+// programs: invariance keeps the compiler from fusing the position's
+// multiply-adds, and the faceted props never draw one copy twice.)
 invariant gl_Position;
+#endif
 
 void main() {
     mat4 model = instanceMatrix();
