@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -352,4 +353,73 @@ TEST_F(RenderSmoke, ManyPosedCopiesSplitIntoDrawsAndEachLandsWhereItWasPut) {
     EXPECT_GT(p.r, 100);
     EXPECT_GT(p.r, p.g * 2) << "red, not the black background";
     renderer->destroyMesh(stack);
+}
+
+namespace {
+
+// A flat 80 m square of ground in 1 m cells (12,800 triangles: a big mesh,
+// chunked), its colour blended across faces as the hunt's ground is.
+MeshData wideGround() {
+    MeshData m;
+    for (int z = -40; z < 40; ++z)
+        for (int x = -40; x < 40; ++x) {
+            const glm::vec3 a(x, 0, z), b(x + 1, 0, z), c(x + 1, 0, z + 1), d(x, 0, z + 1);
+            for (const auto& tri : {std::array{a, b, c}, std::array{a, c, d}}) {
+                const auto first = static_cast<std::uint32_t>(m.positions.size());
+                for (const glm::vec3& p : tri) {
+                    m.positions.push_back(p);
+                    m.normals.emplace_back(0, 1, 0);
+                    m.colors.emplace_back(0.55f + 0.05f * std::sin(p.x * 0.7f), 0.45f, 0.25f, 1.0f);
+                }
+                m.indices.insert(m.indices.end(), {first, first + 1, first + 2});
+            }
+        }
+    return m;
+}
+
+}  // namespace
+
+TEST_F(RenderSmoke, GroundOutsideEveryCastersReachIsDrawnInOpenSunAndTheShadowStays) {
+    MeshHandle ground = renderer->createMesh(wideGround(), "wide ground");
+    MeshHandle post = renderer->createMesh(cube({0.4f, 0.3f, 0.2f, 1}), "post");
+    ASSERT_EQ(renderer->meshState(ground), ResourceState::Valid);
+    const glm::mat4 postAt = glm::scale(glm::translate(glm::mat4(1.0f), {0, 1.5f, 0}), {1, 3, 1});
+    const auto draw = [&](bool shadows) {
+        FrameDesc frame = blackFrame();
+        frame.shadow.enabled = shadows;
+        frame.camera = CameraView::lookAt({-6, 5, -12}, {2, 0, 6});
+        renderer->beginFrame(frame);
+        renderer->drawMesh(ground, glm::mat4(1.0f), glm::vec4(1.0f), {.castShadow = false});
+        renderer->drawMesh(post, postAt);
+        EXPECT_EQ(renderer->endFrame().glErrors, 0);
+        return std::pair{renderer->readPixels(), frame};
+    };
+    const auto [lit, frame] = draw(false);
+    const auto [shadowed, unused] = draw(true);
+    // Halfway along the post's shadow on the ground, it is darker than in open sun.
+    const glm::vec3 toSun = glm::normalize(frame.sun.directionToSun);
+    const glm::vec3 onShadow = glm::vec3(0, 1.5f, 0) - toSun * (1.5f / toSun.y);
+    const glm::vec4 clip = frame.camera.projection(static_cast<float>(kWidth) / kHeight) * frame.camera.view() *
+                           glm::vec4(onShadow, 1.0f);
+    const glm::ivec2 at{static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kWidth),
+                        static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * kHeight)};
+    ASSERT_TRUE(at.x > 0 && at.x < kWidth && at.y > 0 && at.y < kHeight) << at.x << "," << at.y;
+    EXPECT_LT(shadowed.at(at.x, at.y).r + 20, lit.at(at.x, at.y).r);
+    // Everywhere off the post and its shadow (a box round both on screen) the
+    // ground is the open-sun colour to the level, near and far.
+    const glm::ivec2 boxLow = glm::min(at, glm::ivec2(kWidth / 2, kHeight / 2)) - 120;
+    const glm::ivec2 boxHigh = glm::max(at, glm::ivec2(kWidth / 2, kHeight / 2)) + 120;
+    int differ = 0, openGround = 0;
+    for (int y = 0; y < kHeight; y += 2)
+        for (int x = 0; x < kWidth; x += 2) {
+            if (x > boxLow.x && x < boxHigh.x && y > boxLow.y && y < boxHigh.y) continue;
+            const glm::u8vec4 a = lit.at(x, y), b = shadowed.at(x, y);
+            if (a.r == 0 && a.g == 0) continue;  // the cleared background past the ground
+            ++openGround;
+            differ += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+        }
+    EXPECT_GT(openGround, 100000);
+    EXPECT_EQ(differ, 0);
+    renderer->destroyMesh(ground);
+    renderer->destroyMesh(post);
 }

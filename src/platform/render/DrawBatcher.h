@@ -63,6 +63,8 @@ struct DrawRange {
     int group = 0;
     int first = 0;  ///< index into the instance list
     int count = 0;
+    bool sunlit = false;      ///< main pass: copies no caster's shadow can reach, drawn without the shadow map
+    bool secondPart = false;  ///< the group's other part is drawn too: one group, counted once
 };
 
 class DrawBatcher {

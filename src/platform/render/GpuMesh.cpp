@@ -46,6 +46,18 @@ Status validateDetail(const MeshData& mesh) {
     return Status::success();
 }
 
+/// Centre of the points' box and the farthest point's distance from it
+/// (xyz, w); no points: a point at the origin.
+glm::vec4 boundingSphere(const std::vector<glm::vec3>& points) {
+    if (points.empty()) return glm::vec4(0.0f);
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (const glm::vec3& p : points) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    float radius = 0.0f;
+    for (const glm::vec3& p : points) radius = std::max(radius, glm::distance(p, centre));
+    return glm::vec4(centre, radius);
+}
+
 }  // namespace
 
 Status validateMesh(const MeshData& mesh) {
@@ -199,6 +211,7 @@ std::vector<MeshChunk> chunkMesh(const MeshData& mesh, float chunkMetres, MeshDa
         chunk.indexCount = static_cast<std::uint32_t>(sorted.indices.size()) - chunk.firstIndex;
         chunk.centre = (cLo + cHi) * 0.5f;
         chunk.radius = glm::length(cHi - cLo) * 0.5f;
+        chunk.halfExtent = (cHi - cLo) * 0.5f;
         if (levelled) {
             const std::size_t cell = b / slots;
             chunk.level = mesh.detail.triangleLevels[bucket.front()];
@@ -337,6 +350,13 @@ Status uploadModel(const Model& source, unsigned int instanceBuffer, GpuMesh& ou
         out.shadowIndexFirst = triangleIndices;
         indices.insert(indices.end(), shadow.begin(), shadow.end());
     }
+    // Each part's own sphere, for the shadow casters' footprint. The chunked
+    // ground's one part has been moved into the working set by now.
+    out.partBounds.clear();
+    if (chunked.parts.empty())
+        for (const ModelPart& part : model.parts) out.partBounds.push_back(boundingSphere(part.mesh.positions));
+    else
+        out.partBounds.push_back(boundingSphere(merged.positions));
     merged = {};  // packed now: gone before the driver takes its own copy
 
     glGenVertexArrays(1, &out.vertexArray);

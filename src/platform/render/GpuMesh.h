@@ -37,6 +37,7 @@ struct MeshChunk {
     std::uint32_t indexCount = 0;
     glm::vec3 centre{0.0f};  ///< model space, metres
     float radius = 0.0f;
+    glm::vec3 halfExtent{0.0f};  ///< half its box's size round `centre` (the height range its ground spans)
     std::uint8_t level = kEveryLevel;  ///< the level it belongs to
     /// Where its patch's level is judged from: the same for all the
     /// patch's chunks, so exactly one of its levels is drawn.
@@ -76,6 +77,9 @@ struct GpuMesh {
     std::vector<glm::mat4> restOffsets;  ///< one per part; a plain mesh has one identity
     glm::vec3 boundsCentre{0.0f};
     float boundsRadius = 0.0f;
+    /// Per part, a sphere round its vertices in the part's own space (xyz
+    /// centre, w radius): where a posed copy's parts cast (ShadowCasterMask).
+    std::vector<glm::vec4> partBounds;
     std::string name;
 };
 

@@ -84,6 +84,17 @@ Status Renderer::Impl::buildWorldPrograms() {
             program.use();
             glUniform1i(program.uniform("uShadowMap"), kShadowUnit);
         }
+        for (int faceted = 0; faceted < 2 && !posed; ++faceted) {
+            // The ground and the props where no shadow can fall (RendererGround.cpp).
+            const char* face = faceted ? kFacetedDefine : kBlendedDefine;
+            ShaderProgram& program = sunlitProgram[faceted];
+            if (Status s = program.build(faceted ? "sunlit faceted mesh" : "sunlit mesh", header,
+                                         {kSunlitDefine, face, kInstanceChunk, kLightingChunk, kMeshVertex},
+                                         {kSunlitDefine, face, kMeshFragment});
+                !s)
+                return s;
+            sunlitLight[faceted].find(program);
+        }
         if (Status s = shadowProgram[posed].build(posed ? "posed shadow" : "shadow", header,
                                                   {variant, kInstanceChunk, kShadowVertex}, {kShadowFragment});
             !s)
@@ -97,6 +108,9 @@ Status Renderer::Impl::buildWorldPrograms() {
         }
     }
     if (Status s = skyProgram.build("sky", header, {kLightingChunk, kSkyVertex}, {kLightingChunk, kSkyFragment}); !s) return s;
+    if (Status s = sunDiscProgram.build("sun disc", header, {kLightingChunk, kSkyVertex}, {kSunDiscDefine, kLightingChunk, kSkyFragment});
+        !s)
+        return s;
     if (Status s = waterProgram.build("water", header, {kWaterVertex}, {kLightingChunk, kWaterFragment}); !s) return s;
     if (Status s = effectsProgram.build("effects", header, {kEffectsVertex}, {kLightingChunk, kEffectsFragment}); !s) return s;
     if (Status s = buildDecalProgram(header); !s) return s;
@@ -104,6 +118,7 @@ Status Renderer::Impl::buildWorldPrograms() {
     stretchProgram.use();
     glUniform1i(stretchProgram.uniform("uScene"), kSceneUnit);
     skyLight.find(skyProgram);
+    sunDiscLight.find(sunDiscProgram);
     waterLight.find(waterProgram);
     effectsLight.find(effectsProgram);
     waterProgram.use();
@@ -271,7 +286,10 @@ void Renderer::shutdown() {
     m.effectsProgram.destroy();
     m.stretchProgram.destroy();
     m.waterProgram.destroy();
+    m.sunlitProgram[0].destroy();
+    m.sunlitProgram[1].destroy();
     m.skyProgram.destroy();
+    m.sunDiscProgram.destroy();
     for (int posed = 1; posed >= 0; --posed) {
         m.shadowProgram[posed].destroy();
         m.meshProgram[posed][0].destroy();

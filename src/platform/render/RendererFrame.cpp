@@ -157,6 +157,9 @@ const FrameStats& Renderer::endFrame() {
     m.stats.instancesCulled = m.batcher.collect(m.viewFrustum, eye, false, m.instances, m.mainRanges);
     m.stats.instancesDrawn = static_cast<int>(m.instances.size() - shadowCount);
     m.stats.droppedInstances = m.batcher.droppedInstances();
+    if (shadows) m.markShadowCasters(shadowMatrix);
+    else m.casterSpheres.clear();
+    m.splitSunlitCopies(shadows);
     m.posedSource.assign(m.instances.size(), 0);
     m.preparePosedRanges(m.shadowRanges);
     m.preparePosedRanges(m.mainRanges);

@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/ShadowCasterMask.h"
 #include "platform/render/ShadowMap.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/UiAtlas.h"
@@ -114,8 +115,10 @@ struct Renderer::Impl {
 
     // Rigid and posed variants of the mesh and shadow programs, the mesh's
     // also blended and faceted ([posed][faceted]; see Shaders.h).
-    ShaderProgram meshProgram[2][2], shadowProgram[2], skyProgram, waterProgram, effectsProgram, stretchProgram, uiProgram;
-    LightingUniforms meshLight[2][2]{}, skyLight{}, waterLight{}, effectsLight{};
+    ShaderProgram meshProgram[2][2], shadowProgram[2], skyProgram, sunDiscProgram, waterProgram, effectsProgram, stretchProgram,
+        uiProgram;
+    ShaderProgram sunlitProgram[2];           // rigid meshes without the shadow map ([faceted])
+    LightingUniforms meshLight[2][2]{}, sunlitLight[2]{}, skyLight{}, sunDiscLight{}, waterLight{}, effectsLight{};
 
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -126,6 +129,12 @@ struct Renderer::Impl {
     std::vector<std::int32_t> posedSource;    // per instance entry: its first part's slot in the batcher's palette
     std::vector<glm::mat4> partBlock;         // scratch: one draw's part matrices
     ShadowMap shadowMap;
+    ShadowCasterMask casterMask;              // where this frame's casters can shade (RendererPasses.cpp)
+    std::vector<glm::vec4> casterSpheres;     // this frame's casters, whole copies (xyz centre, w radius), world metres
+    std::vector<GpuInstance> sunlitCopies;    // scratch: a prop group's copies no caster reaches (splitSunlitCopies)
+    float casterMarginMetres = 0.0f;          // how far past a caster's edge a tap may read its texels
+    glm::ivec4 groundShadeRect{0};            // last ground draw's shadowed part (x, y, width, height; pixels)
+    glm::vec3 lightAxisX{1.0f, 0.0f, 0.0f}, lightAxisY{0.0f, 1.0f, 0.0f};  // the sun's map's axes in the world
     SceneTarget sceneTarget;                  // the 3D view below full resolution (renderScale < 1)
     GLuint emptyVertexArray = 0;
     GLuint skyVertexArray = 0, skyVertexBuffer = 0, skyIndexBuffer = 0;
@@ -168,14 +177,37 @@ struct Renderer::Impl {
     /// Draws the ranges whose group is posed (or not), and in the main pass
     /// faceted (or not) and chunked (or not).
     void drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed, bool shadowPass,
-                    bool faceted = false, bool chunked = false);
+                    bool faceted = false, bool chunked = false, bool sunlit = false);
     /// Draws only the chunks of a big mesh that `frustum` sees; false when none is seen.
     bool drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass);
+    /// Lists in `visibleIndices` the chunks of a big mesh that `frustum` sees
+    /// (only those a caster's shadow may reach when `shadedOnly`); widens
+    /// `heightRange` (world y, low and high) by each one listed.
+    void pickVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options, bool shadowPass,
+                           bool shadedOnly, glm::vec2& heightRange);
+    /// Draws the listed chunks (one copy); false when the list is empty.
+    /// `countTriangles` false: a second call over triangles counted already.
+    bool drawPickedChunks(const GpuMesh& gpu, bool shadowPass, bool countTriangles = true);
+    // RendererGround.cpp: the ground in two parts, shadowed where a caster's
+    // shadow can fall on screen and sunlit everywhere else.
+    void drawGround(const glm::mat4& viewProjection, const glm::mat4& shadowMatrix, bool shadows);
+    bool chunkMayBeShaded(const glm::vec3& centre, float radius) const;
+    /// The screen rectangle (pixels) holding every ground point between the
+    /// heights that a caster's shadow may reach; empty when none can.
+    glm::ivec4 shadedGroundRect(const glm::vec2& heightRange) const;
+    /// Marks where the shadow pass's casters fall on the map, from their
+    /// parts' bounding spheres (before the posed ranges are made local).
+    void markShadowCasters(const glm::mat4& shadowMatrix);
     void shadowPass(const glm::mat4& lightViewProjection);
     void mainPass(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& shadowMatrix, bool shadows);
     /// Binds the mesh program of one variant with this frame's camera, light and shadow uniforms.
     const ShaderProgram& useMeshProgram(int posed, int faceted, const glm::mat4& viewProjection,
                                         const glm::mat4& shadowMatrix, bool shadows);
+    /// The rigid mesh program for where no shadow falls.
+    const ShaderProgram& useSunlitProgram(int faceted, const glm::mat4& viewProjection);
+    /// Splits the main ranges of rigid faceted groups into the copies a
+    /// caster's shadow may reach and the rest, drawn sunlit.
+    void splitSunlitCopies(bool shadows);
     /// Moves the main ranges of see-through groups into `fadedRanges`.
     void takeFadedRanges();
     /// The see-through groups over the finished view: each lays down its

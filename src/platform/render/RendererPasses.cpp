@@ -66,12 +66,12 @@ void Renderer::Impl::uploadInstances() {
 }
 
 void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const ShaderProgram& program, bool posed,
-                                bool shadowPass, bool faceted, bool chunked) {
+                                bool shadowPass, bool faceted, bool chunked, bool sunlit) {
     const int windLocation = program.uniform("uWind");
     float windSet = -1.0f;
     for (const DrawRange& range : ranges) {
         const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
-        if (group.posed != posed) continue;
+        if (group.posed != posed || range.sunlit != sunlit) continue;
         const GpuMesh* gpu = meshes.get(group.mesh);
         if (!gpu) continue;  // destroyed mid-frame
         if (!shadowPass && (gpu->chunks.empty() == chunked || gpu->faceted != faceted)) continue;
@@ -105,12 +105,19 @@ void Renderer::Impl::drawGroups(const std::vector<DrawRange>& ranges, const Shad
             countDraw(shadowPass ? 0 : static_cast<long long>(gpu->indexCount / 3) * range.count);
         }
         if (shadowPass) ++stats.shadowDrawCalls;
-        else ++stats.meshDrawCalls;
+        else if (!range.secondPart) ++stats.meshDrawCalls;
     }
 }
 
 bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options,
                                        bool shadowPass) {
+    glm::vec2 heights{INFINITY, -INFINITY};
+    pickVisibleChunks(gpu, instance, options, shadowPass, false, heights);
+    return drawPickedChunks(gpu, shadowPass);
+}
+
+void Renderer::Impl::pickVisibleChunks(const GpuMesh& gpu, const GpuInstance& instance, const DrawOptions& options,
+                                       bool shadowPass, bool shadedOnly, glm::vec2& heightRange) {
     const Frustum& frustum = shadowPass ? lightFrustum : viewFrustum;
     const float scale = maxAxisScale(instance.model);
     const float reach = options.maxDistanceMetres;
@@ -124,16 +131,25 @@ bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& in
         const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(chunk.centre, 1.0f));
         const float radius = chunk.radius * scale;
         if (!frustum.intersectsSphere(centre, radius)) {
-            ++stats.chunksCulled;
+            if (!shadedOnly) ++stats.chunksCulled;
             continue;
         }
         if (reach > 0.0f && glm::distance(centre, frame.camera.position) > reach + radius) {
-            ++stats.chunksCulled;
+            if (!shadedOnly) ++stats.chunksCulled;
             continue;
         }
+        if (shadedOnly && !chunkMayBeShaded(centre, radius)) continue;
+        // The chunk's box in the world: its height span through the model's rotation and scale.
+        const glm::vec3 e = chunk.halfExtent;
+        const float halfHeight = std::abs(instance.model[0][1]) * e.x + std::abs(instance.model[1][1]) * e.y +
+                                 std::abs(instance.model[2][1]) * e.z;
+        heightRange = {std::min(heightRange.x, centre.y - halfHeight), std::max(heightRange.y, centre.y + halfHeight)};
         const auto first = gpu.chunkIndices.begin() + chunk.firstIndex;
         visibleIndices.insert(visibleIndices.end(), first, first + chunk.indexCount);
     }
+}
+
+bool Renderer::Impl::drawPickedChunks(const GpuMesh& gpu, bool shadowPass, bool countTriangles) {
     if (visibleIndices.empty()) return false;
     // The element binding is vertex-array state: swap in the visible list, then restore.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunkIndexBuffer);
@@ -141,11 +157,48 @@ bool Renderer::Impl::drawVisibleChunks(const GpuMesh& gpu, const GpuInstance& in
                  visibleIndices.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(visibleIndices.size()), GL_UNSIGNED_INT, nullptr, 1);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    countDraw(shadowPass ? 0 : static_cast<long long>(visibleIndices.size() / 3));
+    countDraw(shadowPass || !countTriangles ? 0 : static_cast<long long>(visibleIndices.size() / 3));
     return true;
 }
 
 // [SECTION] shadow ----------------------------------------------------------------
+
+void Renderer::Impl::markShadowCasters(const glm::mat4& shadowMatrix) {
+    casterMask.clear();
+    casterSpheres.clear();
+    // A tap reads the texels within a texel of its point, and the four soft
+    // taps sit three quarters of a texel off the pixel's: grow each
+    // footprint by two and a half texels so every texel any tap reads is in.
+    const float margin = 2.5f / static_cast<float>(std::max(shadowMap.size(), 1));
+    casterMarginMetres = margin * frame.shadow.rangeMetres * 2.0f;
+    // The map's axes in the world (the rows of its orthographic projection).
+    lightAxisX = glm::normalize(glm::vec3(shadowMatrix[0][0], shadowMatrix[1][0], shadowMatrix[2][0]));
+    lightAxisY = glm::normalize(glm::vec3(shadowMatrix[0][1], shadowMatrix[1][1], shadowMatrix[2][1]));
+    const std::span<const glm::mat4> palette = batcher.palette();
+    for (const DrawRange& range : shadowRanges) {
+        const DrawBatcher::Group& group = batcher.groups()[static_cast<std::size_t>(range.group)];
+        const GpuMesh* gpu = meshes.get(group.mesh);
+        if (!gpu || gpu->partBounds.empty()) continue;
+        // Swaying copies lean by up to their sway times their height.
+        const float lean = 1.0f + 2.0f * std::abs(group.options.windSway);
+        for (int k = 0; k < range.count; ++k) {
+            const GpuInstance& instance = instances[static_cast<std::size_t>(range.first + k)];
+            const std::size_t parts = group.posed ? gpu->partBounds.size() : 1;
+            glm::vec3 low(INFINITY), high(-INFINITY);
+            for (std::size_t p = 0; p < parts; ++p) {
+                const glm::mat4& place = group.posed ? palette[static_cast<std::size_t>(instance.paletteBase) + p] : instance.model;
+                const glm::vec4& bounds = gpu->partBounds[p];
+                const glm::vec3 centre = glm::vec3(place * glm::vec4(glm::vec3(bounds), 1.0f));
+                const float radius = bounds.w * maxAxisScale(place) * lean;
+                casterMask.addSphere(shadowMatrix, centre, radius, margin);
+                low = glm::min(low, centre - radius);
+                high = glm::max(high, centre + radius);
+            }
+            // The whole copy, for where on screen its shadow can fall (RendererGround.cpp).
+            casterSpheres.emplace_back((low + high) * 0.5f, glm::length(high - low) * 0.5f);
+        }
+    }
+}
 
 void Renderer::Impl::shadowPass(const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
@@ -184,6 +237,8 @@ const ShaderProgram& Renderer::Impl::useMeshProgram(int posed, int faceted, cons
     const float casters = frame.shadow.casterDistanceMetres;
     const float shadowReach = casters > 0.0f ? casters + 40.0f : 1e9f;
     glUniform2f(program.uniform("uShadowBands"), frame.shadow.softEdgeMetres, shadowReach);
+    static_assert(ShadowCasterMask::kCells == 128 && ShadowCasterMask::kWordsPerRow == 4, "uShadowCasters is uvec4[128]");
+    glUniform4uiv(program.uniform("uShadowCasters"), ShadowCasterMask::kCells, casterMask.rows().data());
     return program;
 }
 
@@ -203,15 +258,24 @@ void Renderer::Impl::mainPass(const glm::mat4& view, const glm::mat4& projection
         for (int faceted = 1; faceted >= 0; --faceted) {
             const ShaderProgram& program = useMeshProgram(posed, faceted, projection * view, shadowMatrix, shadows);
             drawGroups(mainRanges, program, posed == 1, false, faceted == 1, false);
+            if (posed == 0 && faceted == 1) drawGroups(mainRanges, useSunlitProgram(1, projection * view), false, false, true, false, true);
             if (posed == 0 && faceted == 0) {
                 // Hand what is binned to llvmpipe's raster threads before the
                 // ground: they fill the models' pixels while this thread
                 // shades the ground's vertices, instead of idling until the swap.
                 glFlush();
-                drawGroups(mainRanges, program, false, false, false, true);
+                drawGround(projection * view, shadowMatrix, shadows);
             }
         }
     }
+}
+
+const ShaderProgram& Renderer::Impl::useSunlitProgram(int faceted, const glm::mat4& viewProjection) {
+    const ShaderProgram& program = sunlitProgram[faceted];
+    program.use();
+    sunlitLight[faceted].set(frame);
+    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    return program;
 }
 
 // [SECTION] faded -----------------------------------------------------------------
@@ -260,24 +324,25 @@ void Renderer::Impl::fadedPass(const glm::mat4& shadowMatrix, bool shadows) {
 // [SECTION] sky, water and effects ------------------------------------------------
 
 void Renderer::Impl::skyPass(const glm::mat4& view, const glm::mat4& projection) {
-    skyProgram.use();
-    skyLight.set(frame);
     // Directions only: the sky sits at infinity, so drop the camera's translation.
     glm::mat4 rotationOnly = view;
     rotationOnly[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     const glm::mat4 viewProjection = projection * rotationOnly;
-    glUniformMatrix4fv(skyProgram.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProjection)));
-    glUniform3f(skyProgram.uniform("uCameraPos"), 0.0f, 0.0f, 0.0f);
-    glUniform3fv(skyProgram.uniform("uSunDisc"), 1, glm::value_ptr(frame.sky.sunDisc));
+    const glm::mat4 inverseViewProjection = glm::inverse(viewProjection);
     const float discRadius = glm::radians(frame.sky.sunDiscDegrees * 0.5f);
-    glUniform1f(skyProgram.uniform("uSunDiscCos"), std::cos(discRadius));
-    glUniform1f(skyProgram.uniform("uAspect"), static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1)));
-    const int sunPass = skyProgram.uniform("uSunPass");
+    const auto useSkyProgram = [&](const ShaderProgram& program, const LightingUniforms& light, float sunPass) {
+        program.use();
+        light.set(frame);
+        glUniformMatrix4fv(program.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverseViewProjection));
+        glUniform3f(program.uniform("uCameraPos"), 0.0f, 0.0f, 0.0f);
+        glUniform1f(program.uniform("uAspect"), static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1)));
+        glUniform1f(program.uniform("uSunPass"), sunPass);
+    };
+    useSkyProgram(skyProgram, skyLight, 0.0f);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVertexArray);
-    glUniform1f(sunPass, 0.0f);
     glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_INT, nullptr);
     countDraw();
     // The sun's disc, when it is in front of the camera and on screen.
@@ -287,8 +352,10 @@ void Renderer::Impl::skyPass(const glm::mat4& view, const glm::mat4& projection)
         // Quad half size: twice the disc's angular radius, in NDC (y) units.
         const float half = 2.0f * std::tan(discRadius) * projection[1][1] + 0.01f;
         if (std::abs(sunNdc.x) < 1.0f + half * 2.0f && std::abs(sunNdc.y) < 1.0f + half) {
-            glUniform1f(sunPass, 1.0f);
-            glUniform3f(skyProgram.uniform("uSunNdc"), sunNdc.x, sunNdc.y, half);
+            useSkyProgram(sunDiscProgram, sunDiscLight, 1.0f);
+            glUniform3fv(sunDiscProgram.uniform("uSunDisc"), 1, glm::value_ptr(frame.sky.sunDisc));
+            glUniform1f(sunDiscProgram.uniform("uSunDiscCos"), std::cos(discRadius));
+            glUniform3f(sunDiscProgram.uniform("uSunNdc"), sunNdc.x, sunNdc.y, half);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(sunIndexFirst * sizeof(std::uint32_t)));

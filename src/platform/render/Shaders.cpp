@@ -5,7 +5,7 @@
 //   [SECTION] lighting   sun, fog, sky colour and the tone curve, shared by all
 //   [SECTION] mesh       flat-shaded models and the ground, with the sun's shadow
 //   [SECTION] shadow     depth only, from the sun
-//   [SECTION] sky        the gradient behind everything
+//   [SECTION] sky        the gradient behind everything, and the sun's disc
 //   [SECTION] water      the water hole's ripples and glint
 //   [SECTION] effects    blood, bullet streak and other camera-facing quads
 //   [SECTION] stretch    a reduced-resolution view drawn onto the window
@@ -63,6 +63,11 @@ const char* const kPosedDefine = "#define SR_POSED 1\n";
 // colour field, grass) blend their vertices' colours across the face.
 const char* const kFacetedDefine = "#define SR_FACE flat\n#define SR_FACETED 1\n";
 const char* const kBlendedDefine = "#define SR_FACE\n";
+
+// What no caster's shadow can reach (ShadowCasterMask) draws in full sun with
+// no shadow code at all: llvmpipe runs a shader's every line for every pixel,
+// so a tap skipped inside the program still costs its first turn.
+const char* const kSunlitDefine = "#define SR_SUNLIT 1\n";
 
 // [SECTION] lighting, fog, sky colour and the tone curve, shared by every
 // lit pass so the far land, the water's reflection and the sky agree.
@@ -145,6 +150,7 @@ uniform mat4 uShadowMatrix;        // world -> shadow map (0..1 texture space, d
 uniform float uShadowNormalOffset; // metres along the normal, against acne on slopes
 
 SR_FACE out vec3 vLit;             // display colour in full sun
+#ifndef SR_SUNLIT
 SR_FACE out vec3 vShaded;          // display colour in the sun's shadow
 out vec3 vShadowCoord;             // of the point itself...
 #ifdef SR_FACETED
@@ -152,6 +158,14 @@ flat out vec3 vShadowOffset;       // ...and the push along the face's normal, a
 #endif
 out float vDistance;               // metres from the camera
 flat out float vSunFacing;         // 0 when the face turns from the sun (no map lookup needed)
+#endif
+#ifndef SR_FACETED
+// The sunlit and shadowed programs draw parts of one ground: the same depth
+// to the bit, so either rejects the other's pixels. (Only the blended
+// programs: invariance keeps the compiler from fusing the position's
+// multiply-adds, and the faceted props never draw one copy twice.)
+invariant gl_Position;
+#endif
 
 void main() {
     mat4 model = instanceMatrix();
@@ -165,6 +179,7 @@ void main() {
     vec3 fogColor;
     float fog = fogAt(world.xyz, fogColor);
     vLit = toDisplay(mix(ambient + sun, fogColor, fog));
+#ifndef SR_SUNLIT
     vShaded = toDisplay(mix(ambient, fogColor, fog));
     vSunFacing = direct > 0.0 ? 1.0 : 0.0;
     vDistance = distance(world.xyz, uCameraPos);
@@ -176,16 +191,21 @@ void main() {
     // coordinate: the same sum per pixel, three fewer values to interpolate.
     vShadowCoord += mat3(uShadowMatrix) * (n * uShadowNormalOffset);
 #endif
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
+SR_FACE in vec3 vLit;
+out vec4 fragColor;
+#ifdef SR_SUNLIT
+void main() { fragColor = vec4(vLit, 1.0); }
+#else
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;     // 1 / map size
 uniform float uShadowStrength; // 0 = no shadows
 
-SR_FACE in vec3 vLit;
 SR_FACE in vec3 vShaded;
 in vec3 vShadowCoord;
 #ifdef SR_FACETED
@@ -193,19 +213,29 @@ flat in vec3 vShadowOffset;
 #endif
 in float vDistance;
 flat in float vSunFacing;
-out vec4 fragColor;
 
 uniform vec2 uShadowBands;     // x: four taps nearer than this (m); y: none beyond this (m), where no caster reaches
+// Where on the map a caster may have been drawn (ShadowCasterMask): 128 rows
+// of 128 cells, bit x % 32 of word x / 32 for the cell in column x.
+uniform uvec4 uShadowCasters[128];
+
+bool casterMayShade(vec2 onMap) {
+    ivec2 cell = clamp(ivec2(onMap * 128.0), ivec2(0), ivec2(127));
+    uint word = uShadowCasters[cell.y][cell.x >> 5];
+    return ((word >> uint(cell.x & 31)) & 1u) != 0u;
+}
 
 // How many taps a pixel pays: four hardware-filtered ones (each a bilinear
 // 2x2 compare) soften the edge near the camera, farther off one looks the
-// same, and none is needed off the map, beyond the casters' reach or on a face
-// turned from the sun. A loop rather than an if: llvmpipe runs both sides of
-// an if for every pixel, but leaves a loop once no pixel of the block wants
-// another turn, so a far pixel really pays one tap and a shaded face none.
+// same, and none is needed off the map, where no caster stands between the
+// pixel and the sun, beyond the casters' reach or on a face turned from the
+// sun. A loop rather than an if: llvmpipe runs both sides of an if for every
+// pixel, but leaves a loop once no pixel of the block wants another turn, so
+// a far pixel really pays one tap and a pixel in open sun or shade none.
 int shadowTaps(vec3 coord) {
     bool onMap = coord.x > 0.0 && coord.x < 1.0 && coord.y > 0.0 && coord.y < 1.0 && coord.z < 1.0;
     if (!onMap || uShadowStrength <= 0.0 || vSunFacing < 0.5 || vDistance > uShadowBands.y) return 0;
+    if (!casterMayShade(coord.xy)) return 0;
     return vDistance < uShadowBands.x ? 4 : 1;
 }
 
@@ -229,6 +259,7 @@ void main() {
     float visibility = mix(1.0, sunVisibility(coord), uShadowStrength);
     fragColor = vec4(mix(vShaded, vLit, visibility), 1.0);
 }
+#endif
 )";
 
 // [SECTION] shadow: depth only, from the sun.
@@ -251,7 +282,9 @@ void main() {}
 // opaque meshes so only uncovered pixels pay. The gradient and the sun's
 // glow are smooth, so they are finished per vertex (a few hundred) and the
 // fragment shader only writes the colour; the sharp sun disc gets its own
-// small quad (uSunPass = 1) with a per-pixel edge.
+// small quad (uSunPass = 1) with a per-pixel edge, drawn by its own program
+// (SR_SUN_DISC): llvmpipe would run the disc's edge for every sky pixel were
+// it one side of an if in the grid's program.
 const char* const kSkyVertex = R"(
 layout(location = 0) in vec2 aNdc;
 uniform mat4 uInvViewProj;    // of the view without translation
@@ -270,25 +303,27 @@ void main() {
 )";
 
 const char* const kSkyFragment = R"(
-uniform vec3 uSunDisc;        // linear colour of the disc
-uniform float uSunDiscCos;    // cos of the disc's angular radius
-uniform float uSunPass;
 in vec3 vDir;
 in vec3 vColor;
 out vec4 fragColor;
 
+#ifdef SR_SUN_DISC
+uniform vec3 uSunDisc;        // linear colour of the disc
+uniform float uSunDiscCos;    // cos of the disc's angular radius
+
 void main() {
-    if (uSunPass < 0.5) {
-        fragColor = vec4(vColor, 1.0);
-        return;
-    }
     vec3 dir = normalize(vDir);
     float c = dot(dir, uSunDir);
     float edge = fwidth(c) * 1.5 + 1e-5;
     float disc = smoothstep(uSunDiscCos - edge, uSunDiscCos + edge, c) * smoothstep(-0.02, 0.01, dir.y);
     fragColor = vec4(toDisplay(uSunDisc), disc);
 }
+#else
+void main() { fragColor = vec4(vColor, 1.0); }
+#endif
 )";
+
+const char* const kSunDiscDefine = "#define SR_SUN_DISC 1\n";
 
 // [SECTION] water: a flat disc with moving ripples, sky reflection, sun glint.
 const char* const kWaterVertex = R"(

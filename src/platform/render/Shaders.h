@@ -1,10 +1,10 @@
 #pragma once
 // GLSL sources of every pass, written once for ES 3.0 and GL 3.3 core (the
 // version header is prepended at run time). Chunks are concatenated:
-//   mesh:    [kPosedDefine] + kFacetedDefine|kBlendedDefine + kInstanceChunk + kLightingChunk + kMeshVertex
-//            | kFacetedDefine|kBlendedDefine + kMeshFragment
+//   mesh:    [kSunlitDefine] + [kPosedDefine] + kFacetedDefine|kBlendedDefine + kInstanceChunk + kLightingChunk + kMeshVertex
+//            | [kSunlitDefine] + kFacetedDefine|kBlendedDefine + kMeshFragment
 //   shadow:  [kPosedDefine] + kInstanceChunk + kShadowVertex | kShadowFragment
-//   sky:     kLightingChunk + kSkyVertex | kLightingChunk + kSkyFragment
+//   sky:     kLightingChunk + kSkyVertex | [kSunDiscDefine] + kLightingChunk + kSkyFragment
 //   water:   kWaterVertex | kLightingChunk + kWaterFragment
 //   effects: kEffectsVertex | kLightingChunk + kEffectsFragment
 //   stretch: kStretchVertex | kStretchFragment
@@ -19,6 +19,7 @@ extern const char* const kInstanceChunk;
 extern const char* const kPosedDefine;  ///< prepended for models posed through the palette
 extern const char* const kFacetedDefine;  ///< mesh program: faces lit from their last vertex (shared vertices)
 extern const char* const kBlendedDefine;  ///< mesh program: vertex colours blended across faces
+extern const char* const kSunlitDefine;   ///< mesh program: in full sun, without the shadow map
 extern const char* const kLightingChunk;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
@@ -26,6 +27,7 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kSunDiscDefine;  ///< sky program: the sun's disc on its quad, not the grid
 extern const char* const kWaterVertex;
 extern const char* const kWaterFragment;
 extern const char* const kEffectsVertex;
