@@ -12,6 +12,10 @@
 
 namespace sr::render {
 
+// Every font is hinted alike; setting it again is also how SDL_ttf's own
+// glyph cache is emptied (forgetLibraryGlyphs).
+constexpr int kHinting = TTF_HINTING_LIGHT;
+
 Status FontCache::open(const std::string& regularPath, const std::string& boldPath) {
     close();
     if (TTF_Init() != 0) return Status::failure(fmt::format("text: TTF_Init failed: {}", TTF_GetError()));
@@ -56,7 +60,7 @@ FontCache::Font* FontCache::font(FontKey key) {
         sr::Log::write(fmt::format("text: cannot open {} at {} px: {}", paths_[key.bold ? 1 : 0], key.pixelSize, TTF_GetError()));
         return nullptr;
     }
-    TTF_SetFontHinting(f.ttf, TTF_HINTING_LIGHT);
+    TTF_SetFontHinting(f.ttf, kHinting);
     TTF_SetFontKerning(f.ttf, 1);
     f.metrics.ascent = TTF_FontAscent(f.ttf);
     f.metrics.lineSkip = TTF_FontLineSkip(f.ttf);
@@ -68,7 +72,7 @@ void FontCache::forgetLibraryGlyphs() {
     // same hinting again changes nothing else.
     for (auto& [k, f] : fonts_)
         if (f.ttf && f.libraryHoldsGlyphs) {
-            TTF_SetFontHinting(f.ttf, TTF_HINTING_LIGHT);
+            TTF_SetFontHinting(f.ttf, kHinting);
             f.libraryHoldsGlyphs = false;
         }
 }
